@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace halvane {
+
+enum class MessageIcon { None, Exclamation };
+
+// How a command talks to the person at the keyboard. The main window answers
+// with message boxes and its status line; tests answer from a script.
+class Operator {
+public:
+    virtual ~Operator() = default;
+
+    // An OK box.
+    virtual void inform(const QString& text, const QString& title,
+                        MessageIcon icon = MessageIcon::None) = 0;
+    // A Yes/No box without an icon; true means Yes.
+    virtual bool ask(const QString& text, const QString& title) = 0;
+    // The status line; shown at once (repaints are throttled by the window).
+    virtual void status(const QString& text) = 0;
+    // Progress of a long command beneath the status line; total 0 hides it.
+    virtual void progress(qint64 done, qint64 total) = 0;
+    // The starting customer number dialog; nullopt when the operator cancels.
+    virtual std::optional<QString> askStartingNumber() = 0;
+};
+
+} // namespace halvane

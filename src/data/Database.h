@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace halvane {
+
+// One open database file. The engine is chosen by what the file is, never by
+// its name: SQLite by its header, Access (Jet/ACE) through ODBC where the
+// system has an Access driver. Every value reaches SQL as a bound parameter.
+// Every failure throws DatabaseError with the engine's text.
+class Database {
+public:
+    explicit Database(const QString& filePath);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& filePath() const { return m_filePath; }
+    QSqlDatabase connection() const;
+
+    // Prepares sql, binds values in order, executes; the query is positioned
+    // before the first row.
+    QSqlQuery query(const QString& sql, const QVariantList& values = {});
+    void execute(const QString& sql, const QVariantList& values = {});
+    bool hasRows(const QString& sql, const QVariantList& values = {});
+
+    // Fails with a message naming the file when the table or a column is absent.
+    void requireColumns(const QString& table, const QStringList& columns);
+
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    QString m_filePath;
+    QString m_connectionName;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_database;
+    bool m_open = true;
+};
+
+} // namespace halvane

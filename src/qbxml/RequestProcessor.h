@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace halvane {
+
+// The QuickBooks qbXML request processor. Every operation throws Failure with
+// the processor's description when it fails. Destroying a processor ends an
+// open session and closes an open connection.
+class RequestProcessor {
+public:
+    virtual ~RequestProcessor() = default;
+    virtual void OpenConnection(const QString& appId, const QString& appName) = 0;
+    virtual QString BeginSession(const QString& companyFile, int openMode) = 0;
+    virtual QString ProcessRequest(const QString& ticket, const QString& request) = 0;
+    virtual void EndSession(const QString& ticket) = 0;
+    virtual void CloseConnection() = 0;
+};
+
+using RequestProcessorFactory = std::function<std::unique_ptr<RequestProcessor>()>;
+
+} // namespace halvane

@@ -1,0 +1,140 @@
+#include "core/Errors.h"
+#include "data/StagingStore.h"
+#include "StagingFixture.h"
+#include "workspace/SchemaWriter.h"
+
+#include <QFile>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+TEST(NormalisedDataPath, AddsABackslashUnlessTheTrimmedPathEndsInOne)
+{
+    struct Case {
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"C:\\DATA", "C:\\DATA\\"},
+        {"  C:\\DATA  ", "C:\\DATA\\"},
+        {"C:\\DATA\\  ", "C:\\DATA\\  "},
+        {"C:\\DATA\\", "C:\\DATA\\"},
+        {"", "\\"},
+        {"   ", "\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(normalisedDataPath(QString::fromLatin1(c.stored)), QString::fromLatin1(c.loaded))
+            << "[" << c.stored << "]";
+}
+
+using StagingStoreTest = StagingFixture;
+
+TEST_F(StagingStoreTest, GetPathLoadsEveryValue)
+{
+    exec(QStringLiteral("update settings set DataPath = ?, DeductSales = 1, ProcessInventory = 1, "
+                        "SelectedItemsOnly = 1, SelectCharacter = '#', Item_Validate = '2', "
+                        "Cust_Validate = '1', Select_Group = 'Hardware', item_levels = 3, "
+                        "warning_customer = 1, warning_item = 0"),
+         {QStringLiteral("C:\\DATA")});
+    const Settings s = staging->getPath();
+    EXPECT_EQ(s.PM_PATH, QStringLiteral("C:\\DATA\\"));
+    EXPECT_TRUE(s.DEDUCT_SALES);
+    EXPECT_TRUE(s.PROCESS_INVENTORY);
+    EXPECT_TRUE(s.SELECT_ITEMS);
+    EXPECT_EQ(s.SELECT_CHARACTER, QStringLiteral("#"));
+    EXPECT_EQ(s.ITEM_VALIDATE, QStringLiteral("2"));
+    EXPECT_EQ(s.CUST_VALIDATE, QStringLiteral("1"));
+    EXPECT_EQ(s.GROUP_SELECT, QStringLiteral("Hardware"));
+    EXPECT_EQ(s.GROUP_LEVELS, 3);
+    EXPECT_TRUE(s.WARNING_CUSTOMER);
+    EXPECT_FALSE(s.WARNING_ITEM);
+}
+
+TEST_F(StagingStoreTest, NullGroupLoadsEmptyButOtherNullsFail)
+{
+    exec(QStringLiteral("update settings set Select_Group = null"));
+    EXPECT_EQ(staging->getPath().GROUP_SELECT, QString());
+
+    exec(QStringLiteral("update settings set item_levels = null"));
+    try {
+        staging->getPath();
+        FAIL() << "a null item_levels must fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("item_levels")));
+    }
+    exec(QStringLiteral("delete from settings"));
+    EXPECT_THROW(staging->getPath(), DatabaseError);
+}
+
+TEST_F(StagingStoreTest, SaveSettingsRoundTrips)
+{
+    Settings s = staging->getPath();
+    s.PM_PATH = QStringLiteral("D:\\KELVORA\\");
+    s.DEDUCT_SALES = true;
+    s.SELECT_CHARACTER = QStringLiteral(" ");
+    s.GROUP_SELECT = QStringLiteral("Tools");
+    s.GROUP_LEVELS = 2;
+    s.ITEM_VALIDATE = QStringLiteral("2");
+    s.WARNING_ITEM = true;
+    staging->saveSettings(s);
+    EXPECT_EQ(staging->getPath(), s);
+}
+
+TEST_F(StagingStoreTest, ClearOperationsEmptyTheirTablesAndConfirm)
+{
+    exec(QStringLiteral("insert into Brimwell (C_Name) values ('a'), ('b')"));
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name) values ('x')"));
+    exec(QStringLiteral("insert into QB_Customers (c_name) values ('c')"));
+
+    staging->clearEntries(op);
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 0);
+    EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 0);
+    EXPECT_EQ(count(QStringLiteral("QB_Customers")), 1);
+
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name) values ('x')"));
+    staging->clearEntriesInv(op);
+    EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 0);
+    staging->clearEntriesCust(op);
+    EXPECT_EQ(count(QStringLiteral("QB_Customers")), 0);
+
+    EXPECT_EQ(op.boxes(), (QList<Box>{
+                              {Box::Inform, QStringLiteral("Entries have been cleared"), QStringLiteral("Clear")},
+                              {Box::Inform, QStringLiteral("Previous On Hand Inventory Was Cleared"), QStringLiteral("Clear")},
+                              {Box::Inform, QStringLiteral("Customers have been cleared"), QStringLiteral("Clear")},
+                          }));
+}
+
+TEST_F(StagingStoreTest, NewInventoryRowTakesItemNumberZero)
+{
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name, Quantity_OnHand) values ('Hammer', 5)"));
+    QSqlQuery query = staging->database().query(QStringLiteral("select Item_Number from QB_Inventory"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
+}
+
+TEST(StagingStoreStartup, MissingTableOrColumnFailsNamingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brimwell.mdb"));
+    workspace::createStagingDatabase(path, Settings{});
+    {
+        Database db(path);
+        db.execute(QStringLiteral("alter table settings drop column warning_item"));
+    }
+    try {
+        StagingStore store(path);
+        FAIL() << "a missing column must fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("warning_item")));
+    }
+    {
+        Database db(path);
+        db.execute(QStringLiteral("drop table Brimwell"));
+    }
+    try {
+        StagingStore store(path);
+        FAIL() << "a missing table must fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("The table Brimwell is missing")));
+    }
+}

@@ -1,0 +1,89 @@
+#include "core/Dates.h"
+#include "import/ImportData.h"
+#include "StagingFixture.h"
+
+using namespace halvane;
+using namespace halvane::testing;
+
+using ImportDataTest = StagingFixture;
+
+TEST_F(ImportDataTest, InvalidDatesEndTheCommandBeforeAnythingIsTouched)
+{
+    exec(QStringLiteral("insert into Brimwell (C_Name) values ('kept')"));
+    struct Case {
+        const char* from;
+        const char* to;
+        ImportDataOutcome outcome;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "", ImportDataOutcome::InvalidFromDate, "Invalid starting date."},
+        {"13/45/2005", "01/31/2005", ImportDataOutcome::InvalidFromDate, "Invalid starting date."},
+        {"01/01/2005", "02/30/2005", ImportDataOutcome::InvalidToDate, "Invalid ending date."},
+    };
+    for (const Case& c : cases) {
+        ScriptedOperator fresh;
+        CommandContext context{session, fresh, *staging, {}};
+        EXPECT_EQ(importData(context, QString::fromLatin1(c.from), QString::fromLatin1(c.to)), c.outcome);
+        EXPECT_EQ(fresh.boxes(), (QList<Box>{{Box::Inform, QString::fromLatin1(c.message),
+                                              QStringLiteral("Invalid Date")}}));
+        EXPECT_TRUE(fresh.statuses().isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 1);
+    EXPECT_FALSE(session.fromDate.isValid());
+}
+
+TEST_F(ImportDataTest, EmptyStagingAsksNothingAndReportsTheCount)
+{
+    session.lineCount = 12;
+    EXPECT_EQ(importData(*ctx, QStringLiteral("02/01/2005"), QStringLiteral("01/01/2005")),
+              ImportDataOutcome::Completed);
+    EXPECT_EQ(session.fromDate, QDate(2005, 2, 1)); // a start after the end is accepted
+    EXPECT_EQ(session.toDate, QDate(2005, 1, 1));
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform, QStringLiteral("Processing complete. 0 lines processed."),
+                                       QStringLiteral("Get Items")}}));
+    EXPECT_EQ(op.statuses(), (QStringList{QStringLiteral("Begin processing ... "),
+                                          QStringLiteral("Processing Credit Memos ... "), QString()}));
+}
+
+TEST_F(ImportDataTest, ExistingEntriesQuestionYesClearsLinesAndInventory)
+{
+    exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name) values ('old')"));
+    exec(QStringLiteral("insert into QB_Customers (c_name) values ('kept')"));
+    op.answerYes();
+    importData(*ctx, QStringLiteral("01/01/2005"), QStringLiteral("01/31/2005"));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{QStringLiteral("Existing entries were found. OK to clear previous entries before proceeding ?"),
+                           QStringLiteral("Entries have been cleared"),
+                           QStringLiteral("Processing complete. 0 lines processed.")}));
+    EXPECT_EQ(op.boxes().first().title, QStringLiteral("Clear"));
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 0);
+    EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 0);
+    EXPECT_EQ(count(QStringLiteral("QB_Customers")), 1);
+}
+
+TEST_F(ImportDataTest, ExistingEntriesQuestionNoKeepsEverything)
+{
+    exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name) values ('old')"));
+    op.answerNo();
+    importData(*ctx, QStringLiteral("01/01/2005"), QStringLiteral("01/31/2005"));
+    EXPECT_EQ(op.boxes().size(), 2);
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 1);
+    EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 1);
+}
+
+TEST_F(ImportDataTest, ClearPreviousEntriesAsksFirst)
+{
+    exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    op.answerNo();
+    clearPreviousEntries(*ctx);
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 1);
+    op.answerYes();
+    clearPreviousEntries(*ctx);
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 0);
+    EXPECT_EQ(op.boxTexts(), (QStringList{QStringLiteral("OK to clear previous entries ?"),
+                                          QStringLiteral("OK to clear previous entries ?"),
+                                          QStringLiteral("Entries have been cleared")}));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/CommandContext.h"
+#include "core/Session.h"
+#include "data/StagingStore.h"
+#include "ScriptedOperator.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace halvane::testing {
+
+// A fresh staging database in a temporary folder, opened as at start-up, with a
+// scripted operator and a context for commands. QuickBooks is unreachable
+// unless a test sets ctx.newRequestProcessor.
+class StagingFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Runs sql on the staging file with bound values.
+    void exec(const QString& sql, const QVariantList& values = {});
+    int count(const QString& table);
+
+    QTemporaryDir dir;
+    Session session;
+    ScriptedOperator op;
+    std::unique_ptr<StagingStore> staging;
+    std::unique_ptr<CommandContext> ctx;
+};
+
+} // namespace halvane::testing

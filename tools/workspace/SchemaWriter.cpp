@@ -1,0 +1,86 @@
+#include "workspace/SchemaWriter.h"
+
+#include "core/Errors.h"
+#include "data/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace halvane::workspace {
+
+namespace {
+
+QString schemaText(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("The schema %1 is not built into this program.").arg(resource));
+    return QString::fromUtf8(file.readAll());
+}
+
+// Statements are separated by semicolons; comments are whole lines.
+QStringList statements(const QString& schema)
+{
+    QStringList lines;
+    for (const QString& line : schema.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    }
+    QStringList result;
+    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        if (!statement.trimmed().isEmpty())
+            result << statement.trimmed();
+    }
+    return result;
+}
+
+// SQLite creates the file on first use; Database opens only existing files.
+void createEmptySQLiteFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw Failure(QStringLiteral("%1 already exists.").arg(path));
+    const QString name = QStringLiteral("halvane-create-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw Failure(QStringLiteral("Cannot create %1.").arg(path));
+        db.exec(QStringLiteral("PRAGMA user_version = 1"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void applySchema(Database& database, const QString& resource)
+{
+    for (const QString& statement : statements(schemaText(resource)))
+        database.execute(statement);
+}
+
+} // namespace
+
+void createStagingDatabase(const QString& path, const Settings& s)
+{
+    createEmptySQLiteFile(path);
+    Database database(path);
+    applySchema(database, QStringLiteral(":/schema/staging.sql"));
+    database.execute(
+        QStringLiteral("insert into settings (DataPath, DeductSales, ProcessInventory, "
+                       "SelectedItemsOnly, SelectCharacter, Item_Validate, Cust_Validate, "
+                       "Select_Group, item_levels, warning_customer, warning_item) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {s.PM_PATH, s.DEDUCT_SALES, s.PROCESS_INVENTORY, s.SELECT_ITEMS, s.SELECT_CHARACTER,
+         s.ITEM_VALIDATE, s.CUST_VALIDATE,
+         s.GROUP_SELECT.isEmpty() ? QVariant() : QVariant(s.GROUP_SELECT), s.GROUP_LEVELS,
+         s.WARNING_CUSTOMER, s.WARNING_ITEM});
+}
+
+void createKelvoraDatabase(const QString& path)
+{
+    createEmptySQLiteFile(path);
+    Database database(path);
+    applySchema(database, QStringLiteral(":/schema/kelvora.sql"));
+}
+
+} // namespace halvane::workspace
