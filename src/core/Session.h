@@ -51,7 +51,6 @@ struct Session {
     double lineCount = 0;
     double retrievedCount = 0;
     LineValues line;
-    QString myChar;
 };
 
 } // namespace halvane

@@ -104,16 +104,27 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery Database::query(const QString& sql, const QVariantList& values)
+QSqlQuery Database::prepare(const QString& sql)
 {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DatabaseError(engineText(query.lastError()));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DatabaseError(engineText(query.lastError()));
+    return query;
+}
+
+void Database::run(QSqlQuery& prepared, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        prepared.bindValue(int(i), values.at(i));
+    if (!prepared.exec())
+        throw DatabaseError(engineText(prepared.lastError()));
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query = prepare(sql);
+    run(query, values);
     return query;
 }
 

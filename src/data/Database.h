@@ -26,6 +26,9 @@ public:
     // before the first row.
     QSqlQuery query(const QString& sql, const QVariantList& values = {});
     void execute(const QString& sql, const QVariantList& values = {});
+    // For statements run once per row: prepare once, then run() with each row's values.
+    QSqlQuery prepare(const QString& sql);
+    static void run(QSqlQuery& prepared, const QVariantList& values);
     bool hasRows(const QString& sql, const QVariantList& values = {});
 
     // Fails with a message naming the file when the table or a column is absent.

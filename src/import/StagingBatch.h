@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/Session.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+namespace halvane {
+
+class Database;
+
+// The rows one import command appends to the staging database, written in one
+// transaction. Rows stored before a failure stay: finish() commits them before
+// the failure is reported, and so does the destructor when nobody did.
+class StagingBatch {
+public:
+    explicit StagingBatch(Database& database);
+    ~StagingBatch();
+    StagingBatch(const StagingBatch&) = delete;
+    StagingBatch& operator=(const StagingBatch&) = delete;
+
+    void addSalesLine(const LineValues& line);
+    void addCustomer(const QString& name, const QString& address, const QString& city,
+                     const QString& state, const QString& zip);
+    void addInventoryItem(const QString& description, const QString& fullName,
+                          const QString& itemName, double quantityOnHand);
+
+    void finish();
+
+private:
+    void append(std::optional<QSqlQuery>& statement, const char* sql, const QVariantList& values);
+
+    Database& m_database;
+    bool m_open = true;
+    std::optional<QSqlQuery> m_salesLine;
+    std::optional<QSqlQuery> m_customer;
+    std::optional<QSqlQuery> m_inventoryItem;
+};
+
+} // namespace halvane
