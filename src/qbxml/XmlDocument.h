@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace pugi {
+struct xml_node_struct;
+class xml_document;
+} // namespace pugi
+
+namespace halvane {
+
+// One node of a loaded XmlDocument: a small handle, cheap to copy, valid while
+// its document lives and is not loaded again. A default-constructed node is null.
+class XmlNode {
+public:
+    XmlNode() = default;
+
+    bool isNull() const { return m_node == nullptr; }
+
+    // The element's tag name; "#text" and "#cdata-section" for text nodes.
+    QString name() const;
+    // Exact, case-sensitive comparison with the name, without building a QString.
+    bool hasName(QAnyStringView name) const;
+
+    // Children in document order: elements and the text between them.
+    QList<XmlNode> childNodes() const;
+
+    // The text of the node and all its descendants, joined in document order.
+    QString text() const;
+
+    // The named attribute's value; throws Failure when the element has none.
+    QString attribute(QAnyStringView name) const;
+
+    bool operator==(const XmlNode&) const = default;
+
+private:
+    friend class XmlDocument;
+    explicit XmlNode(pugi::xml_node_struct* node) : m_node(node) {}
+
+    pugi::xml_node_struct* m_node = nullptr;
+};
+
+// A parsed XML document, read through DOM-style operations. The text is parsed
+// as the characters of the QString, whatever encoding its declaration names;
+// nothing external is fetched and no entity declared in a DOCTYPE is expanded.
+class XmlDocument {
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // True when the text parsed; otherwise parseErrorReason() says why and the
+    // document is empty. Nodes of an earlier load become invalid.
+    bool loadXml(const QString& text);
+    QString parseErrorReason() const { return m_parseErrorReason; }
+
+    // Every element with that tag name, anywhere, in document order.
+    QList<XmlNode> elementsByTagName(QAnyStringView name) const;
+
+    // The root element; null when nothing is loaded.
+    XmlNode documentElement() const;
+
+private:
+    std::unique_ptr<pugi::xml_document> m_document;
+    QByteArray m_buffer; // parsed in place: the nodes point into it
+    QString m_parseErrorReason;
+};
+
+} // namespace halvane
