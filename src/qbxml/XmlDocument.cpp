@@ -56,6 +56,14 @@ QString positionOf(const QString& text, ptrdiff_t byteOffset)
         .arg(before.size() - lineStart + 1);
 }
 
+bool hasOneRootElement(const pugi::xml_document& document)
+{
+    int elements = 0;
+    for (pugi::xml_node node : document.children())
+        elements += node.type() == pugi::node_element;
+    return elements == 1;
+}
+
 } // namespace
 
 QString XmlNode::name() const
@@ -121,12 +129,16 @@ bool XmlDocument::loadXml(const QString& text)
     const pugi::xml_parse_result result =
         m_document->load_buffer_inplace(m_buffer.data(), size_t(m_buffer.size()),
                                         pugi::parse_default, pugi::encoding_utf8);
-    if (result) {
+    if (!result) {
+        m_parseErrorReason = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(result.description()),
+                                                           positionOf(text, result.offset));
+    } else if (!hasOneRootElement(*m_document)) {
+        // pugixml accepts a fragment; a document has exactly one root.
+        m_parseErrorReason = QStringLiteral("Only one top level element is allowed.");
+    } else {
         m_parseErrorReason.clear();
         return true;
     }
-    m_parseErrorReason = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(result.description()),
-                                                       positionOf(text, result.offset));
     m_document->reset();
     m_buffer.clear();
     return false;
