@@ -3,6 +3,7 @@
 #include "workspace/SchemaWriter.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace halvane::testing {
 
@@ -27,6 +28,19 @@ int StagingFixture::count(const QString& table)
     QSqlQuery query = staging->database().query(QStringLiteral("select count(*) from ") + table);
     query.next();
     return query.value(0).toInt();
+}
+
+QList<QStringList> StagingFixture::rows(const QString& sql)
+{
+    QSqlQuery query = staging->database().query(sql);
+    QList<QStringList> result;
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i).toString();
+        result << row;
+    }
+    return result;
 }
 
 } // namespace halvane::testing

@@ -21,6 +21,8 @@ protected:
     // Runs sql on the staging file with bound values.
     void exec(const QString& sql, const QVariantList& values = {});
     int count(const QString& table);
+    // Every row of a select, each as its values rendered as text.
+    QList<QStringList> rows(const QString& sql);
 
     QTemporaryDir dir;
     Session session;

@@ -1,0 +1,78 @@
+#include "core/CommandContext.h"
+#include "core/Operator.h"
+#include "core/Session.h"
+#include "core/Text.h"
+#include "import/ItemNames.h"
+#include "import/QbxmlValues.h"
+#include "import/ResponseFrame.h"
+#include "import/ResponseReaders.h"
+#include "import/StagingBatch.h"
+#include "qbxml/XmlDocument.h"
+
+namespace halvane {
+
+namespace {
+
+struct ItemValues {
+    QString description, fullName, itemName, group, quantityText;
+};
+
+ItemValues readItem(CommandContext& ctx, const XmlNode& record)
+{
+    const Settings& settings = ctx.session.settings;
+    ItemValues item;
+    for (const XmlNode& child : record.childNodes()) {
+        if (child.hasName(u"SalesDesc")) {
+            const QString received = child.text();
+            const QString trimmed = trimmedBlanks(received);
+            if (settings.WARNING_ITEM && longerThan(trimmed, 30))
+                ctx.op.inform(QStringLiteral("Warning: Item Description > 30 characters: ") +
+                                  received,
+                              QStringLiteral("Item Description Too Long"));
+            item.description = leftChars(trimmed, 30);
+        } else if (child.hasName(u"FullName")) {
+            item.fullName = trimmedBlanks(child.text());
+            item.itemName = getItemName(item.fullName, settings.GROUP_LEVELS);
+            item.group = getItemGroup(item.fullName, settings.GROUP_LEVELS);
+        } else if (child.hasName(u"QuantityOnHand")) {
+            item.quantityText = trimmedBlanks(child.text());
+        }
+    }
+    return item;
+}
+
+// Whether the item is staged, and with which description: a group selection
+// wants a positive quantity in exactly that group; selected items only wants
+// the select character, which is removed as for sales lines so that
+// description matching sees the same text on both.
+bool selectItem(const Settings& settings, ItemValues& item, double quantity)
+{
+    if (!trimmedBlanks(settings.GROUP_SELECT).isEmpty())
+        return quantity > 0 && item.group == settings.GROUP_SELECT;
+    if (settings.SELECT_ITEMS) {
+        if (lastChar(item.description) != settings.SELECT_CHARACTER)
+            return false;
+        const QString withoutMark = chopLastChar(item.description);
+        if (!withoutMark.isEmpty())
+            item.description = withoutMark;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readInventoryResponse(CommandContext& ctx)
+{
+    return readResponse(ctx, u"ItemInventoryQueryRs", u"ItemInventoryRet",
+                        [&](const XmlNode& record, StagingBatch& batch) {
+                            ItemValues item = readItem(ctx, record);
+                            const double quantity = qbxmlNumber(item.quantityText, "QuantityOnHand");
+                            if (!selectItem(ctx.session.settings, item, quantity))
+                                return;
+                            batch.addInventoryItem(item.description, item.fullName, item.itemName,
+                                                   quantity);
+                            ctx.session.retrievedCount += 1;
+                        });
+}
+
+} // namespace halvane

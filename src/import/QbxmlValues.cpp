@@ -1,0 +1,37 @@
+#include "import/QbxmlValues.h"
+
+#include "core/Errors.h"
+#include "core/Text.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace halvane {
+
+double qbxmlNumber(const QString& text, const char* element)
+{
+    static const QRegularExpression form(QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+) *$"));
+    if (form.match(text).hasMatch()) {
+        const double value = text.trimmed().toDouble();
+        if (std::isfinite(value))
+            return value;
+    }
+    throw Failure(QStringLiteral("QuickBooks sent \"%1\" as %2, which is not a number.")
+                      .arg(leftChars(text, 40), QLatin1String(element)));
+}
+
+QDate qbxmlDate(const QString& text, const char* element)
+{
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw Failure(QStringLiteral("QuickBooks sent \"%1\" as %2, which is not a date.")
+                          .arg(leftChars(text, 40), QLatin1String(element)));
+    return date;
+}
+
+bool longerThan(const QString& text, qsizetype n)
+{
+    return text.size() > n && leftChars(text, n).size() < text.size();
+}
+
+} // namespace halvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QAnyStringView;
+
+namespace halvane {
+
+struct CommandContext;
+class StagingBatch;
+class XmlNode;
+
+using RecordReader = std::function<void(const XmlNode& record, StagingBatch& batch)>;
+
+// The frame every response reader shares: loads ctx.session.strResponse, shows
+// QuickBooks' warnings and errors from the status of each responseElement,
+// hands each recordElement child to readRecord, and reports any failure titled
+// "Error". The rows stored are committed before a failure is shown. True when
+// the response was read to its end.
+bool readResponse(CommandContext& ctx, QAnyStringView responseElement,
+                  QAnyStringView recordElement, const RecordReader& readRecord);
+
+} // namespace halvane

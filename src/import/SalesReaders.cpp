@@ -1,0 +1,127 @@
+// Invoice and credit memo lines: the same reading, with other element names
+// and, for credit memos, negated quantities.
+#include "core/CommandContext.h"
+#include "core/Dates.h"
+#include "core/Operator.h"
+#include "core/Session.h"
+#include "core/Text.h"
+#include "import/ItemNames.h"
+#include "import/QbxmlValues.h"
+#include "import/ResponseFrame.h"
+#include "import/ResponseReaders.h"
+#include "import/SalesLineSelection.h"
+#include "qbxml/XmlDocument.h"
+
+namespace halvane {
+
+namespace {
+
+struct SalesElements {
+    QAnyStringView response;
+    QAnyStringView record;
+    QAnyStringView line;
+    double quantitySign;
+};
+
+void readItemRef(const XmlNode& itemRef, LineValues& line, const Settings& settings)
+{
+    for (const XmlNode& child : itemRef.childNodes()) {
+        if (!child.hasName(u"FullName"))
+            continue;
+        line.itemFullName = child.text();
+        if (!trimmedBlanks(settings.GROUP_SELECT).isEmpty()) {
+            line.itemName = getItemName(line.itemFullName, settings.GROUP_LEVELS);
+            line.itemGroup = getItemGroup(line.itemFullName, settings.GROUP_LEVELS);
+        } else {
+            line.itemName = line.itemFullName;
+        }
+    }
+}
+
+void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
+              StagingBatch& batch)
+{
+    LineValues& line = ctx.session.line;
+    const Settings& settings = ctx.session.settings;
+    line.itemQty = 0;
+    line.itemRate = 0;
+    line.itemDesc.clear();
+    line.descRef.clear();
+    line.itemFullName.clear();
+    line.itemName.clear();
+    line.itemGroup.clear();
+
+    for (const XmlNode& child : lineNode.childNodes()) {
+        if (child.hasName(u"ItemRef")) {
+            readItemRef(child, line, settings);
+        } else if (child.hasName(u"Desc")) {
+            const QString received = child.text();
+            const QString trimmed = trimmedBlanks(received);
+            if (settings.WARNING_ITEM && longerThan(trimmed, 30))
+                ctx.op.inform(QStringLiteral("Warning: Item Description > 30 characters: ") +
+                                  received,
+                              QStringLiteral("Item Description Too Long"));
+            line.itemDesc = leftChars(trimmed, 30);
+            line.descRef = trimmed;
+        } else if (child.hasName(u"Rate")) {
+            line.itemRate = qbxmlNumber(child.text(), "Rate");
+        } else if (child.hasName(u"Quantity")) {
+            line.itemQty = qbxmlNumber(trimmedBlanks(child.text()), "Quantity") * quantitySign;
+        }
+    }
+
+    ctx.op.status(line.refNumber + QStringLiteral(" Date: ") + operatorDate(line.txnDate) +
+                  QStringLiteral("  Item: ") + line.itemDesc + QStringLiteral("  Qty: ") +
+                  plainNumber(line.itemQty));
+    selectSalesLine(ctx, batch);
+}
+
+void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef)
+{
+    for (const XmlNode& child : customerRef.childNodes()) {
+        if (!child.hasName(u"FullName"))
+            continue;
+        const QString received = child.text();
+        const QString trimmed = trimmedBlanks(received);
+        if (ctx.session.settings.WARNING_CUSTOMER && longerThan(trimmed, 30))
+            ctx.op.inform(QStringLiteral("Warning: Customer name > 30 characters: ") + received,
+                          QStringLiteral("Customer Name Too Long"));
+        ctx.session.line.custName = leftChars(trimmed, 30);
+    }
+}
+
+bool readSalesResponse(CommandContext& ctx, const SalesElements& elements)
+{
+    return readResponse(
+        ctx, elements.response, elements.record, [&](const XmlNode& record, StagingBatch& batch) {
+            LineValues& line = ctx.session.line;
+            // The date is kept: a record without one takes the date read last.
+            line.custName.clear();
+            line.refNumber.clear();
+            for (const XmlNode& child : record.childNodes()) {
+                if (child.hasName(u"TxnDate"))
+                    line.txnDate = qbxmlDate(child.text(), "TxnDate");
+                else if (child.hasName(u"RefNumber"))
+                    line.refNumber = leftChars(trimmedBlanks(child.text()), 50);
+                else if (child.hasName(u"CustomerRef"))
+                    readCustomerRef(ctx, child);
+                else if (child.hasName(elements.line))
+                    readLine(ctx, child, elements.quantitySign, batch);
+            }
+        });
+}
+
+} // namespace
+
+bool readInvoiceResponse(CommandContext& ctx)
+{
+    return readSalesResponse(ctx, {u"InvoiceQueryRs", u"InvoiceRet", u"InvoiceLineRet", 1});
+}
+
+bool readCreditMemoResponse(CommandContext& ctx)
+{
+    return readSalesResponse(ctx,
+                             {u"CreditMemoQueryRs", u"CreditMemoRet", u"CreditMemoLineRet", -1});
+}
+
+} // namespace halvane
