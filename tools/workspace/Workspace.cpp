@@ -1,0 +1,103 @@
+#include "workspace/Workspace.h"
+
+#include "core/Errors.h"
+#include "workspace/CompanyFile.h"
+#include "workspace/KelvoraSample.h"
+#include "workspace/ReportFiles.h"
+#include "workspace/SampleCompany.h"
+#include "workspace/SchemaWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace halvane::workspace {
+
+namespace {
+
+const QString stagingFile = QStringLiteral("brimwell.mdb");
+const QString kelvoraFolder = QStringLiteral("kelvora");
+const QString kelvoraFile = QStringLiteral("kelvora/torvex.mdb");
+const QString companyFile = QStringLiteral("company.qbxml");
+
+void requireAtLeast(int value, int minimum, const char* option)
+{
+    if (value < minimum)
+        throw Failure(QStringLiteral("--%1 must be at least %2 (it is %3).")
+                          .arg(QLatin1String(option))
+                          .arg(minimum)
+                          .arg(value));
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+void clearGeneratedFiles(const QDir& dir, bool force)
+{
+    for (const QString& name : workspaceFiles()) {
+        if (!QFileInfo::exists(dir.filePath(name)))
+            continue;
+        if (!force)
+            throw Failure(QStringLiteral("%1 already holds a workspace (%2). Choose another "
+                                         "folder, or add --force to replace its generated files.")
+                              .arg(shown(dir.path()), shown(name)));
+        QFile file(dir.filePath(name));
+        if (!file.remove())
+            throw Failure(QStringLiteral("Cannot replace %1: %2")
+                              .arg(shown(file.fileName()), file.errorString()));
+    }
+}
+
+} // namespace
+
+Settings workspaceSettings(const WorkspaceOptions& options)
+{
+    Settings settings;
+    settings.PM_PATH = kelvoraFolder;
+    settings.DEDUCT_SALES = false;
+    settings.PROCESS_INVENTORY = options.processInventory;
+    settings.SELECT_ITEMS = false;
+    settings.SELECT_CHARACTER = QStringLiteral("*");
+    settings.ITEM_VALIDATE = QStringLiteral("0");
+    settings.CUST_VALIDATE = QStringLiteral("0");
+    settings.GROUP_LEVELS = 0; // and no group selection: Select_Group stays null
+    settings.WARNING_CUSTOMER = true;
+    settings.WARNING_ITEM = true;
+    return settings;
+}
+
+QStringList workspaceFiles()
+{
+    return QStringList{stagingFile, kelvoraFile, companyFile} + reportFileNames();
+}
+
+void checkOptions(const WorkspaceOptions& options)
+{
+    requireAtLeast(options.customers, minimumCustomers(), "customers");
+    requireAtLeast(options.items, minimumItems(), "items");
+    requireAtLeast(options.sales.invoices, 1, "invoices");
+    requireAtLeast(options.sales.linesPerInvoice, 1, "lines-per-invoice");
+    if (!options.today.isValid())
+        throw Failure(QStringLiteral("--today must be a date written yyyy-mm-dd."));
+}
+
+void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
+{
+    checkOptions(options);
+    const QDir dir(dirPath);
+    if (!dir.mkpath(kelvoraFolder))
+        throw Failure(QStringLiteral("Cannot create the folder %1.")
+                          .arg(shown(dir.filePath(kelvoraFolder))));
+    clearGeneratedFiles(dir, options.force);
+
+    const SampleCompany company(options.customers, options.items, options.seed, options.today);
+    createStagingDatabase(dir.filePath(stagingFile), workspaceSettings(options));
+    createKelvoraDatabase(dir.filePath(kelvoraFile));
+    fillKelvoraDatabase(dir.filePath(kelvoraFile), company);
+    SalesSample sales(company, options.sales, options.seed, options.today);
+    writeCompanyFile(dir.filePath(companyFile), company, sales);
+    copyReportFiles(dir.path());
+}
+
+} // namespace halvane::workspace

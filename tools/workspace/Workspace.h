@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/Session.h"
+#include "workspace/SalesSample.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace halvane::workspace {
+
+struct WorkspaceOptions {
+    int customers = 25;
+    int items = 40;
+    SalesSize sales;
+    quint32 seed = 1;
+    QDate today; // the last day sales are dated
+    bool processInventory = true;
+    bool force = false; // replace the generated files of an existing workspace
+};
+
+// The settings row of a new workspace: Kelvora's database in the folder
+// "kelvora" beside the staging database, customers matched by name, items by
+// description, both long-name warnings on.
+Settings workspaceSettings(const WorkspaceOptions& options);
+
+// The files a workspace is made of, relative to its folder.
+QStringList workspaceFiles();
+
+// Fails (Failure) with what to change when options cannot make a workspace.
+void checkOptions(const WorkspaceOptions& options);
+
+// Makes a workspace in dir, creating the folder when needed: the staging
+// database, Kelvora's database, the QuickBooks company file and the report
+// definition files. The same options give the same files, byte for byte.
+// Fails (Failure) when dir already holds one of these files, unless
+// options.force is set.
+void createWorkspace(const QString& dir, const WorkspaceOptions& options);
+
+} // namespace halvane::workspace
