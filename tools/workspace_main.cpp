@@ -25,15 +25,18 @@ QString sampleDescription(const WorkspaceOptions& defaults)
            "                      group selection, both long-name warnings on\n"
            "  kelvora/torvex.mdb  Kelvora's customers and inventory; no sales tracking yet\n"
            "  company.qbxml       the QuickBooks company that the stand-in request processor\n"
-           "                      answers from: customers, inventory items, invoices, credit memos\n"
+           "                      answers from: customers, inventory items, invoices, credit "
+           "memos\n"
            "  report definition files built into this program\n"
-           "\nThe QuickBooks company holds a fixed set of customers and items besides made-up ones\n"
+           "\nThe QuickBooks company holds a fixed set of customers and items besides made-up "
+           "ones\n"
            "(at least "
         << minimumCustomers() << " customers and " << minimumItems()
         << " items): names with apostrophes, ampersands,\n"
            "quotation marks and accents, names and descriptions longer than 30 characters, a job,\n"
            "customers without a billing address, items three levels deep, quantities on hand of\n"
-           "zero and below, descriptions ending in *. Invoices and credit memos (one for every ten\n"
+           "zero and below, descriptions ending in *. Invoices and credit memos (one for every "
+           "ten\n"
            "invoices) are dated over the four weeks up to and including --today, oldest first,\n"
            "each day's last ones on --today. The first invoice holds an item group\n"
            "(InvoiceLineGroupRet) and ends with a zero-quantity line; invoice references are\n"
@@ -53,7 +56,8 @@ QString sampleDescription(const WorkspaceOptions& defaults)
     out << "  items (QuickBooks sales descriptions, none in Kelvora):\n";
     for (const QString& description : misses.items)
         out << "    " << description << "\n";
-    out << "Matching customers by phone number, only the customer named by a phone number matches.\n"
+    out << "Matching customers by phone number, only the customer named by a phone number "
+           "matches.\n"
            "Made-up items are named by their Kelvora item number (Garden:10017): with a group\n"
            "selected and item levels above 0 they also match by item number. Nothing matches by\n"
            "UPC number.\n"
@@ -84,15 +88,16 @@ WorkspaceOptions optionsFrom(const QCommandLineParser& parser)
     bool ok = false;
     options.seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
     if (!ok)
-        throw Failure(QStringLiteral("--seed takes a whole number from 0 to 4294967295, not \"%1\".")
-                          .arg(parser.value(QStringLiteral("seed"))));
+        throw Failure(
+            QStringLiteral("--seed takes a whole number from 0 to 4294967295, not \"%1\".")
+                .arg(parser.value(QStringLiteral("seed"))));
     options.today = parser.isSet(QStringLiteral("today"))
                         ? QDate::fromString(parser.value(QStringLiteral("today")), Qt::ISODate)
                         : QDate::currentDate();
     const QString processInventory = parser.value(QStringLiteral("process-inventory"));
     if (processInventory != QLatin1String("0") && processInventory != QLatin1String("1"))
-        throw Failure(QStringLiteral("--process-inventory takes 0 or 1, not \"%1\".")
-                          .arg(processInventory));
+        throw Failure(
+            QStringLiteral("--process-inventory takes 0 or 1, not \"%1\".").arg(processInventory));
     options.processInventory = processInventory == QLatin1String("1");
     options.force = parser.isSet(QStringLiteral("force"));
     return options;
@@ -155,8 +160,8 @@ int main(int argc, char** argv)
         const WorkspaceOptions options = optionsFrom(parser);
         createWorkspace(dir, options);
         QTextStream(stdout) << "Workspace made in " << QDir::toNativeSeparators(dir) << ": "
-                            << options.customers << " customers, " << options.items
-                            << " items, " << options.sales.invoices << " invoices, "
+                            << options.customers << " customers, " << options.items << " items, "
+                            << options.sales.invoices << " invoices, "
                             << options.sales.creditMemos() << " credit memos.\n";
     } catch (const Failure& failure) {
         err << "halvane-workspace: " << failure.description() << "\n";

@@ -35,6 +35,12 @@ private:
     QSqlQuery m_query;
 };
 
+// Kelvora keeps empty texts where QuickBooks has no value, never null.
+QString nonNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 // Kelvora lists its records by number.
 template <typename Record>
 std::vector<const Record*> byKelvoraNumber(const std::vector<Record>& records)
@@ -44,9 +50,8 @@ std::vector<const Record*> byKelvoraNumber(const std::vector<Record>& records)
         if (record.kelvoraNumber != 0)
             result.push_back(&record);
     }
-    std::sort(result.begin(), result.end(), [](const Record* a, const Record* b) {
-        return a->kelvoraNumber < b->kelvoraNumber;
-    });
+    std::sort(result.begin(), result.end(),
+              [](const Record* a, const Record* b) { return a->kelvoraNumber < b->kelvoraNumber; });
     return result;
 }
 
@@ -57,14 +62,14 @@ void fillKelvoraDatabase(const QString& path, const SampleCompany& company)
     Database database(path);
     Transaction transaction(database);
     {
-        Insert customer(database,
-                        QStringLiteral("insert into customer (c_number, c_name, c_phone, "
-                                       "c_address, c_city, c_state, c_zip) "
-                                       "values (?, ?, ?, ?, ?, ?, ?)"));
+        Insert customer(database, QStringLiteral("insert into customer (c_number, c_name, c_phone, "
+                                                 "c_address, c_city, c_state, c_zip) "
+                                                 "values (?, ?, ?, ?, ?, ?, ?)"));
         for (const SampleCustomer* c : byKelvoraNumber(company.customers())) {
             const SampleAddress address = c->billAddress.value_or(SampleAddress{});
-            customer.run({c->kelvoraNumber, c->kelvoraName, c->phone, address.addr2, address.city,
-                          address.state.left(2), address.postalCode});
+            customer.run({c->kelvoraNumber, c->kelvoraName, c->phone, nonNull(address.addr2),
+                          nonNull(address.city), nonNull(address.state.left(2)),
+                          nonNull(address.postalCode)});
         }
         Insert inventory(database, QStringLiteral("insert into inventory (item_number, "
                                                   "description, upc_number, inventory_onhand) "

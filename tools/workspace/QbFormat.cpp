@@ -17,7 +17,8 @@ QDate nthSunday(int year, int month, int n)
 // US daylight saving time: second Sunday of March to first Sunday of November.
 int easternOffsetSeconds(const QDate& date)
 {
-    const bool summer = date >= nthSunday(date.year(), 3, 2) && date < nthSunday(date.year(), 11, 1);
+    const bool summer =
+        date >= nthSunday(date.year(), 3, 2) && date < nthSunday(date.year(), 11, 1);
     return (summer ? -4 : -5) * 3600;
 }
 

@@ -23,15 +23,15 @@ void copyReportFiles(const QString& dir)
     for (const QString& name : reportFileNames()) {
         QFile source(reportResources + QLatin1Char('/') + name);
         if (!source.open(QIODevice::ReadOnly))
-            throw Failure(QStringLiteral("The report file %1 is not built into this program.")
-                              .arg(name));
+            throw Failure(
+                QStringLiteral("The report file %1 is not built into this program.").arg(name));
         // Written rather than copied, so the copy is writable like any other file.
         QFile target(QDir(dir).filePath(name));
         if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             target.write(source.readAll()) != source.size() || !target.flush())
-            throw Failure(QStringLiteral("Cannot write %1: %2")
-                              .arg(QDir::toNativeSeparators(target.fileName()),
-                                   target.errorString()));
+            throw Failure(
+                QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));
     }
 }
 

@@ -48,8 +48,8 @@ SampleTransaction SalesSample::nextInvoice()
     SampleTransaction invoice = transaction(random, index, m_size.invoices);
     invoice.customer = m_customerOrder[size_t(index) % m_customerOrder.size()];
     const int number = 1001 + index;
-    invoice.refNumber = index % lettersEvery == 1 ? QStringLiteral("INV-%1").arg(number)
-                                                  : QString::number(number);
+    invoice.refNumber =
+        index % lettersEvery == 1 ? QStringLiteral("INV-%1").arg(number) : QString::number(number);
     const int lineCount = invoiceLineCount(index);
     const bool withGroup = index % groupEvery == 0;
     for (int i = 0; i < lineCount; ++i) {

@@ -80,16 +80,16 @@ const char* const starterKit[] = {"Hardware:Tools:Hammer", "Hardware:Tools:Screw
                                   "Hardware:Tools:Tape Measure"};
 
 const std::vector<const char*> namePlaces = {
-    "Maple Street", "Riverside", "Hollis",    "Bennett",   "Oakridge",   "Parkview",
-    "Summit",       "Lakeside",  "Granger",   "Whitfield", "Carver",     "Delgado",
-    "Hughes",       "Kowalski",  "Nguyen",    "Patel",     "Fischer",    "Larsen",
+    "Maple Street", "Riverside", "Hollis",     "Bennett",    "Oakridge", "Parkview",
+    "Summit",       "Lakeside",  "Granger",    "Whitfield",  "Carver",   "Delgado",
+    "Hughes",       "Kowalski",  "Nguyen",     "Patel",      "Fischer",  "Larsen",
     "Moreau",       "Okafor",    "Blue Ridge", "Cedar Hill", "Fairview", "Millbrook",
-    "Stonegate",    "Westgate",  "Brookside", "Pinecrest", "Kingsley",   "Ashford"};
+    "Stonegate",    "Westgate",  "Brookside",  "Pinecrest",  "Kingsley", "Ashford"};
 
 const std::vector<const char*> nameTrades = {
-    "Market",      "Grocery",       "Feed & Seed", "Hardware", "Garden Center",
-    "Pet Shop",    "General Store", "Farm Supply", "Deli",     "Bakery",
-    "Diner",       "Supply Co.",    "Home Center", "Mercantile", "Outfitters"};
+    "Market",   "Grocery",       "Feed & Seed", "Hardware",   "Garden Center",
+    "Pet Shop", "General Store", "Farm Supply", "Deli",       "Bakery",
+    "Diner",    "Supply Co.",    "Home Center", "Mercantile", "Outfitters"};
 
 struct Town {
     const char* city;
@@ -99,16 +99,16 @@ struct Town {
 };
 
 const std::vector<Town> towns = {
-    {"Columbus", "OH", "432", "614"},    {"Dayton", "OH", "454", "937"},
-    {"Cincinnati", "OH", "452", "513"},  {"Toledo", "OH", "436", "419"},
-    {"Akron", "OH", "443", "330"},       {"Lexington", "KY", "405", "859"},
-    {"Louisville", "KY", "402", "502"},  {"Indianapolis", "IN", "462", "317"},
-    {"Fort Wayne", "IN", "468", "260"},  {"Pittsburgh", "PA", "152", "412"},
-    {"Erie", "PA", "165", "814"},        {"Wheeling", "WV", "260", "304"}};
+    {"Columbus", "OH", "432", "614"},   {"Dayton", "OH", "454", "937"},
+    {"Cincinnati", "OH", "452", "513"}, {"Toledo", "OH", "436", "419"},
+    {"Akron", "OH", "443", "330"},      {"Lexington", "KY", "405", "859"},
+    {"Louisville", "KY", "402", "502"}, {"Indianapolis", "IN", "462", "317"},
+    {"Fort Wayne", "IN", "468", "260"}, {"Pittsburgh", "PA", "152", "412"},
+    {"Erie", "PA", "165", "814"},       {"Wheeling", "WV", "260", "304"}};
 
-const std::vector<const char*> streets = {"Main St",   "Oak Ave",  "High St",   "Broad St",
-                                          "Elm St",    "Market St", "River Rd", "Church St",
-                                          "Park Ave",  "Mill Rd",  "Lake Dr",   "Center St"};
+const std::vector<const char*> streets = {"Main St",  "Oak Ave",   "High St",  "Broad St",
+                                          "Elm St",   "Market St", "River Rd", "Church St",
+                                          "Park Ave", "Mill Rd",   "Lake Dr",  "Center St"};
 
 // A product and its variants: "Name|variant|variant...".
 struct ProductLine {
@@ -123,10 +123,10 @@ const std::vector<ProductLine> productLines = {
       "Safety Glasses|Clear|Tinted", "Duct Tape|Silver|Black", "Zip Ties|8 in 100 pk|14 in 50 pk",
       "Padlock|40 mm|50 mm", "Hacksaw|12 in|Mini", "Torpedo Level|9 in|Magnetic"}},
     {"Garden",
-     {"Garden Hose|25 ft|50 ft|75 ft", "Hose Nozzle|Pistol|8 Pattern", "Pruning Shears|Bypass|Anvil",
-      "Garden Trowel|Steel|Wide", "Leaf Rake|22 in|30 in", "Grass Seed|Sun 3 lb|Shade 3 lb|7 lb",
-      "Lawn Fertilizer|5000 sq ft|15000 sq ft", "Planter Pot|8 in|12 in|16 in",
-      "Bird Bath|Concrete|Resin", "Sprinkler|Oscillating|Impulse"}},
+     {"Garden Hose|25 ft|50 ft|75 ft", "Hose Nozzle|Pistol|8 Pattern",
+      "Pruning Shears|Bypass|Anvil", "Garden Trowel|Steel|Wide", "Leaf Rake|22 in|30 in",
+      "Grass Seed|Sun 3 lb|Shade 3 lb|7 lb", "Lawn Fertilizer|5000 sq ft|15000 sq ft",
+      "Planter Pot|8 in|12 in|16 in", "Bird Bath|Concrete|Resin", "Sprinkler|Oscillating|Impulse"}},
     {"Pet Supplies",
      {"Cat Litter|20 lb|40 lb", "Dog Leash|4 ft|6 ft", "Pet Bed|Small|Medium|Large",
       "Chew Toy|Rope|Rubber", "Fish Food|Flakes|Pellets", "Cat Food|3 lb|7 lb|16 lb",
@@ -141,8 +141,9 @@ const std::vector<ProductLine> productLines = {
       "Shutoff Valve|1/2 in|3/4 in", "Supply Line|Faucet 20 in|Toilet 12 in"}},
     {"Electrical",
      {"Light Bulb|LED 60 W 4 pk|LED 100 W 2 pk", "Outlet Cover|White|Ivory",
-      "Wire Nuts|Assorted 100 pk", "Light Switch|White|Ivory", "Power Strip|6 Outlet|Surge 8 Outlet",
-      "Electrical Tape|Black|10 pk", "Flashlight|LED|Headlamp", "AA Batteries|4 pk|24 pk"}},
+      "Wire Nuts|Assorted 100 pk", "Light Switch|White|Ivory",
+      "Power Strip|6 Outlet|Surge 8 Outlet", "Electrical Tape|Black|10 pk",
+      "Flashlight|LED|Headlamp", "AA Batteries|4 pk|24 pk"}},
     {"Housewares",
      {"Mixing Bowl|Set of 3|Glass", "Dish Towel|2 pk|6 pk", "Storage Bin|18 qt|66 qt",
       "Broom|Angle|Push 24 in", "Mop Bucket|Wringer", "Trash Bags|13 gal 40 ct|33 gal 20 ct",
@@ -223,7 +224,8 @@ QbMoment createdMoment(SampleRandom& random, const QDate& today, int index, int 
 QbMoment modifiedMoment(SampleRandom& random, const QbMoment& created, const QDate& today)
 {
     const QDate date = std::min(created.date.addDays(random.between(0, 120)), today.addDays(-1));
-    const int seconds = date == created.date ? created.secondsOfDay : random.between(8 * 3600, 17 * 3600);
+    const int seconds =
+        date == created.date ? created.secondsOfDay : random.between(8 * 3600, 17 * 3600);
     return {std::max(date, created.date), seconds};
 }
 
@@ -231,12 +233,14 @@ SampleAddress madeUpAddress(SampleRandom& random, const QString& company, const 
 {
     SampleAddress address;
     address.addr1 = company;
-    address.addr2 = QStringLiteral("%1 %2").arg(random.between(100, 9899)).arg(text(random.pick(streets)));
+    address.addr2 =
+        QStringLiteral("%1 %2").arg(random.between(100, 9899)).arg(text(random.pick(streets)));
     if (random.percent(15))
         address.addr3 = QStringLiteral("Suite %1").arg(random.between(1, 9) * 100);
     address.city = text(town.city);
     address.state = text(town.state);
-    address.postalCode = text(town.zipPrefix) + QStringLiteral("%1").arg(random.between(1, 99), 2, 10, QLatin1Char('0'));
+    address.postalCode = text(town.zipPrefix) +
+                         QStringLiteral("%1").arg(random.between(1, 99), 2, 10, QLatin1Char('0'));
     if (random.percent(20))
         address.postalCode += QStringLiteral("-%1").arg(random.between(1000, 9999));
     address.country = QStringLiteral("US");
@@ -245,15 +249,22 @@ SampleAddress madeUpAddress(SampleRandom& random, const QString& company, const 
 
 SampleAddress fixedAddress(const FixedAddress& fixed, const QString& company)
 {
-    return {company,          text(fixed.street), {}, text(fixed.city), text(fixed.state),
-            text(fixed.postalCode), text(fixed.country)};
+    return {company,
+            text(fixed.street),
+            {},
+            text(fixed.city),
+            text(fixed.state),
+            text(fixed.postalCode),
+            text(fixed.country)};
 }
 
 // Phone numbers in the 555-1000 .. 555-9999 range; the fictional 555-01xx
 // numbers stay free for the fixed records.
 QString phoneNumber(const Town& town, int index)
 {
-    return QStringLiteral("%1-555-%2").arg(text(town.areaCode)).arg(1000 + (index * 7919) % 9000);
+    return QStringLiteral("%1-555-%2")
+        .arg(text(town.areaCode))
+        .arg(1000 + qint64(index) * 7919 % 9000);
 }
 
 // A twelve-digit UPC-A code with its check digit.
@@ -272,8 +283,7 @@ QString ownName(const QString& fullName)
     return fullName.mid(fullName.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
-template <typename Record>
-void sortByFullName(std::vector<Record>& records)
+template <typename Record> void sortByFullName(std::vector<Record>& records)
 {
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
         return QString::compare(a.ref.fullName, b.ref.fullName, Qt::CaseInsensitive) < 0;
@@ -419,8 +429,7 @@ void SampleCompany::addItems(int count, quint32 seed, const QDate& today)
 
     auto add = [&](const QString& fullName, const QString& salesDesc, double quantityOnHand,
                    Kelvora kelvora) {
-        const QbMoment created =
-            createdMoment(random, today, int(m_items.size()), count, 1050, 40);
+        const QbMoment created = createdMoment(random, today, int(m_items.size()), count, 1050, 40);
         SampleItem& item = m_items.emplace_back();
         item.ref = newRef(fullName, created);
         item.name = ownName(fullName);

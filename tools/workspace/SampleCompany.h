@@ -28,7 +28,7 @@ struct SampleAddress {
 
 struct SampleCustomer {
     QbRef ref;
-    QString name;    // its own name; a job's full name is Parent:Job
+    QString name;                // its own name; a job's full name is Parent:Job
     std::optional<QbRef> parent; // jobs only
     QbMoment created;
     QbMoment modified;

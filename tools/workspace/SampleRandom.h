@@ -26,8 +26,7 @@ public:
     int between(int low, int high) { return low + int(below(quint32(high - low + 1))); }
     bool percent(quint32 chance) { return below(100) < chance; }
 
-    template <typename T>
-    const T& pick(const std::vector<T>& values)
+    template <typename T> const T& pick(const std::vector<T>& values)
     {
         return values[below(quint32(values.size()))];
     }

@@ -87,8 +87,8 @@ void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     checkOptions(options);
     const QDir dir(dirPath);
     if (!dir.mkpath(kelvoraFolder))
-        throw Failure(QStringLiteral("Cannot create the folder %1.")
-                          .arg(shown(dir.filePath(kelvoraFolder))));
+        throw Failure(
+            QStringLiteral("Cannot create the folder %1.").arg(shown(dir.filePath(kelvoraFolder))));
     clearGeneratedFiles(dir, options.force);
 
     const SampleCompany company(options.customers, options.items, options.seed, options.today);

@@ -11,9 +11,9 @@
 namespace halvane::workspace {
 
 // Writes an XML document to a file as it is made, buffered, in UTF-8, one
-// element a line without indentation, as QuickBooks writes its responses. Texts and attribute values are escaped as an XML
-// writer does it, apostrophes and quotation marks included. Element names are
-// plain ASCII given by the caller. Failures throw Failure naming the file.
+// element a line without indentation, as QuickBooks writes its responses. Texts and attribute
+// values are escaped as an XML writer does it, apostrophes and quotation marks included. Element
+// names are plain ASCII given by the caller. Failures throw Failure naming the file.
 class XmlStream {
 public:
     using Attributes = std::initializer_list<std::pair<const char*, QByteArrayView>>;
