@@ -1,7 +1,53 @@
-#include <QApplication>
+#include "app/qbQuery.h"
 
-int main(int argc, char** argv)
-{
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt aborts with a message about platform plugins that does
+// not say what to do.
+bool displayMissing() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+// On a platform that shows no window a message box would wait for ever.
+bool windowless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (displayMissing()) {
+        std::fputs("halvane: no display to open its window on (DISPLAY and WAYLAND_DISPLAY are "
+                   "not set).\nRun it from a desktop session, under a virtual display with "
+                   "`xvfb-run -a halvane`,\nor without any window with "
+                   "`QT_QPA_PLATFORM=offscreen halvane`.\n",
+                   stderr);
+        return 2;
+    }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Halvane"));
+
+    halvane::qbQuery window;
+    if (const auto failure = window.startUp({})) {
+        std::fprintf(stderr, "halvane: %s\n", qPrintable(*failure));
+        if (!windowless()) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), *failure,
+                            QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
+        return 1;
+    }
+    window.show();
+    return app.exec();
 }

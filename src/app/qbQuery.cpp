@@ -1,0 +1,134 @@
+#include "app/qbQuery.h"
+
+#include "app/CharacterLimit.h"
+#include "app/MessageBoxOperator.h"
+#include "app/StatusLine.h"
+#include "app/qbsettings.h"
+#include "core/CommandContext.h"
+#include "core/Dates.h"
+#include "core/Errors.h"
+#include "core/Operator.h"
+#include "data/StagingStore.h"
+#include "import/ImportData.h"
+#include "ui_qbQuery.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace halvane {
+
+namespace {
+constexpr qsizetype dateLength = 10;
+const QString customerExportMarker = QStringLiteral("cxport_disable.inf");
+} // namespace
+
+qbQuery::qbQuery(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ui(std::make_unique<Ui::qbQuery>()) {
+    m_ui->setupUi(this);
+    move(46, 69);
+    setFixedSize(size());
+    // A submenu's own entry is reached by the submenu's name, like every other entry.
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->menuAction()->setObjectName(menu->objectName());
+    for (QLineEdit* date : {m_ui->Text1, m_ui->Text2})
+        date->setValidator(new CharacterLimit(dateLength, date));
+
+    m_statusLine = new StatusLine(m_ui->Label3, m_ui->Progress1, this);
+    m_messageBoxes = std::make_unique<MessageBoxOperator>(this, *m_statusLine);
+    m_op = m_messageBoxes.get();
+
+    connect(m_ui->Command1, &QPushButton::clicked, this,
+            [this] { runCommand([this](CommandContext& ctx) { importDataCommand(ctx); }); });
+    connect(m_ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->mnuExit, &QAction::triggered, this, &QWidget::close);
+    connectCommand(QStringLiteral("mnuClear"), clearPreviousEntries);
+    connectCommand(QStringLiteral("mnuSettings"),
+                   [this](CommandContext& ctx) { settingsCommand(ctx); });
+}
+
+qbQuery::~qbQuery() = default;
+
+std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor) {
+    try {
+        m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
+        m_session.settings = m_staging->getPath();
+    } catch (const Failure& failure) {
+        m_staging.reset();
+        return failure.description();
+    }
+    m_newRequestProcessor = std::move(newRequestProcessor);
+    applyInventoryRule();
+    const QString today = operatorDate(QDate::currentDate());
+    m_ui->Text1->setText(today);
+    m_ui->Text2->setText(today);
+    applyCustomerExportRule();
+    return std::nullopt;
+}
+
+void qbQuery::applyInventoryRule() {
+    m_ui->mnuInventory->setEnabled(m_session.settings.PROCESS_INVENTORY);
+}
+
+// The marker file turns customer export off for the site; its content is never read.
+void qbQuery::applyCustomerExportRule() {
+    const QFileInfo marker(customerExportMarker);
+    const bool disabled = marker.isFile() && !marker.isHidden();
+    for (QAction* entry :
+         {m_ui->mnuxcust->menuAction(), m_ui->mnuImportCust, m_ui->mnuViewCust, m_ui->mnuExportC})
+        entry->setEnabled(!disabled);
+}
+
+void qbQuery::connectCommand(const QString& entryName, Command command) {
+    QAction* entry = findChild<QAction*>(entryName);
+    if (!entry)
+        qFatal("The main window has no menu entry %s", qPrintable(entryName));
+    connect(entry, &QAction::triggered, this,
+            [this, command = std::move(command)] { runCommand(command); });
+}
+
+void qbQuery::runCommand(const Command& command) {
+    Q_ASSERT(m_staging); // commands run only after a successful start-up
+    CommandContext ctx{m_session, *m_op, *m_staging, m_newRequestProcessor};
+    try {
+        command(ctx);
+    } catch (const Failure& failure) {
+        m_op->inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+    }
+    m_op->progress(0, 0); // the bar belongs to the command that ran
+}
+
+void qbQuery::keyPressEvent(QKeyEvent* event) {
+    // Exit is the window's cancel button.
+    if (event->key() == Qt::Key_Escape) {
+        m_ui->Command2->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void qbQuery::importDataCommand(CommandContext& ctx) {
+    switch (importData(ctx, m_ui->Text1->text(), m_ui->Text2->text())) {
+    case ImportDataOutcome::InvalidFromDate:
+        m_ui->Text1->setFocus();
+        break;
+    case ImportDataOutcome::InvalidToDate:
+        m_ui->Text2->setFocus();
+        break;
+    case ImportDataOutcome::Completed:
+        break;
+    }
+}
+
+void qbQuery::settingsCommand(CommandContext& ctx) {
+    ctx.session.updatePath = false;
+    qbsettings dialog(ctx.session, ctx.op, this);
+    dialog.exec();
+    if (!ctx.session.updatePath)
+        return;
+    applyInventoryRule();
+    ctx.staging.saveSettings(ctx.session.settings);
+}
+
+} // namespace halvane

@@ -1,0 +1,299 @@
+#include "AppWorkspace.h"
+
+#include "core/CommandContext.h"
+#include "core/Errors.h"
+#include "data/Database.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+// One line per entry: indentation for the depth, then name, caption and shortcut.
+void describeMenu(const QList<QAction*>& entries, int depth, QStringList& lines) {
+    for (const QAction* entry : entries) {
+        QString line = QString(depth * 2, QLatin1Char(' ')) + entry->objectName() +
+                       QLatin1Char(' ') + entry->text();
+        if (!entry->shortcut().isEmpty())
+            line += QStringLiteral(" [") + entry->shortcut().toString() + QLatin1Char(']');
+        lines << line;
+        if (entry->menu())
+            describeMenu(entry->menu()->actions(), depth + 1, lines);
+    }
+}
+
+// Get Inventory On Hand is later work too, but follows the inventory setting.
+const QStringList laterEntries{
+    QStringLiteral("mnuValidate"),   QStringLiteral("mnuAll"),      QStringLiteral("mnuItemsFound"),
+    QStringLiteral("mnuItems"),      QStringLiteral("mnuAllC"),     QStringLiteral("mnuCust"),
+    QStringLiteral("mnuIFound"),     QStringLiteral("mnuINot"),     QStringLiteral("mnuExport"),
+    QStringLiteral("mnuImportCust"), QStringLiteral("mnuViewCust"), QStringLiteral("mnuExportC")};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(ws.start(), std::nullopt); }
+    AppWorkspace ws;
+};
+
+TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder) {
+    QStringList lines;
+    describeMenu(ws.child<QMenuBar>(QStringLiteral("menubar"))->actions(), 0, lines);
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("mnuOptions Tasks"),
+                         QStringLiteral("  mnuClear Clear previous entries"),
+                         QStringLiteral("  mnuInventory Get Inventory On Hand"),
+                         QStringLiteral("  mnuValidate Validate items [F3]"),
+                         QStringLiteral("  mnuPrint Print Import Edit List"),
+                         QStringLiteral("    mnuAll All Items (Detail)"),
+                         QStringLiteral("    mnuItemsFound Items Found"),
+                         QStringLiteral("    mnuItems Items Not Found"),
+                         QStringLiteral("    mnuAllC All Customers (Detail)"),
+                         QStringLiteral("    mnuCust Customers Not Found"),
+                         QStringLiteral("    mnuIFound Inventory Found"),
+                         QStringLiteral("    mnuINot Inventory Not Found"),
+                         QStringLiteral("  mnuExport Export Items to Kelvora [F6]"),
+                         QStringLiteral("  mnuSettings Settings"),
+                         QStringLiteral("  mnuExit E&xit"),
+                         QStringLiteral("mnuUtil Utilities"),
+                         QStringLiteral("  mnuxcust Export Customers"),
+                         QStringLiteral("    mnuImportCust Retrieve Customers"),
+                         QStringLiteral("    mnuViewCust View Customers"),
+                         QStringLiteral("    mnuExportC Export Customers to Kelvora"),
+                     }));
+    EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
+              QKeySequence(Qt::ALT | Qt::Key_X));
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheDocumentedWindow) {
+    qbQuery& window = *ws.window;
+    EXPECT_EQ(window.objectName(), QStringLiteral("qbQuery"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvane") + QString(59, QLatin1Char(' ')) +
+                                        QStringLiteral("Version 3.10"));
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label4", "This program module imports data to a temporary database which can then be "
+                   "validated and exported to the Kelvora application for Orlat file processing."},
+        {"Label3", ""},
+        {"Label1", "From:"},
+        {"Label2", "To:"},
+        {"Label10", "1. Open the Quickbooks program and company file"},
+        {"Label5",
+         "2. Import data from Quickbooks for a range of dates (Get Inventory if desired)"},
+        {"Label6", "3. Validate items / customers [ F3 ]"},
+        {"Label7", "4. Review edit list for items / customers not found"},
+        {"Label8", "5. Export data to Kelvora application [F6]"},
+        {"Label9", "Note: Line items will only be exported if the customer and item were both "
+                   "found in the Kelvora file.  Quickbooks 'Customer Name' and 'Item Description' "
+                   "must match information entered in Kelvora application."},
+    };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(ws.child<QLabel>(QLatin1String(name))->text(), QString::fromUtf8(caption))
+            << name;
+    EXPECT_EQ(ws.child<QGroupBox>(QStringLiteral("Frame1"))->title(),
+              QStringLiteral("Import for Date Range"));
+    EXPECT_EQ(ws.child<QGroupBox>(QStringLiteral("Frame2"))->title(), QString());
+    EXPECT_EQ(ws.child<QPushButton>(QStringLiteral("Command1"))->text(),
+              QStringLiteral("Import Data"));
+    EXPECT_EQ(ws.child<QPushButton>(QStringLiteral("Command2"))->text(), QStringLiteral("Exit"));
+
+    auto* text3 = ws.child<QPlainTextEdit>(QStringLiteral("Text3"));
+    EXPECT_TRUE(text3->isHidden());
+    EXPECT_TRUE(text3->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, DateFieldsShowTodayRightAlignedAndTakeTenCharacters) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    for (const char* name : {"Text1", "Text2"}) {
+        auto* field = ws.child<QLineEdit>(QLatin1String(name));
+        if (field->text() != today) { // the start-up may have run on the day before
+            EXPECT_EQ(field->text(),
+                      QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
+        }
+        EXPECT_TRUE(field->alignment().testFlag(Qt::AlignRight)) << name;
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("01/31/20050"));
+        EXPECT_EQ(field->text(), QStringLiteral("01/31/2005")) << name;
+    }
+}
+
+TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurnsCustomerExportOff) {
+    enum class Marker { None, File, Folder };
+    struct Case {
+        bool processInventory;
+        Marker marker;
+        bool customerExport;
+    };
+    const Case cases[] = {
+        {true, Marker::None, true},
+        {false, Marker::File, false},
+        {true, Marker::Folder, true}, // only a file counts
+    };
+    for (const Case& c : cases) {
+        Settings settings = AppWorkspace::storedSettings();
+        settings.PROCESS_INVENTORY = c.processInventory;
+        AppWorkspace ws(settings);
+        const QString marker = ws.path(QStringLiteral("cxport_disable.inf"));
+        if (c.marker == Marker::File) {
+            QFile file(marker);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else if (c.marker == Marker::Folder) {
+            ASSERT_TRUE(QDir().mkdir(marker));
+        }
+        ASSERT_EQ(ws.start(), std::nullopt);
+        const auto context = ::testing::Message()
+                             << "inventory " << c.processInventory << ", marker " << int(c.marker);
+        EXPECT_EQ(ws.entry(QStringLiteral("mnuInventory"))->isEnabled(), c.processInventory)
+            << context;
+        for (const char* name : {"mnuxcust", "mnuImportCust", "mnuViewCust", "mnuExportC"})
+            EXPECT_EQ(ws.entry(QLatin1String(name))->isEnabled(), c.customerExport)
+                << name << context;
+        for (const char* name :
+             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit"})
+            EXPECT_TRUE(ws.entry(QLatin1String(name))->isEnabled()) << name << context;
+        // The test is made once: removing the marker later changes nothing.
+        QFile::remove(marker);
+        EXPECT_EQ(ws.entry(QStringLiteral("mnuxcust"))->isEnabled(), c.customerExport) << context;
+    }
+}
+
+TEST_F(MainWindowTest, InvalidDateShowsItsMessageAndPutsTheFocusOnItsField) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"", "", "Invalid starting date.", "Text1"},
+        {"01/01/2005", "02/30/2005", "Invalid ending date.", "Text2"},
+    };
+    for (const Case& c : cases) {
+        ScriptedOperator op;
+        ws.window->setOperator(op);
+        ws.child<QPushButton>(QStringLiteral("Command2"))->setFocus();
+        ws.child<QLineEdit>(QStringLiteral("Text1"))->setText(QLatin1String(c.from));
+        ws.child<QLineEdit>(QStringLiteral("Text2"))->setText(QLatin1String(c.to));
+        ws.child<QPushButton>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform, QLatin1String(c.message),
+                                           QStringLiteral("Invalid Date")}}));
+        EXPECT_EQ(ws.window->focusWidget(), ws.child<QLineEdit>(QLatin1String(c.focus)))
+            << c.message;
+    }
+    EXPECT_FALSE(ws.window->session().fromDate.isValid());
+}
+
+TEST_F(MainWindowTest, ImportDataWithTodaysDatesRunsToTheCompletionMessage) {
+    // No request processor: both queries report QuickBooks unreachable and the command goes on.
+    ws.child<QPushButton>(QStringLiteral("Command1"))->click();
+    const QList<Box>& boxes = ws.op.boxes();
+    ASSERT_EQ(boxes.size(), 3);
+    for (const Box& error : boxes.mid(0, 2)) {
+        EXPECT_EQ(error.title, QStringLiteral("Error"));
+        EXPECT_EQ(error.icon, MessageIcon::Exclamation);
+    }
+    EXPECT_EQ(boxes.last(),
+              (Box{Box::Inform, QStringLiteral("Processing complete. 0 lines processed."),
+                   QStringLiteral("Get Items")}));
+    const Session& session = ws.window->session();
+    EXPECT_EQ(session.fromDate.toString(QStringLiteral("MM/dd/yyyy")),
+              ws.child<QLineEdit>(QStringLiteral("Text1"))->text());
+    EXPECT_EQ(session.toDate, session.fromDate);
+}
+
+TEST_F(MainWindowTest, ClearPreviousEntriesAsksAndClearsOnYes) {
+    ws.exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    ws.op.answerNo();
+    ws.entry(QStringLiteral("mnuClear"))->trigger();
+    ws.op.answerYes();
+    ws.entry(QStringLiteral("mnuClear"))->trigger();
+    const QString question = QStringLiteral("OK to clear previous entries ?");
+    EXPECT_EQ(ws.op.boxes(), (QList<Box>{{Box::Question, question, QStringLiteral("Clear")},
+                                         {Box::Question, question, QStringLiteral("Clear")},
+                                         {Box::Inform, QStringLiteral("Entries have been cleared"),
+                                          QStringLiteral("Clear")}}));
+    Database database(ws.path(QStringLiteral("brimwell.mdb")));
+    EXPECT_FALSE(database.hasRows(QStringLiteral("select * from Brimwell")));
+}
+
+TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow) {
+    const std::function<void(AppWorkspace&)> ways[] = {
+        [](AppWorkspace& w) { w.child<QPushButton>(QStringLiteral("Command2"))->click(); },
+        [](AppWorkspace& w) { w.entry(QStringLiteral("mnuExit"))->trigger(); },
+        [](AppWorkspace& w) {
+            QTest::keyClick(w.child<QLineEdit>(QStringLiteral("Text1")), Qt::Key_Escape);
+        },
+    };
+    for (const auto& exit : ways) {
+        ws.window->show();
+        ASSERT_TRUE(ws.window->isVisible());
+        exit(ws);
+        EXPECT_FALSE(ws.window->isVisible());
+    }
+    EXPECT_TRUE(ws.op.boxes().isEmpty());
+}
+
+TEST_F(MainWindowTest, LaterEntriesArePresentEnabledAndDoNothingYet) {
+    for (const QString& name : laterEntries) {
+        QAction* entry = ws.entry(name);
+        EXPECT_TRUE(entry->isEnabled()) << name.toStdString();
+        entry->trigger();
+    }
+    EXPECT_TRUE(ws.op.boxes().isEmpty());
+    EXPECT_TRUE(ws.window->isVisible());
+}
+
+TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowStaysOpen) {
+    // The existing-entries probe of Import Data does not catch a database failure.
+    ws.exec(QStringLiteral("drop table Brimwell"));
+    ws.child<QPushButton>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(ws.op.boxes().size(), 1);
+    const Box error = ws.op.boxes().first();
+    EXPECT_EQ(error.title, QStringLiteral("Error"));
+    EXPECT_EQ(error.icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(error.text.contains(QStringLiteral("Brimwell"))) << error.text.toStdString();
+
+    // A command connected later runs through the same runner.
+    ws.window->connectCommand(QStringLiteral("mnuValidate"), [](CommandContext&) {
+        throw Failure(QStringLiteral("The Kelvora database C:\\DATA\\torvex.mdb was not found."));
+    });
+    ws.entry(QStringLiteral("mnuValidate"))->trigger();
+    EXPECT_EQ(ws.op.boxes().last(),
+              (Box{Box::Inform,
+                   QStringLiteral("The Kelvora database C:\\DATA\\torvex.mdb was not found."),
+                   QStringLiteral("Error"), MessageIcon::Exclamation}));
+    EXPECT_TRUE(ws.window->isVisible());
+}
+
+TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow) {
+    Session* seen = nullptr;
+    ws.window->connectCommand(QStringLiteral("mnuExport"), [&](CommandContext& ctx) {
+        seen = &ctx.session;
+        ctx.op.status(QStringLiteral("Exporting ..."));
+    });
+    ws.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ws.window.get()));
+    QTest::keyClick(ws.window.get(), Qt::Key_F6);
+    EXPECT_EQ(seen, &ws.window->session());
+    EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Exporting ...")});
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "AppWorkspace.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+TEST(StartUp, MissingStagingFileFailsAndCreatesNothing) {
+    AppWorkspace ws;
+    ASSERT_TRUE(QFile::remove(ws.path(QStringLiteral("brimwell.mdb"))));
+    const auto failure = ws.start();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("brimwell.mdb was not found")))
+        << failure->toStdString();
+    EXPECT_EQ(ws.filesInWorkingDirectory(), QStringList());
+}
+
+TEST(StartUp, BrokenStagingDatabaseFailsWithItsDescription) {
+    struct Case {
+        const char* sql;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"drop table settings", "The table settings is missing"},
+        {"alter table settings drop column warning_item",
+         "The column warning_item is missing from the table settings"},
+        {"alter table Brimwell drop column Item_Name",
+         "The column Item_Name is missing from the table Brimwell"},
+        {"delete from settings", "The settings table of"},
+    };
+    for (const Case& c : cases) {
+        AppWorkspace ws;
+        ws.exec(QLatin1String(c.sql));
+        const auto failure = ws.start();
+        ASSERT_TRUE(failure) << c.sql;
+        EXPECT_TRUE(failure->contains(QLatin1String(c.description))) << failure->toStdString();
+    }
+}
+
+TEST(StartUp, NullInASettingsColumnFailsExceptInSelectGroup) {
+    const char* columns[] = {"DataPath",          "DeductSales",     "ProcessInventory",
+                             "SelectedItemsOnly", "SelectCharacter", "Item_Validate",
+                             "Cust_Validate",     "item_levels",     "warning_customer",
+                             "warning_item"};
+    for (const char* column : columns) {
+        AppWorkspace ws;
+        ws.exec(QStringLiteral("update settings set %1 = null").arg(QLatin1String(column)));
+        const auto failure = ws.start();
+        ASSERT_TRUE(failure) << column;
+        EXPECT_EQ(*failure, QStringLiteral("The settings column %1 holds no value (null).")
+                                .arg(QLatin1String(column)));
+    }
+
+    AppWorkspace ws;
+    ws.exec(QStringLiteral("update settings set Select_Group = null"));
+    ASSERT_EQ(ws.start(), std::nullopt);
+    EXPECT_EQ(ws.window->session().settings.GROUP_SELECT, QString());
+}
+
+TEST(StartUp, LoadsTheSettingsRowIntoTheSession) {
+    AppWorkspace ws;
+    ws.exec(QStringLiteral("update settings set Select_Group = 'Parts'"));
+    ASSERT_EQ(ws.start(), std::nullopt);
+    Settings expected = AppWorkspace::storedSettings();
+    expected.PM_PATH = QStringLiteral("C:\\DATA\\");
+    expected.GROUP_SELECT = QStringLiteral("Parts");
+    EXPECT_EQ(ws.window->session().settings, expected);
+    EXPECT_EQ(ws.window->session().DBFILE, QStringLiteral("brimwell.mdb"));
+}
+
+} // namespace
