@@ -195,4 +195,28 @@ void Transaction::commit()
     m_open = false;
 }
 
+KeepingTransaction::KeepingTransaction(Database& database) : m_database(database)
+{
+    m_database.begin();
+}
+
+KeepingTransaction::~KeepingTransaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_database.commit();
+    } catch (...) {
+        m_database.rollback();
+    }
+}
+
+void KeepingTransaction::finish()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_database.commit();
+}
+
 } // namespace halvane

@@ -57,4 +57,20 @@ private:
     bool m_open = true;
 };
 
+// Batches the writes of one command on the staging file: commits on finish()
+// and when destroyed, also while a failure unwinds, so that what was written
+// before a failure stays written, as if each row had been stored on its own.
+class KeepingTransaction {
+public:
+    explicit KeepingTransaction(Database& database);
+    ~KeepingTransaction();
+    KeepingTransaction(const KeepingTransaction&) = delete;
+    KeepingTransaction& operator=(const KeepingTransaction&) = delete;
+    void finish();
+
+private:
+    Database& m_database;
+    bool m_open = true;
+};
+
 } // namespace halvane

@@ -12,28 +12,11 @@ QVariant text(const QString& value)
 }
 } // namespace
 
-StagingBatch::StagingBatch(Database& database) : m_database(database)
-{
-    m_database.begin();
-}
-
-StagingBatch::~StagingBatch()
-{
-    if (!m_open)
-        return;
-    try {
-        m_database.commit();
-    } catch (...) {
-        m_database.rollback();
-    }
-}
+StagingBatch::StagingBatch(Database& database) : m_database(database), m_transaction(database) {}
 
 void StagingBatch::finish()
 {
-    if (!m_open)
-        return;
-    m_open = false;
-    m_database.commit();
+    m_transaction.finish();
 }
 
 void StagingBatch::append(std::optional<QSqlQuery>& statement, const char* sql,

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/Session.h"
+#include "data/Database.h"
 
 #include <QSqlQuery>
 #include <optional>
 
 namespace halvane {
-
-class Database;
 
 // The rows one import command appends to the staging database, written in one
 // transaction. Rows stored before a failure stay: finish() commits them before
@@ -15,9 +14,6 @@ class Database;
 class StagingBatch {
 public:
     explicit StagingBatch(Database& database);
-    ~StagingBatch();
-    StagingBatch(const StagingBatch&) = delete;
-    StagingBatch& operator=(const StagingBatch&) = delete;
 
     void addSalesLine(const LineValues& line);
     void addCustomer(const QString& name, const QString& address, const QString& city,
@@ -31,7 +27,7 @@ private:
     void append(std::optional<QSqlQuery>& statement, const char* sql, const QVariantList& values);
 
     Database& m_database;
-    bool m_open = true;
+    KeepingTransaction m_transaction;
     std::optional<QSqlQuery> m_salesLine;
     std::optional<QSqlQuery> m_customer;
     std::optional<QSqlQuery> m_inventoryItem;

@@ -1,11 +1,22 @@
 #include "core/Dates.h"
 #include "import/ImportData.h"
+#include "CannedQuickBooks.h"
+#include "ResponseText.h"
 #include "StagingFixture.h"
 
 using namespace halvane;
 using namespace halvane::testing;
 
-using ImportDataTest = StagingFixture;
+class ImportDataTest : public StagingFixture {
+protected:
+    void SetUp() override
+    {
+        StagingFixture::SetUp();
+        const QString nothingFound =
+            QStringLiteral(R"(statusCode="1" statusSeverity="Info" statusMessage="A query request did not find a matching object in QuickBooks")");
+        ctx->newRequestProcessor = cannedQuickBooks(qbxmlResponse("InvoiceQueryRs", {}, nothingFound));
+    }
+};
 
 TEST_F(ImportDataTest, InvalidDatesEndTheCommandBeforeAnythingIsTouched)
 {
@@ -86,4 +97,21 @@ TEST_F(ImportDataTest, ClearPreviousEntriesAsksFirst)
     EXPECT_EQ(op.boxTexts(), (QStringList{QStringLiteral("OK to clear previous entries ?"),
                                           QStringLiteral("OK to clear previous entries ?"),
                                           QStringLiteral("Entries have been cleared")}));
+}
+
+TEST_F(ImportDataTest, CountsInvoiceAndCreditMemoLinesTogether)
+{
+    // One answer serves both queries: each reader reads only its own response element.
+    const QString invoices = qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A",
+                                                                     invoiceLine("X", "sold", "2") +
+                                                                         invoiceLine("Y", "zero", "0")));
+    const QString credits = qbxmlResponse(
+        "CreditMemoQueryRs",
+        salesRecord("CreditMemoRet", "2005-01-06", "CM1", "A", salesLine("CreditMemoLineRet", "X", "returned", "1")));
+    ctx->newRequestProcessor = cannedQuickBooks(invoices.left(invoices.indexOf("</QBXMLMsgsRs>")) +
+                                                credits.mid(credits.indexOf("<CreditMemoQueryRs")));
+    importData(*ctx, "01/01/2005", "01/31/2005");
+    EXPECT_EQ(rows("select Item_Description, Quantity from Brimwell order by id"),
+              (QList<QStringList>{{"sold", "2"}, {"returned", "-1"}}));
+    EXPECT_EQ(op.boxTexts(), (QStringList{"Processing complete. 2 lines processed."}));
 }

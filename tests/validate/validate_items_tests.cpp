@@ -1,0 +1,167 @@
+#include "core/Errors.h"
+#include "validate/ValidateItems.h"
+#include "KelvoraFixture.h"
+
+#include <QFile>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+const QString question = QStringLiteral("OK to validate items/customers ?");
+const QString numbers = QStringLiteral("select C_Name, C_Number, Item_Number from Brimwell order by id");
+} // namespace
+
+class ValidateItemsTest : public KelvoraFixture {
+protected:
+    void validate()
+    {
+        op.answerYes();
+        validateItems(*ctx);
+    }
+};
+
+TEST_F(ValidateItemsTest, NameAndDescriptionModes)
+{
+    addCustomer(101, "corner's deli");
+    addCustomer(102, "CAF\u00c9 \u00c9LAN");
+    addCustomer(103, "Acme");
+    addCustomer(104, "ACME"); // same key: the first row wins
+    addItem(501, "claw hammer");
+    addItem(502, "Box of NAILS");
+    stageLine("Corner's Deli", "Claw Hammer");        // both found
+    stageLine("Caf\u00e9 \u00e9lan", "Unknown item");  // customer only
+    stageLine("Nobody", "box of nails");               // item only
+    stageLine("acme", "nothing", {}, {}, 7, 8);        // customer found; old item number kept
+    stageLine("Gone", "Gone too", {}, {}, 9, 10);      // nothing found: earlier numbers kept
+
+    validate();
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner's Deli", "101", "501"},
+                                                 {"Caf\u00e9 \u00e9lan", "102", "0"},
+                                                 {"Nobody", "0", "502"},
+                                                 {"acme", "103", "8"},
+                                                 {"Gone", "9", "10"}}));
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"}, {Box::Inform, "End of Validation", "Validate"}}));
+    EXPECT_EQ(op.statuses(), (QStringList{"", "Corner's Deli : Claw Hammer", "Caf\u00e9 \u00e9lan : Unknown item",
+                                          "Nobody : box of nails", "acme : nothing", "Gone : Gone too"}));
+}
+
+TEST_F(ValidateItemsTest, PhoneMode)
+{
+    session.settings.CUST_VALIDATE = "1";
+    addCustomer(201, "Digits only", "5551234");
+    addCustomer(202, "Hyphenated", "555-1234");
+    stageLine(" 555-1234 ", "x");
+    stageLine("5551234 ", "x");
+    stageLine("555 1234", "x");
+    validate();
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{" 555-1234 ", "202", "0"}, {"5551234 ", "201", "0"}, {"555 1234", "0", "0"}}));
+}
+
+TEST_F(ValidateItemsTest, NumberModes)
+{
+    addItem(123, "a", 777);
+    addItem(12, "b", 123);
+    addItem(1042, "c", 42);
+    struct Case {
+        const char* mode;
+        bool warnings;
+        QList<QStringList> expected; // Item_Name, Item_Number
+        QList<Box> warningBoxes;
+    };
+    const Case cases[] = {
+        {"1", true,
+         {{"00123", "123"}, {"12.5", "12"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "123"}, {"Tools:1042", "0"}},
+         {{Box::Inform, "Non-numeric Item Number: Hardware:ABC-1", "ABC-1"},
+          {Box::Inform, "Non-numeric Item Number: Hardware:99999999999", "99999999999"},
+          {Box::Inform, "Non-numeric Item Number: Hardware:Tools:1042", "Tools:1042"}}},
+        {"2", true,
+         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+         {{Box::Inform, "Non-numeric UPC Number: Hardware:ABC-1", "ABC-1"},
+          {Box::Inform, "Non-numeric UPC Number: Hardware:Tools:1042", "Tools:1042"}}},
+        {"7", false,
+         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        exec("delete from Brimwell");
+        for (const char* name : {"00123", "12.5", "ABC-1", "99999999999", "0123", "Tools:1042"})
+            stageLine("x", "d", name, QString("Hardware:") + name);
+        op = ScriptedOperator();
+        session.settings.ITEM_VALIDATE = c.mode;
+        session.settings.WARNING_ITEM = c.warnings;
+        validate();
+        EXPECT_EQ(rows("select Item_Name, Item_Number from Brimwell order by id"), c.expected) << c.mode;
+        QList<Box> expected{{Box::Question, question, "Validate"}};
+        expected << c.warningBoxes << Box{Box::Inform, "End of Validation", "Validate"};
+        EXPECT_EQ(op.boxes(), expected) << c.mode;
+    }
+}
+
+TEST_F(ValidateItemsTest, EmptyStagingWithAndWithoutInventory)
+{
+    validate();
+    EXPECT_EQ(op.boxTexts(), (QStringList{question, "End of Validation"}));
+    op = ScriptedOperator();
+    session.settings.PROCESS_INVENTORY = true;
+    validate();
+    EXPECT_EQ(op.boxTexts(), (QStringList{question, "Sales Validation Complete - Begin Inventory Validation",
+                                          "End of Validation"}));
+}
+
+TEST_F(ValidateItemsTest, NoChangesNothing)
+{
+    addCustomer(1, "A");
+    stageLine("A", "x");
+    op.answerNo();
+    validateItems(*ctx);
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"A", "0", "0"}}));
+    EXPECT_EQ(op.boxes().size(), 1);
+}
+
+TEST_F(ValidateItemsTest, InventoryItemsAreMatchedToo)
+{
+    session.settings.PROCESS_INVENTORY = true;
+    session.settings.WARNING_ITEM = true;
+    addItem(900, "O'Brien's glue");
+    stageItem("o'brien's GLUE", "Glue");
+    stageItem("Missing", "Nope");
+    validate();
+    EXPECT_EQ(rows("select Item_Description, Item_Number from QB_Inventory order by id"),
+              (QList<QStringList>{{"o'brien's GLUE", "900"}, {"Missing", "0"}}));
+    EXPECT_EQ(op.statuses().mid(op.statuses().size() - 2), (QStringList{"o'brien's GLUE", "Missing"}));
+
+    exec("delete from QB_Inventory");
+    addItem(1042, "numbered");
+    stageItem("d", "1042");
+    stageItem("d", "Hammer", "Tools:Hammer");
+    session.settings.ITEM_VALIDATE = "1";
+    op = ScriptedOperator();
+    validate();
+    EXPECT_EQ(rows("select Item_Name, Item_Number from QB_Inventory order by id"),
+              (QList<QStringList>{{"1042", "1042"}, {"Hammer", "0"}}));
+    EXPECT_EQ(op.boxes()[2], (Box{Box::Inform, "Non-numeric Item Number: Tools:Hammer", "Hammer"}));
+}
+
+TEST_F(ValidateItemsTest, MissingKelvoraFileOrTableFailsNamingTheFile)
+{
+    stageLine("A", "x");
+    kelvora->execute("drop table inventory");
+    try {
+        validate();
+        FAIL() << "a missing table must fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains("The table inventory is missing")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("torvex.mdb"));
+    }
+    kelvora.reset();
+    ASSERT_TRUE(QFile::remove(path("kelvora/torvex.mdb")));
+    try {
+        validate();
+        FAIL() << "a missing file must fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains("torvex.mdb was not found")) << error.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("kelvora/torvex.mdb")));
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"A", "0", "0"}}));
+}
