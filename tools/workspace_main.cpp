@@ -58,7 +58,7 @@ QString sampleDescription(const WorkspaceOptions& defaults)
         out << "    " << description << "\n";
     out << "Matching customers by phone number, only the customer named by a phone number "
            "matches.\n"
-           "Made-up items are named by their Kelvora item number (Garden:10017): with a group\n"
+           "Made-up items are named by their Kelvora item number (Garden:10017): with their group\n"
            "selected and item levels above 0 they also match by item number. Nothing matches by\n"
            "UPC number.\n"
            "\nThe same options, --seed and --today give the same files, byte for byte. Defaults: "
