@@ -11,7 +11,8 @@ namespace {
 // Texts from QuickBooks or the database engine may hold markup-like text;
 // they are shown as written.
 int showBox(QWidget* window, QMessageBox::Icon icon, const QString& title, const QString& text,
-            QMessageBox::StandardButtons buttons) {
+            QMessageBox::StandardButtons buttons)
+{
     QMessageBox box(icon, title, text, buttons, window);
     box.setTextFormat(Qt::PlainText);
     return box.exec();
@@ -20,29 +21,36 @@ int showBox(QWidget* window, QMessageBox::Icon icon, const QString& title, const
 } // namespace
 
 MessageBoxOperator::MessageBoxOperator(QWidget* window, StatusLine& statusLine)
-    : m_window(window), m_statusLine(statusLine) {}
+    : m_window(window), m_statusLine(statusLine)
+{
+}
 
-void MessageBoxOperator::inform(const QString& text, const QString& title, MessageIcon icon) {
+void MessageBoxOperator::inform(const QString& text, const QString& title, MessageIcon icon)
+{
     m_statusLine.flush();
     showBox(m_window, icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
             title, text, QMessageBox::Ok);
 }
 
-bool MessageBoxOperator::ask(const QString& text, const QString& title) {
+bool MessageBoxOperator::ask(const QString& text, const QString& title)
+{
     m_statusLine.flush();
     return showBox(m_window, QMessageBox::NoIcon, title, text,
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void MessageBoxOperator::status(const QString& text) {
+void MessageBoxOperator::status(const QString& text)
+{
     m_statusLine.setText(text);
 }
 
-void MessageBoxOperator::progress(qint64 done, qint64 total) {
+void MessageBoxOperator::progress(qint64 done, qint64 total)
+{
     m_statusLine.setProgress(done, total);
 }
 
-std::optional<QString> MessageBoxOperator::askStartingNumber() {
+std::optional<QString> MessageBoxOperator::askStartingNumber()
+{
     return std::nullopt; // the starting-number dialog is not built yet
 }
 

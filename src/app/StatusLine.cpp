@@ -11,31 +11,36 @@ constexpr int barScale = 1000;
 } // namespace
 
 StatusLine::StatusLine(QLabel* label, QProgressBar* bar, QObject* parent)
-    : QObject(parent), m_label(label), m_bar(bar) {
+    : QObject(parent), m_label(label), m_bar(bar)
+{
     m_bar->setRange(0, barScale);
     m_bar->hide();
     m_pending.setSingleShot(true);
     connect(&m_pending, &QTimer::timeout, this, &StatusLine::flush);
 }
 
-void StatusLine::setText(const QString& text) {
+void StatusLine::setText(const QString& text)
+{
     m_text = text;
     schedule();
 }
 
-void StatusLine::setProgress(qint64 done, qint64 total) {
+void StatusLine::setProgress(qint64 done, qint64 total)
+{
     m_perMille = total > 0 ? int(double(qBound<qint64>(0, done, total)) * barScale / total) : -1;
     schedule();
 }
 
-void StatusLine::schedule() {
+void StatusLine::schedule()
+{
     if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= frameMs)
         flush();
     else if (!m_pending.isActive())
         m_pending.start(int(frameMs - m_sincePaint.elapsed()));
 }
 
-void StatusLine::flush() {
+void StatusLine::flush()
+{
     m_pending.stop();
     m_label->setText(m_text);
     m_label->repaint();

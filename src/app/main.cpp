@@ -8,7 +8,8 @@ namespace {
 
 // Without a display Qt aborts with a message about platform plugins that does
 // not say what to do.
-bool displayMissing() {
+bool displayMissing()
+{
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -18,14 +19,16 @@ bool displayMissing() {
 }
 
 // On a platform that shows no window a message box would wait for ever.
-bool windowless() {
+bool windowless()
+{
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (displayMissing()) {
         std::fputs("halvane: no display to open its window on (DISPLAY and WAYLAND_DISPLAY are "
                    "not set).\nRun it from a desktop session, under a virtual display with "

@@ -1,6 +1,7 @@
 #include "app/qbQuery.h"
 
 #include "app/CharacterLimit.h"
+#include "app/FormScale.h"
 #include "app/MessageBoxOperator.h"
 #include "app/StatusLine.h"
 #include "app/qbsettings.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 namespace halvane {
 
@@ -25,10 +27,13 @@ const QString customerExportMarker = QStringLiteral("cxport_disable.inf");
 
 qbQuery::qbQuery(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(std::make_unique<Ui::qbQuery>()) {
+      m_ui(std::make_unique<Ui::qbQuery>())
+{
     m_ui->setupUi(this);
     move(46, 69);
-    setFixedSize(size());
+    scaleFormToFont(this);
+    // The form's designed height is that of the area beneath the menu bar.
+    setFixedSize(width(), height() + menuBar()->sizeHint().height());
     // A submenu's own entry is reached by the submenu's name, like every other entry.
     for (QMenu* menu : findChildren<QMenu*>())
         menu->menuAction()->setObjectName(menu->objectName());
@@ -50,7 +55,8 @@ qbQuery::qbQuery(QWidget* parent)
 
 qbQuery::~qbQuery() = default;
 
-std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor) {
+std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor)
+{
     try {
         m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
         m_session.settings = m_staging->getPath();
@@ -67,12 +73,14 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
     return std::nullopt;
 }
 
-void qbQuery::applyInventoryRule() {
+void qbQuery::applyInventoryRule()
+{
     m_ui->mnuInventory->setEnabled(m_session.settings.PROCESS_INVENTORY);
 }
 
 // The marker file turns customer export off for the site; its content is never read.
-void qbQuery::applyCustomerExportRule() {
+void qbQuery::applyCustomerExportRule()
+{
     const QFileInfo marker(customerExportMarker);
     const bool disabled = marker.isFile() && !marker.isHidden();
     for (QAction* entry :
@@ -80,7 +88,8 @@ void qbQuery::applyCustomerExportRule() {
         entry->setEnabled(!disabled);
 }
 
-void qbQuery::connectCommand(const QString& entryName, Command command) {
+void qbQuery::connectCommand(const QString& entryName, Command command)
+{
     QAction* entry = findChild<QAction*>(entryName);
     if (!entry)
         qFatal("The main window has no menu entry %s", qPrintable(entryName));
@@ -88,7 +97,8 @@ void qbQuery::connectCommand(const QString& entryName, Command command) {
             [this, command = std::move(command)] { runCommand(command); });
 }
 
-void qbQuery::runCommand(const Command& command) {
+void qbQuery::runCommand(const Command& command)
+{
     Q_ASSERT(m_staging); // commands run only after a successful start-up
     CommandContext ctx{m_session, *m_op, *m_staging, m_newRequestProcessor};
     try {
@@ -99,7 +109,8 @@ void qbQuery::runCommand(const Command& command) {
     m_op->progress(0, 0); // the bar belongs to the command that ran
 }
 
-void qbQuery::keyPressEvent(QKeyEvent* event) {
+void qbQuery::keyPressEvent(QKeyEvent* event)
+{
     // Exit is the window's cancel button.
     if (event->key() == Qt::Key_Escape) {
         m_ui->Command2->click();
@@ -108,7 +119,8 @@ void qbQuery::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-void qbQuery::importDataCommand(CommandContext& ctx) {
+void qbQuery::importDataCommand(CommandContext& ctx)
+{
     switch (importData(ctx, m_ui->Text1->text(), m_ui->Text2->text())) {
     case ImportDataOutcome::InvalidFromDate:
         m_ui->Text1->setFocus();
@@ -121,7 +133,8 @@ void qbQuery::importDataCommand(CommandContext& ctx) {
     }
 }
 
-void qbQuery::settingsCommand(CommandContext& ctx) {
+void qbQuery::settingsCommand(CommandContext& ctx)
+{
     ctx.session.updatePath = false;
     qbsettings dialog(ctx.session, ctx.op, this);
     dialog.exec();

@@ -1,6 +1,7 @@
 #include "app/qbsettings.h"
 
 #include "app/CharacterLimit.h"
+#include "app/FormScale.h"
 #include "core/Numbers.h"
 #include "core/Operator.h"
 #include "core/Session.h"
@@ -18,17 +19,20 @@ namespace {
 constexpr qsizetype groupSelectLength = 30;
 constexpr qsizetype selectCharacterLength = 1;
 
-void setChecked(QCheckBox* box, bool checked) {
+void setChecked(QCheckBox* box, bool checked)
+{
     box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 // An indeterminate box counts as unchecked.
-bool isChecked(const QCheckBox* box) {
+bool isChecked(const QCheckBox* box)
+{
     return box->checkState() == Qt::Checked;
 }
 
 // A stored position that is no entry of the list shows the first entry.
-void setListPosition(QComboBox* list, const QString& stored) {
+void setListPosition(QComboBox* list, const QString& stored)
+{
     const auto number = localeNumber(stored);
     const auto position = number ? toInt32HalfEven(*number) : std::nullopt;
     list->setCurrentIndex(position && *position >= 0 && *position < list->count() ? *position : 0);
@@ -39,9 +43,11 @@ void setListPosition(QComboBox* list, const QString& stored) {
 qbsettings::qbsettings(Session& session, Operator& op, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::qbsettings>()), m_directories(new QFileSystemModel(this)),
-      m_session(session), m_op(op) {
+      m_session(session), m_op(op)
+{
     m_ui->setupUi(this);
     move(83, 62);
+    scaleFormToFont(this);
     setFixedSize(size());
     m_ui->Text3->setValidator(new CharacterLimit(groupSelectLength, m_ui->Text3));
     m_ui->Text2->setValidator(new CharacterLimit(selectCharacterLength, m_ui->Text2));
@@ -64,7 +70,8 @@ qbsettings::qbsettings(Session& session, Operator& op, QWidget* parent)
 
 qbsettings::~qbsettings() = default;
 
-void qbsettings::fill() {
+void qbsettings::fill()
+{
     const Settings& s = m_session.settings;
     m_ui->Text1->setText(s.PM_PATH);
     setChecked(m_ui->Check1, s.DEDUCT_SALES);
@@ -79,7 +86,8 @@ void qbsettings::fill() {
     m_ui->Text4->setText(QString::number(s.GROUP_LEVELS));
 }
 
-void qbsettings::acceptSettings() {
+void qbsettings::acceptSettings()
+{
     Settings& s = m_session.settings;
     s.PM_PATH = normalisedDataPath(m_ui->Text1->text());
     s.DEDUCT_SALES = isChecked(m_ui->Check1);
@@ -103,7 +111,8 @@ void qbsettings::acceptSettings() {
     QDialog::accept();
 }
 
-void qbsettings::setDataPath() {
+void qbsettings::setDataPath()
+{
     const QModelIndex highlighted = m_ui->Dir1->currentIndex();
     const QString path =
         highlighted.isValid() ? m_directories->filePath(highlighted) : QDir::currentPath();
@@ -111,7 +120,8 @@ void qbsettings::setDataPath() {
     m_ui->Text1->setText(QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
-void qbsettings::keyPressEvent(QKeyEvent* event) {
+void qbsettings::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

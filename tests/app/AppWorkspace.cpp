@@ -15,7 +15,8 @@
 
 namespace halvane::testing {
 
-Settings AppWorkspace::storedSettings() {
+Settings AppWorkspace::storedSettings()
+{
     Settings s;
     s.PM_PATH = QStringLiteral("C:\\DATA");
     s.DEDUCT_SALES = true;
@@ -30,7 +31,8 @@ Settings AppWorkspace::storedSettings() {
     return s;
 }
 
-AppWorkspace::AppWorkspace(const Settings& settings) : m_previousDir(QDir::currentPath()) {
+AppWorkspace::AppWorkspace(const Settings& settings) : m_previousDir(QDir::currentPath())
+{
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
     workspace::createStagingDatabase(path(QStringLiteral("brimwell.mdb")), settings);
@@ -39,16 +41,19 @@ AppWorkspace::AppWorkspace(const Settings& settings) : m_previousDir(QDir::curre
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-AppWorkspace::~AppWorkspace() {
+AppWorkspace::~AppWorkspace()
+{
     window.reset();
     QDir::setCurrent(m_previousDir);
 }
 
-void AppWorkspace::exec(const QString& sql) {
+void AppWorkspace::exec(const QString& sql)
+{
     Database(path(QStringLiteral("brimwell.mdb"))).execute(sql);
 }
 
-QStringList AppWorkspace::settingsRow() {
+QStringList AppWorkspace::settingsRow()
+{
     Database database(path(QStringLiteral("brimwell.mdb")));
     QSqlQuery query = database.query(QStringLiteral("select * from settings"));
     if (!query.next())
@@ -63,11 +68,13 @@ QStringList AppWorkspace::settingsRow() {
     return fields;
 }
 
-QStringList AppWorkspace::filesInWorkingDirectory() const {
+QStringList AppWorkspace::filesInWorkingDirectory() const
+{
     return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-std::optional<QString> AppWorkspace::start() {
+std::optional<QString> AppWorkspace::start()
+{
     window = std::make_unique<qbQuery>();
     window->setOperator(op);
     const auto failure = window->startUp({});
@@ -76,8 +83,8 @@ std::optional<QString> AppWorkspace::start() {
     return failure;
 }
 
-void AppWorkspace::settingsCommand(const std::function<void(QDialog&)>& edit,
-                                   const QString& button) {
+void AppWorkspace::settingsCommand(const std::function<void(QDialog&)>& edit, const QString& button)
+{
     bool seen = false;
     // Runs inside the dialog's own event loop, once it is open.
     QTimer::singleShot(0, window.get(), [&] {

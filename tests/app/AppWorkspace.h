@@ -38,7 +38,8 @@ public:
     // Runs the Settings command; edit sees the open dialog, then button is clicked.
     void settingsCommand(const std::function<void(QDialog&)>& edit, const QString& button);
 
-    template <class T> static T* find(const QObject& parent, const QString& name) {
+    template <class T> static T* find(const QObject& parent, const QString& name)
+    {
         T* found = parent.findChild<T*>(name);
         if (!found)
             throw std::runtime_error("no child named " + name.toStdString());

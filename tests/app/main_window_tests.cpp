@@ -24,7 +24,8 @@ using namespace halvane::testing;
 namespace {
 
 // One line per entry: indentation for the depth, then name, caption and shortcut.
-void describeMenu(const QList<QAction*>& entries, int depth, QStringList& lines) {
+void describeMenu(const QList<QAction*>& entries, int depth, QStringList& lines)
+{
     for (const QAction* entry : entries) {
         QString line = QString(depth * 2, QLatin1Char(' ')) + entry->objectName() +
                        QLatin1Char(' ') + entry->text();
@@ -49,7 +50,8 @@ protected:
     AppWorkspace ws;
 };
 
-TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder) {
+TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
+{
     QStringList lines;
     describeMenu(ws.child<QMenuBar>(QStringLiteral("menubar"))->actions(), 0, lines);
     EXPECT_EQ(lines, (QStringList{
@@ -78,7 +80,8 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder) {
               QKeySequence(Qt::ALT | Qt::Key_X));
 }
 
-TEST_F(MainWindowTest, StartUpShowsTheDocumentedWindow) {
+TEST_F(MainWindowTest, StartUpShowsTheDocumentedWindow)
+{
     qbQuery& window = *ws.window;
     EXPECT_EQ(window.objectName(), QStringLiteral("qbQuery"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvane") + QString(59, QLatin1Char(' ')) +
@@ -120,7 +123,8 @@ TEST_F(MainWindowTest, StartUpShowsTheDocumentedWindow) {
     EXPECT_TRUE(text3->toPlainText().isEmpty());
 }
 
-TEST_F(MainWindowTest, DateFieldsShowTodayRightAlignedAndTakeTenCharacters) {
+TEST_F(MainWindowTest, DateFieldsShowTodayRightAlignedAndTakeTenCharacters)
+{
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     for (const char* name : {"Text1", "Text2"}) {
         auto* field = ws.child<QLineEdit>(QLatin1String(name));
@@ -135,7 +139,8 @@ TEST_F(MainWindowTest, DateFieldsShowTodayRightAlignedAndTakeTenCharacters) {
     }
 }
 
-TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurnsCustomerExportOff) {
+TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurnsCustomerExportOff)
+{
     enum class Marker { None, File, Folder };
     struct Case {
         bool processInventory;
@@ -175,7 +180,8 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
     }
 }
 
-TEST_F(MainWindowTest, InvalidDateShowsItsMessageAndPutsTheFocusOnItsField) {
+TEST_F(MainWindowTest, InvalidDateShowsItsMessageAndPutsTheFocusOnItsField)
+{
     struct Case {
         const char* from;
         const char* to;
@@ -201,7 +207,8 @@ TEST_F(MainWindowTest, InvalidDateShowsItsMessageAndPutsTheFocusOnItsField) {
     EXPECT_FALSE(ws.window->session().fromDate.isValid());
 }
 
-TEST_F(MainWindowTest, ImportDataWithTodaysDatesRunsToTheCompletionMessage) {
+TEST_F(MainWindowTest, ImportDataWithTodaysDatesRunsToTheCompletionMessage)
+{
     // No request processor: both queries report QuickBooks unreachable and the command goes on.
     ws.child<QPushButton>(QStringLiteral("Command1"))->click();
     const QList<Box>& boxes = ws.op.boxes();
@@ -219,7 +226,8 @@ TEST_F(MainWindowTest, ImportDataWithTodaysDatesRunsToTheCompletionMessage) {
     EXPECT_EQ(session.toDate, session.fromDate);
 }
 
-TEST_F(MainWindowTest, ClearPreviousEntriesAsksAndClearsOnYes) {
+TEST_F(MainWindowTest, ClearPreviousEntriesAsksAndClearsOnYes)
+{
     ws.exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
     ws.op.answerNo();
     ws.entry(QStringLiteral("mnuClear"))->trigger();
@@ -234,7 +242,8 @@ TEST_F(MainWindowTest, ClearPreviousEntriesAsksAndClearsOnYes) {
     EXPECT_FALSE(database.hasRows(QStringLiteral("select * from Brimwell")));
 }
 
-TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow) {
+TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow)
+{
     const std::function<void(AppWorkspace&)> ways[] = {
         [](AppWorkspace& w) { w.child<QPushButton>(QStringLiteral("Command2"))->click(); },
         [](AppWorkspace& w) { w.entry(QStringLiteral("mnuExit"))->trigger(); },
@@ -251,7 +260,8 @@ TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow) {
     EXPECT_TRUE(ws.op.boxes().isEmpty());
 }
 
-TEST_F(MainWindowTest, LaterEntriesArePresentEnabledAndDoNothingYet) {
+TEST_F(MainWindowTest, LaterEntriesArePresentEnabledAndDoNothingYet)
+{
     for (const QString& name : laterEntries) {
         QAction* entry = ws.entry(name);
         EXPECT_TRUE(entry->isEnabled()) << name.toStdString();
@@ -261,7 +271,8 @@ TEST_F(MainWindowTest, LaterEntriesArePresentEnabledAndDoNothingYet) {
     EXPECT_TRUE(ws.window->isVisible());
 }
 
-TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowStaysOpen) {
+TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowStaysOpen)
+{
     // The existing-entries probe of Import Data does not catch a database failure.
     ws.exec(QStringLiteral("drop table Brimwell"));
     ws.child<QPushButton>(QStringLiteral("Command1"))->click();
@@ -283,7 +294,8 @@ TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowSta
     EXPECT_TRUE(ws.window->isVisible());
 }
 
-TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow) {
+TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow)
+{
     Session* seen = nullptr;
     ws.window->connectCommand(QStringLiteral("mnuExport"), [&](CommandContext& ctx) {
         seen = &ctx.session;

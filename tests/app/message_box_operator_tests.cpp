@@ -22,7 +22,8 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
 };
 
-void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
+void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press)
+{
     QTimer::singleShot(0, [&seen, press] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
@@ -46,7 +47,8 @@ protected:
     MessageBoxOperator op{&window, statusLine};
 };
 
-TEST_F(MessageBoxOperatorTest, InformShowsAnOkBoxWithTheRequestedIcon) {
+TEST_F(MessageBoxOperatorTest, InformShowsAnOkBoxWithTheRequestedIcon)
+{
     const std::pair<MessageIcon, QMessageBox::Icon> cases[] = {
         {MessageIcon::None, QMessageBox::NoIcon}, {MessageIcon::Exclamation, QMessageBox::Warning}};
     for (const auto& [icon, shown] : cases) {
@@ -61,7 +63,8 @@ TEST_F(MessageBoxOperatorTest, InformShowsAnOkBoxWithTheRequestedIcon) {
     }
 }
 
-TEST_F(MessageBoxOperatorTest, AskShowsYesNoWithoutIconAndOnlyYesGoesAhead) {
+TEST_F(MessageBoxOperatorTest, AskShowsYesNoWithoutIconAndOnlyYesGoesAhead)
+{
     const std::pair<QMessageBox::StandardButton, bool> cases[] = {{QMessageBox::Yes, true},
                                                                   {QMessageBox::No, false}};
     for (const auto& [press, answer] : cases) {
@@ -77,7 +80,8 @@ TEST_F(MessageBoxOperatorTest, AskShowsYesNoWithoutIconAndOnlyYesGoesAhead) {
     }
 }
 
-TEST_F(MessageBoxOperatorTest, StatusGoesToTheStatusLine) {
+TEST_F(MessageBoxOperatorTest, StatusGoesToTheStatusLine)
+{
     window.show();
     op.status(QStringLiteral("Processing Credit Memos ... "));
     EXPECT_EQ(label->text(), QStringLiteral("Processing Credit Memos ... "));

@@ -29,7 +29,8 @@ const QStringList storedRow{
     QStringLiteral("warning_item=0")};
 
 // The stored row as OK writes it back unchanged, with some columns replaced.
-QStringList rowAfterOk(std::initializer_list<std::pair<const char*, const char*>> changes = {}) {
+QStringList rowAfterOk(std::initializer_list<std::pair<const char*, const char*>> changes = {})
+{
     QStringList row = storedRow;
     row[0] = QStringLiteral("DataPath=C:\\DATA\\");
     row[7] = QStringLiteral("Select_Group=");
@@ -43,11 +44,13 @@ QStringList rowAfterOk(std::initializer_list<std::pair<const char*, const char*>
     return row;
 }
 
-template <class T> T* control(QDialog& dialog, const char* name) {
+template <class T> T* control(QDialog& dialog, const char* name)
+{
     return AppWorkspace::find<T>(dialog, QLatin1String(name));
 }
 
-void setLevels(QDialog& dialog, const char* text) {
+void setLevels(QDialog& dialog, const char* text)
+{
     control<QLineEdit>(dialog, "Text4")->setText(QLatin1String(text));
 }
 
@@ -55,7 +58,8 @@ const Box levelsWarning{Box::Inform,
                         QStringLiteral("Warning: Item Levels Must Be A Number. Set to zero."),
                         QStringLiteral("Non-Numeric Entry")};
 
-TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing) {
+TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing)
+{
     struct Case {
         const char* what;
         std::function<void(QDialog&)> edit;
@@ -156,7 +160,8 @@ TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing) {
     }
 }
 
-TEST(SettingsCommand, FailedRowWriteIsShownAsErrorWithTheNewValuesInForce) {
+TEST(SettingsCommand, FailedRowWriteIsShownAsErrorWithTheNewValuesInForce)
+{
     AppWorkspace ws;
     ASSERT_EQ(ws.start(), std::nullopt);
     ws.exec(QStringLiteral("drop table settings"));
@@ -171,11 +176,13 @@ TEST(SettingsCommand, FailedRowWriteIsShownAsErrorWithTheNewValuesInForce) {
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         session.settings = AppWorkspace::storedSettings();
         ASSERT_TRUE(QDir(ws.path(QString())).mkdir(QStringLiteral("kelvora")));
     }
-    std::unique_ptr<qbsettings> open() {
+    std::unique_ptr<qbsettings> open()
+    {
         auto dialog = std::make_unique<qbsettings>(session, op, nullptr);
         dialog->show();
         return dialog;
@@ -186,7 +193,8 @@ protected:
     ScriptedOperator op;
 };
 
-TEST_F(SettingsDialogTest, ShowsTheSessionSettingsWithTheDocumentedControls) {
+TEST_F(SettingsDialogTest, ShowsTheSessionSettingsWithTheDocumentedControls)
+{
     session.settings.GROUP_SELECT = QStringLiteral("Parts");
     const auto dialog = open();
     EXPECT_EQ(dialog->objectName(), QStringLiteral("qbsettings"));
@@ -248,7 +256,8 @@ TEST_F(SettingsDialogTest, ShowsTheSessionSettingsWithTheDocumentedControls) {
     EXPECT_EQ(combo2->currentIndex(), 0);
 }
 
-TEST_F(SettingsDialogTest, StoredListPositionOutsideTheListShowsTheFirstEntry) {
+TEST_F(SettingsDialogTest, StoredListPositionOutsideTheListShowsTheFirstEntry)
+{
     const std::pair<const char*, int> cases[] = {{"2", 2}, {"7", 0}, {"-1", 0}, {"x", 0}, {"", 0}};
     for (const auto& [stored, shown] : cases) {
         session.settings.ITEM_VALIDATE = QLatin1String(stored);
@@ -257,7 +266,8 @@ TEST_F(SettingsDialogTest, StoredListPositionOutsideTheListShowsTheFirstEntry) {
     }
 }
 
-TEST_F(SettingsDialogTest, IndeterminateCheckBoxCountsAsUnchecked) {
+TEST_F(SettingsDialogTest, IndeterminateCheckBoxCountsAsUnchecked)
+{
     const auto dialog = open();
     auto* check1 = control<QCheckBox>(*dialog, "Check1");
     check1->setTristate(true);
@@ -267,7 +277,8 @@ TEST_F(SettingsDialogTest, IndeterminateCheckBoxCountsAsUnchecked) {
     EXPECT_TRUE(session.updatePath);
 }
 
-TEST_F(SettingsDialogTest, SetDataPathCopiesTheHighlightedDirectory) {
+TEST_F(SettingsDialogTest, SetDataPathCopiesTheHighlightedDirectory)
+{
     const auto dialog = open();
     auto* tree = control<QTreeView>(*dialog, "Dir1");
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
@@ -294,7 +305,8 @@ TEST_F(SettingsDialogTest, SetDataPathCopiesTheHighlightedDirectory) {
     EXPECT_EQ(session.settings.PM_PATH, QDir::toNativeSeparators(kelvora) + QLatin1Char('\\'));
 }
 
-TEST_F(SettingsDialogTest, EnterAndEscapeDoNothing) {
+TEST_F(SettingsDialogTest, EnterAndEscapeDoNothing)
+{
     const auto dialog = open();
     for (const char* field : {"Text1", "Text4"}) {
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
@@ -306,7 +318,8 @@ TEST_F(SettingsDialogTest, EnterAndEscapeDoNothing) {
     EXPECT_EQ(session.settings, AppWorkspace::storedSettings());
 }
 
-TEST_F(SettingsDialogTest, TextLimitsCountCharacters) {
+TEST_F(SettingsDialogTest, TextLimitsCountCharacters)
+{
     const auto dialog = open();
     auto* groupSelect = control<QLineEdit>(*dialog, "Text3");
     groupSelect->clear();

@@ -8,7 +8,8 @@ using namespace halvane::testing;
 
 namespace {
 
-TEST(StartUp, MissingStagingFileFailsAndCreatesNothing) {
+TEST(StartUp, MissingStagingFileFailsAndCreatesNothing)
+{
     AppWorkspace ws;
     ASSERT_TRUE(QFile::remove(ws.path(QStringLiteral("brimwell.mdb"))));
     const auto failure = ws.start();
@@ -18,7 +19,8 @@ TEST(StartUp, MissingStagingFileFailsAndCreatesNothing) {
     EXPECT_EQ(ws.filesInWorkingDirectory(), QStringList());
 }
 
-TEST(StartUp, BrokenStagingDatabaseFailsWithItsDescription) {
+TEST(StartUp, BrokenStagingDatabaseFailsWithItsDescription)
+{
     struct Case {
         const char* sql;
         const char* description;
@@ -40,7 +42,8 @@ TEST(StartUp, BrokenStagingDatabaseFailsWithItsDescription) {
     }
 }
 
-TEST(StartUp, NullInASettingsColumnFailsExceptInSelectGroup) {
+TEST(StartUp, NullInASettingsColumnFailsExceptInSelectGroup)
+{
     const char* columns[] = {"DataPath",          "DeductSales",     "ProcessInventory",
                              "SelectedItemsOnly", "SelectCharacter", "Item_Validate",
                              "Cust_Validate",     "item_levels",     "warning_customer",
@@ -60,7 +63,8 @@ TEST(StartUp, NullInASettingsColumnFailsExceptInSelectGroup) {
     EXPECT_EQ(ws.window->session().settings.GROUP_SELECT, QString());
 }
 
-TEST(StartUp, LoadsTheSettingsRowIntoTheSession) {
+TEST(StartUp, LoadsTheSettingsRowIntoTheSession)
+{
     AppWorkspace ws;
     ws.exec(QStringLiteral("update settings set Select_Group = 'Parts'"));
     ASSERT_EQ(ws.start(), std::nullopt);

@@ -17,7 +17,8 @@ protected:
     StatusLine line{label, bar, &frame};
 };
 
-TEST_F(StatusLineTest, FirstTextShowsAtOnceAndTheLastOfABurstLands) {
+TEST_F(StatusLineTest, FirstTextShowsAtOnceAndTheLastOfABurstLands)
+{
     frame.show();
     line.setText(QStringLiteral("Begin processing ... "));
     EXPECT_EQ(label->text(), QStringLiteral("Begin processing ... "));
@@ -27,7 +28,8 @@ TEST_F(StatusLineTest, FirstTextShowsAtOnceAndTheLastOfABurstLands) {
         QTest::qWaitFor([&] { return label->text() == QStringLiteral("Processing line 1000"); }));
 }
 
-TEST_F(StatusLineTest, ProgressBarShowsOnlyWhileACommandReportsProgress) {
+TEST_F(StatusLineTest, ProgressBarShowsOnlyWhileACommandReportsProgress)
+{
     frame.show();
     EXPECT_TRUE(bar->isHidden());
     line.setProgress(1, 4);
