@@ -1,0 +1,120 @@
+#include "export/ExportCustomers.h"
+
+#include "core/CommandContext.h"
+#include "core/Errors.h"
+#include "core/Numbers.h"
+#include "core/Operator.h"
+#include "core/Session.h"
+#include "data/KelvoraStore.h"
+#include "data/StagingStore.h"
+
+#include <QSet>
+#include <limits>
+
+namespace halvane {
+
+namespace {
+
+struct StagedCustomer {
+    QVariantList columns; // c_name, c_address, c_city, c_state, c_zip
+};
+
+QList<StagedCustomer> stagedCustomers(Database& staging)
+{
+    QSqlQuery query = staging.query(QStringLiteral(
+        "select c_name, c_address, c_city, c_state, c_zip from qb_customers order by id"));
+    QList<StagedCustomer> customers;
+    while (query.next())
+        customers.append({{query.value(0), query.value(1), query.value(2), query.value(3),
+                           query.value(4)}});
+    return customers;
+}
+
+QSet<qint64> numbersInUse(Database& kelvora)
+{
+    QSet<qint64> used;
+    QSqlQuery query = kelvora.query(QStringLiteral("select c_number from customer"));
+    while (query.next())
+        used.insert(query.value(0).toLongLong());
+    return used;
+}
+
+// The free numbers above start, one per customer, shown as they are tried.
+QList<qint32> newCustomerNumbers(qint32 start, qsizetype count, const QSet<qint64>& used,
+                                 Operator& op)
+{
+    QList<qint32> numbers;
+    qint64 candidate = start;
+    while (numbers.size() < count) {
+        ++candidate;
+        if (candidate > std::numeric_limits<qint32>::max())
+            throw Failure(QStringLiteral(
+                "No customer numbers are left above %1: Kelvora's customer numbers end at "
+                "%2. Nothing was exported; start from a lower number.")
+                              .arg(start)
+                              .arg(std::numeric_limits<qint32>::max()));
+        op.status(QStringLiteral("Customer: ") + QString::number(candidate));
+        if (!used.contains(candidate))
+            numbers.append(qint32(candidate));
+    }
+    return numbers;
+}
+
+} // namespace
+
+std::optional<qint32> startingCustomerNumber(const QString& typed)
+{
+    const auto number = localeNumber(typed);
+    if (!number)
+        return 1000;
+    return toInt32HalfEven(*number);
+}
+
+void exportCustomers(CommandContext& ctx)
+{
+    Operator& op = ctx.op;
+    if (!op.ask(QStringLiteral("OK to export customers to Kelvora ?"),
+                QStringLiteral("Export Customer Data")))
+        return;
+
+    const QList<StagedCustomer> customers = stagedCustomers(ctx.staging.database());
+    KelvoraStore kelvora(ctx.session.settings.PM_PATH);
+    Database& target = kelvora.database();
+    target.requireColumns(QStringLiteral("customer"),
+                          {QStringLiteral("c_number"), QStringLiteral("c_name"),
+                           QStringLiteral("c_address"), QStringLiteral("c_city"),
+                           QStringLiteral("c_state"), QStringLiteral("c_zip")});
+    target.requireColumns(QStringLiteral("cust_sales_history"),
+                          {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")});
+
+    const std::optional<QString> typed = op.askStartingNumber();
+    if (!typed)
+        return;
+    const std::optional<qint32> start = startingCustomerNumber(*typed);
+    if (!start)
+        throw Failure(QStringLiteral("The starting customer number %1 is too large: Kelvora's "
+                                     "customer numbers end at %2. Nothing was exported.")
+                          .arg(typed->trimmed())
+                          .arg(std::numeric_limits<qint32>::max()));
+    ctx.session.cStart = *start;
+
+    const QList<qint32> numbers =
+        newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
+    {
+        Transaction transaction(target);
+        QSqlQuery addCustomer = target.prepare(QStringLiteral(
+            "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
+            "values (?, ?, ?, ?, ?, ?)"));
+        QSqlQuery addHistory = target.prepare(
+            QStringLiteral("insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
+        for (qsizetype i = 0; i < customers.size(); ++i) {
+            Database::run(addCustomer, QVariantList{numbers[i]} + customers[i].columns);
+            for (int category = 1; category <= 12; ++category)
+                Database::run(addHistory, {numbers[i], category});
+        }
+        transaction.commit();
+    }
+    op.inform(QStringLiteral("End of Customer Export"), QStringLiteral("Customer Export"));
+}
+
+} // namespace halvane

@@ -1,0 +1,181 @@
+#include "export/ExportItems.h"
+
+#include "core/CommandContext.h"
+#include "core/Numbers.h"
+#include "core/Operator.h"
+#include "core/Session.h"
+#include "core/Text.h"
+#include "data/KelvoraStore.h"
+#include "data/StagingStore.h"
+
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+namespace halvane {
+
+namespace {
+
+const QString exportTitle = QStringLiteral("Export Data");
+
+struct TrackingRow {
+    qint64 itemNumber;
+    qint64 customerNumber;
+    QVariant invoiceDate;
+    qint64 invoiceNumber;
+    double quantity;
+};
+
+struct OnHandRow {
+    qint64 itemNumber;
+    double quantity;
+};
+
+QList<TrackingRow> exportableLines(Database& staging)
+{
+    QSqlQuery query = staging.query(QStringLiteral(
+        "select Item_Number, C_Number, Invoice_Date, Invoice_Ref, Quantity from Brimwell order by id"));
+    QList<TrackingRow> rows;
+    while (query.next()) {
+        const qint64 item = query.value(0).toLongLong(); // a missing value reads as 0
+        const qint64 customer = query.value(1).toLongLong();
+        if (item == 0 || customer == 0)
+            continue;
+        rows.append({item, customer, query.value(2), invoiceNumber(query.value(3).toString()),
+                     query.value(4).toDouble()});
+    }
+    return rows;
+}
+
+QList<OnHandRow> stagedOnHand(Database& staging)
+{
+    QSqlQuery query = staging.query(QStringLiteral(
+        "select Item_Number, Quantity_OnHand from QB_Inventory "
+        "where Item_Number <> 0 and Quantity_OnHand > 0 order by id"));
+    QList<OnHandRow> rows;
+    while (query.next())
+        rows.append({query.value(0).toLongLong(), query.value(1).toDouble()});
+    return rows;
+}
+
+// The warnings the deduction gives, shown before anything is written so that
+// no write on Kelvora's file waits on the operator.
+void warnAboutMissingItems(Database& kelvora, const QList<TrackingRow>& lines, Operator& op)
+{
+    QSet<qint64> known;
+    QSqlQuery query = kelvora.query(QStringLiteral("select item_number from inventory"));
+    while (query.next())
+        known.insert(query.value(0).toLongLong());
+    for (const TrackingRow& line : lines) {
+        if (!known.contains(line.itemNumber))
+            op.inform(QStringLiteral("Warning - Item Not Found: ") +
+                          plainNumber(double(line.itemNumber)),
+                      QStringLiteral("Update Inventory"));
+    }
+}
+
+void writeTracking(Database& kelvora, const QList<TrackingRow>& lines, bool deductSales)
+{
+    QSqlQuery append = kelvora.prepare(QStringLiteral(
+        "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
+        "quantity_shipped) values (?, ?, ?, ?, ?)"));
+    QSqlQuery deduct = kelvora.prepare(QStringLiteral(
+        "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
+    for (const TrackingRow& line : lines) {
+        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate,
+                               line.invoiceNumber, line.quantity});
+        if (deductSales)
+            Database::run(deduct, {line.quantity, line.itemNumber});
+    }
+}
+
+void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
+{
+    kelvora.execute(QStringLiteral("Update Inventory set inventory_onhand = 0"));
+    QSqlQuery update = kelvora.prepare(
+        QStringLiteral("Update Inventory set inventory_onhand = ? where item_number = ?"));
+    for (const OnHandRow& row : rows)
+        Database::run(update, {row.quantity, row.itemNumber});
+}
+
+} // namespace
+
+qint64 invoiceNumber(const QString& invoiceRef)
+{
+    const auto number = localeNumber(invoiceRef);
+    if (!number)
+        return 0;
+    const double whole = std::floor(*number);
+    // Kelvora's invoice numbers are 32-bit: a longer run of digits is no invoice number.
+    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+        return 0;
+    return qint64(whole);
+}
+
+void exportItems(CommandContext& ctx)
+{
+    Operator& op = ctx.op;
+    const Settings& settings = ctx.session.settings;
+    Database& staging = ctx.staging.database();
+
+    const bool anyMatchedItem =
+        staging.hasRows(QStringLiteral("select * from brimwell where item_number <> 0"));
+    if (!anyMatchedItem) {
+        if (!settings.PROCESS_INVENTORY) {
+            op.inform(QStringLiteral("No items were found to export.  Be sure to 'Validate Items' "
+                                     "before exporting."),
+                      exportTitle);
+            return;
+        }
+        if (!op.ask(QStringLiteral("No items were found to export. OK to process inventory ?"),
+                    exportTitle))
+            return;
+    } else if (!op.ask(QStringLiteral("OK to export validated items to Kelvora ?"), exportTitle)) {
+        return;
+    }
+
+    KelvoraStore kelvora(settings.PM_PATH);
+    Database& target = kelvora.database();
+    const QList<TrackingRow> lines = anyMatchedItem ? exportableLines(staging) : QList<TrackingRow>{};
+    if (anyMatchedItem) {
+        op.status(QString());
+        target.requireColumns(QStringLiteral("item_tracking"),
+                              {QStringLiteral("item_number"), QStringLiteral("c_number"),
+                               QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
+                               QStringLiteral("quantity_shipped")});
+    }
+    const bool deduct = settings.DEDUCT_SALES && !lines.isEmpty();
+    if (deduct || settings.PROCESS_INVENTORY)
+        target.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"),
+                                                            QStringLiteral("inventory_onhand")});
+    if (deduct)
+        warnAboutMissingItems(target, lines, op);
+    const QList<OnHandRow> onHand =
+        settings.PROCESS_INVENTORY ? stagedOnHand(staging) : QList<OnHandRow>{};
+
+    double quantityShipped = 0;
+    for (const TrackingRow& line : lines)
+        quantityShipped += line.quantity;
+    double inventoryTotal = 0;
+    for (const OnHandRow& row : onHand)
+        inventoryTotal += row.quantity;
+
+    {
+        Transaction transaction(target);
+        writeTracking(target, lines, deduct);
+        if (settings.PROCESS_INVENTORY)
+            replaceOnHand(target, onHand);
+        transaction.commit();
+    }
+
+    if (settings.PROCESS_INVENTORY)
+        op.inform(QStringLiteral("Inventory Export Complete.  Total Inventory: ") +
+                      plainNumber(inventoryTotal),
+                  QStringLiteral("Export Inventory to Kelvora"));
+    if (op.ask(QStringLiteral("End of Export.  Total Qty Shipped: ") + plainNumber(quantityShipped) +
+                   QStringLiteral("\r\n\r\nOK to clear entries ?"),
+               QStringLiteral("Export to Kelvora")))
+        ctx.staging.clearEntries(op);
+}
+
+} // namespace halvane

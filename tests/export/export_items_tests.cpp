@@ -1,0 +1,174 @@
+#include "core/Errors.h"
+#include "export/ExportItems.h"
+#include "KelvoraFixture.h"
+
+#include <QSqlRecord>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+const QString exportQuestion = QStringLiteral("OK to export validated items to Kelvora ?");
+const QString tracking = QStringLiteral(
+    "select item_number, c_number, invoice_date, invoice_number, quantity_shipped from item_tracking order by id");
+const QString onHand = QStringLiteral("select item_number, inventory_onhand from inventory order by item_number");
+QString lastQuestion(const QString& shipped)
+{
+    return "End of Export.  Total Qty Shipped: " + shipped + "\r\n\r\nOK to clear entries ?";
+}
+} // namespace
+
+class ExportItemsTest : public KelvoraFixture {
+protected:
+    void stageSale(const QString& ref, qint64 customer, qint64 item, double quantity)
+    {
+        exec("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, C_Number, Item_Number) "
+             "values ('2026-12-15', ?, 'x', ?, ?, ?)",
+             {ref, quantity, customer, item});
+    }
+    void stageOnHand(qint64 item, double quantity)
+    {
+        exec("insert into QB_Inventory (Item_Name, Quantity_OnHand, Item_Number) values ('x', ?, ?)", {quantity, item});
+    }
+    QList<QStringList> kelvoraRows(const QString& sql)
+    {
+        QSqlQuery query = kelvora->query(sql);
+        QList<QStringList> result;
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i).toString();
+            result << row;
+        }
+        return result;
+    }
+};
+
+TEST_F(ExportItemsTest, NothingValidated)
+{
+    op.answerNo(); // unused unless inventory processing asks
+    exportItems(*ctx);
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform,
+                                       "No items were found to export.  Be sure to 'Validate Items' before exporting.",
+                                       "Export Data"}}));
+
+    op = ScriptedOperator();
+    session.settings.PROCESS_INVENTORY = true;
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(op.boxTexts(), (QStringList{"No items were found to export. OK to process inventory ?"}));
+    EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
+}
+
+TEST_F(ExportItemsTest, InventoryOnlyWhenNoLineIsValidated)
+{
+    session.settings.PROCESS_INVENTORY = true;
+    addItem(1, "a");
+    addItem(2, "b");
+    addItem(3, "c");
+    kelvora->execute("update inventory set inventory_onhand = 50");
+    stageOnHand(1, 4.5);
+    stageOnHand(2, 0);   // not written
+    stageOnHand(0, 9);   // not matched
+    stageOnHand(3, -2);  // not written
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"1", "4.5"}, {"2", "0"}, {"3", "0"}}));
+    EXPECT_EQ(op.boxTexts(), (QStringList{"No items were found to export. OK to process inventory ?",
+                                          "Inventory Export Complete.  Total Inventory: 4.5", lastQuestion("0")}));
+    EXPECT_EQ(count("QB_Inventory"), 4);
+}
+
+TEST_F(ExportItemsTest, ExportsLinesWithBothNumbersAndDerivesInvoiceNumbers)
+{
+    stageSale("1001", 7, 500, 2);
+    stageSale(" 12.9 ", 7, 500, 1.25);
+    stageSale("INV-3", 7, 501, 1);
+    stageSale("", 8, 501, 3);
+    stageSale("99", 0, 500, 5); // customer not found: skipped
+    stageSale("98", 9, 0, 5);   // item not found: skipped
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(kelvoraRows(tracking), (QList<QStringList>{{"500", "7", "2026-12-15", "1001", "2"},
+                                                         {"500", "7", "2026-12-15", "12", "1.25"},
+                                                         {"501", "7", "2026-12-15", "0", "1"},
+                                                         {"501", "8", "2026-12-15", "0", "3"}}));
+    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, lastQuestion("7.25")}));
+    EXPECT_EQ(op.boxes().last().title, QStringLiteral("Export to Kelvora"));
+    EXPECT_EQ(count("Brimwell"), 6); // No keeps the staged lines
+}
+
+TEST_F(ExportItemsTest, OnlyUnmatchedCustomersStillAskAndShipNothing)
+{
+    stageSale("1", 0, 500, 5);
+    op.answerYes();
+    op.answerYes();
+    exportItems(*ctx);
+    EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
+    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, lastQuestion("0"), "Entries have been cleared"}));
+    EXPECT_EQ(count("Brimwell"), 0);
+}
+
+TEST_F(ExportItemsTest, DeductionWarnsAboutMissingItemsAndReplacementWins)
+{
+    session.settings.DEDUCT_SALES = true;
+    addItem(500, "a");
+    kelvora->execute("update inventory set inventory_onhand = 10");
+    stageSale("1", 7, 500, 3);
+    stageSale("2", 7, 777, 1); // no Kelvora item: warned, tracked all the same
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "7"}}));
+    EXPECT_EQ(kelvoraRows("select item_number from item_tracking order by id"), (QList<QStringList>{{"500"}, {"777"}}));
+    EXPECT_EQ(op.boxes()[1], (Box{Box::Inform, "Warning - Item Not Found: 777", "Update Inventory"}));
+
+    session.settings.PROCESS_INVENTORY = true;
+    stageOnHand(500, 42);
+    op = ScriptedOperator();
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "42"}}));
+    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, "Warning - Item Not Found: 777",
+                                          "Inventory Export Complete.  Total Inventory: 42", lastQuestion("4")}));
+}
+
+TEST_F(ExportItemsTest, FailureLeavesKelvoraAndStagingAsTheyWere)
+{
+    session.settings.DEDUCT_SALES = true;
+    session.settings.PROCESS_INVENTORY = true;
+    addItem(500, "a");
+    kelvora->execute("update inventory set inventory_onhand = 10");
+    stageSale("1", 7, 500, 3);
+    stageSale("2", 7, 500, 4);
+    stageOnHand(500, 42);
+    // The second tracking row is refused in the middle of the export.
+    kelvora->execute("create trigger refuse before insert on item_tracking when new.invoice_number = 2 "
+                     "begin select raise(abort, 'disk full'); end");
+    op.answerYes();
+    try {
+        exportItems(*ctx);
+        FAIL() << "the refused row must fail the export";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), QStringLiteral("disk full"));
+    }
+    EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
+    EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "10"}}));
+    EXPECT_EQ(count("Brimwell"), 2);
+    EXPECT_EQ(count("QB_Inventory"), 1);
+}
+
+TEST(InvoiceNumber, ReadsTheReferenceAsANumberRoundedDown)
+{
+    struct Case {
+        const char* ref;
+        qint64 number;
+    };
+    const Case cases[] = {{"1001", 1001}, {" 42 ", 42},  {"12.9", 12},   {"-3.5", -4},
+                          {"INV-7", 0},  {"", 0},       {"1e3", 1000}, {"99999999999", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(invoiceNumber(c.ref), c.number) << c.ref;
+}
