@@ -40,8 +40,8 @@ qbQuery::qbQuery(QWidget* parent)
     for (QLineEdit* date : {m_ui->Text1, m_ui->Text2})
         date->setValidator(new CharacterLimit(dateLength, date));
 
-    m_statusLine = new StatusLine(m_ui->Label3, m_ui->Progress1, this);
-    m_messageBoxes = std::make_unique<MessageBoxOperator>(this, *m_statusLine);
+    auto* statusLine = new StatusLine(m_ui->Label3, m_ui->Progress1, this);
+    m_messageBoxes = std::make_unique<MessageBoxOperator>(this, *statusLine);
     m_op = m_messageBoxes.get();
 
     connect(m_ui->Command1, &QPushButton::clicked, this,

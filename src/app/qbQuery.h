@@ -18,7 +18,6 @@ struct CommandContext;
 class MessageBoxOperator;
 class Operator;
 class StagingStore;
-class StatusLine;
 
 // The main window: the whole program from the operator's side. It owns the
 // session, the staging database and the status line for the whole run, and
@@ -62,7 +61,6 @@ private:
     void settingsCommand(CommandContext& ctx);
 
     std::unique_ptr<Ui::qbQuery> m_ui;
-    StatusLine* m_statusLine;
     std::unique_ptr<MessageBoxOperator> m_messageBoxes;
     Operator* m_op;
     Session m_session;
