@@ -4,6 +4,12 @@ namespace halvane {
 
 struct CommandContext;
 
+// Exchanges ctx.session.strRequest with QuickBooks: connect, begin a session
+// on the open company file, process the request into ctx.session.strResponse,
+// end the session, close the connection. A failing step throws Failure and
+// leaves the rest to the processor's destructor.
+void sendRequest(CommandContext& ctx);
+
 // Each composes its request, exchanges it with QuickBooks and hands the
 // response to its reader; a failure is shown titled "Error" and the caller goes on.
 void runQuery(CommandContext& ctx);

@@ -18,8 +18,9 @@ void addRequestHeader(XMLBuilder& builder)
 {
     builder.AddTagTopLevel(QStringLiteral("?xml version=") + QStringLiteral("\"1.0\"") +
                            QStringLiteral(" ?"));
-    builder.AddTagTopLevel(QStringLiteral("!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' '") +
-                           qbxmlSystemId + QStringLiteral("' "));
+    builder.AddTagTopLevel(
+        QStringLiteral("!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' '") +
+        qbxmlSystemId + QStringLiteral("' "));
     builder.AddAggregateTagOnly(QStringLiteral("QBXML"));
     builder.AddAggregate(QStringLiteral("QBXMLMsgsRq"), {QStringLiteral("onError")},
                          {QStringLiteral("stopOnError")}, 1);

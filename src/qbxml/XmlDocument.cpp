@@ -13,6 +13,11 @@ bool isText(pugi::xml_node node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
+bool hasEmbeddedText(pugi::xml_node node)
+{
+    return node.type() == pugi::node_element && *node.value() != 0;
+}
+
 QUtf8StringView nodeName(pugi::xml_node node)
 {
     switch (node.type()) {
@@ -68,18 +73,25 @@ bool hasOneRootElement(const pugi::xml_document& document)
 
 QString XmlNode::name() const
 {
-    return nodeName(pugi::xml_node(m_node)).toString();
+    return m_embeddedText ? QStringLiteral("#text") : nodeName(pugi::xml_node(m_node)).toString();
 }
 
 bool XmlNode::hasName(QAnyStringView name) const
 {
+    if (m_embeddedText)
+        return name == QLatin1StringView("#text");
     return m_node && nodeName(pugi::xml_node(m_node)) == name;
 }
 
 QList<XmlNode> XmlNode::childNodes() const
 {
     QList<XmlNode> children;
-    for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
+    if (m_embeddedText)
+        return children;
+    const pugi::xml_node node(m_node);
+    if (hasEmbeddedText(node))
+        children.append(XmlNode(m_node, true));
+    for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_element || isText(child))
             children.append(XmlNode(child.internal_object()));
     }
@@ -89,16 +101,15 @@ QList<XmlNode> XmlNode::childNodes() const
 QString XmlNode::text() const
 {
     const pugi::xml_node node(m_node);
-    if (isText(node))
+    if (m_embeddedText || isText(node))
         return QString::fromUtf8(node.value());
     // Most elements hold a single piece of text: no joining needed.
-    const pugi::xml_node first = node.first_child();
-    if (isText(first) && !first.next_sibling())
-        return QString::fromUtf8(first.value());
+    if (!node.first_child())
+        return QString::fromUtf8(node.value());
 
-    QByteArray joined;
+    QByteArray joined = node.value();
     forEachDescendant(node, [&joined](pugi::xml_node descendant) {
-        if (isText(descendant))
+        if (isText(descendant) || hasEmbeddedText(descendant))
             joined.append(descendant.value());
     });
     return QString::fromUtf8(joined);
@@ -106,9 +117,9 @@ QString XmlNode::text() const
 
 QString XmlNode::attribute(QAnyStringView name) const
 {
-    const pugi::xml_node node(m_node);
     const QByteArray key = name.toString().toUtf8();
-    const pugi::xml_attribute attribute = node.attribute(key.constData());
+    const pugi::xml_attribute attribute =
+        m_embeddedText ? pugi::xml_attribute() : pugi::xml_node(m_node).attribute(key.constData());
     if (!attribute) {
         throw Failure(QStringLiteral("The attribute %1 is missing from %2.")
                           .arg(name.toString(), this->name()));
@@ -126,9 +137,9 @@ bool XmlDocument::loadXml(const QString& text)
     // The text is already characters: parse them as UTF-8 whatever the
     // declaration claims, in place, so a large response is not copied again.
     m_buffer = text.toUtf8();
-    const pugi::xml_parse_result result =
-        m_document->load_buffer_inplace(m_buffer.data(), size_t(m_buffer.size()),
-                                        pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = m_document->load_buffer_inplace(
+        m_buffer.data(), size_t(m_buffer.size()), pugi::parse_default | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8);
     if (!result) {
         m_parseErrorReason = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(result.description()),
                                                            positionOf(text, result.offset));

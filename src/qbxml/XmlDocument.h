@@ -39,9 +39,15 @@ public:
 
 private:
     friend class XmlDocument;
-    explicit XmlNode(pugi::xml_node_struct* node) : m_node(node) {}
+    explicit XmlNode(pugi::xml_node_struct* node, bool embeddedText = false)
+        : m_node(node), m_embeddedText(embeddedText)
+    {
+    }
 
     pugi::xml_node_struct* m_node = nullptr;
+    // The text that leads an element is kept inside the element's own node
+    // (halving the nodes of a response); this handle then stands for that text.
+    bool m_embeddedText = false;
 };
 
 // A parsed XML document, read through DOM-style operations. The text is parsed

@@ -66,8 +66,8 @@ TEST(RequestComposerTest, EachKindComposesItsRequestCharacterForCharacter)
         const QString& expected;
     };
     const Case cases[] = {
-        {0, invoiceRequest},  {1, customerRequest},   {2, inventoryRequest},
-        {3, creditMemoRequest}, {4, invoiceRequest}, {-1, invoiceRequest},
+        {0, invoiceRequest},    {1, customerRequest}, {2, inventoryRequest},
+        {3, creditMemoRequest}, {4, invoiceRequest},  {-1, invoiceRequest},
     };
     for (const Case& c : cases) {
         Session session;
@@ -85,8 +85,8 @@ TEST(RequestComposerTest, DatesAreWrittenAsGivenEvenWhenTheRangeIsReversed)
     session.fromDate = QDate(2009, 12, 5);
     session.toDate = QDate(987, 3, 1);
     buildRequest(session, CreditMemoRequest);
-    EXPECT_TRUE(session.strRequest.contains(QStringLiteral(
-        "                <FromTxnDate>2009-12-05</FromTxnDate>\r\n"
-        "                <ToTxnDate>0987-03-01</ToTxnDate>\r\n")))
+    EXPECT_TRUE(session.strRequest.contains(
+        QStringLiteral("                <FromTxnDate>2009-12-05</FromTxnDate>\r\n"
+                       "                <ToTxnDate>0987-03-01</ToTxnDate>\r\n")))
         << session.strRequest.toStdString();
 }

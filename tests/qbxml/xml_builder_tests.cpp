@@ -9,7 +9,8 @@ TEST(XMLBuilderTest, WorkedExample)
 {
     XMLBuilder builder;
     builder.Init();
-    builder.AddTagTopLevel(QStringLiteral("?xml version=") + QStringLiteral("\"1.0\"") + QStringLiteral(" ?"));
+    builder.AddTagTopLevel(QStringLiteral("?xml version=") + QStringLiteral("\"1.0\"") +
+                           QStringLiteral(" ?"));
     builder.AddAggregateTagOnly(QStringLiteral("QBXML"));
     builder.AddAggregate(QStringLiteral("QBXMLMsgsRq"), {QStringLiteral("onError")},
                          {QStringLiteral("stopOnError")}, 1);
@@ -53,8 +54,8 @@ TEST(XMLBuilderTest, ValuesAreEscapedInOrderAndOnlyAttributesQuoteTheDoubleQuote
 
         builder.Init();
         builder.AddAggregate(QStringLiteral("Rq"), {QStringLiteral("requestID")}, {value}, 1);
-        EXPECT_EQ(builder.GetXML(), QStringLiteral("<Rq requestID=\"") + QString::fromUtf8(c.attribute) +
-                                        QStringLiteral("\" >\r\n"))
+        EXPECT_EQ(builder.GetXML(), QStringLiteral("<Rq requestID=\"") +
+                                        QString::fromUtf8(c.attribute) + QStringLiteral("\" >\r\n"))
             << c.value;
     }
 }
@@ -63,7 +64,8 @@ TEST(XMLBuilderTest, AttributesEachCarryTheirOwnTrailingBlank)
 {
     XMLBuilder builder;
     builder.Init();
-    builder.AddAggregate(QStringLiteral("Rq"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("unused")},
+    builder.AddAggregate(QStringLiteral("Rq"),
+                         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("unused")},
                          {QStringLiteral("1"), QStringLiteral("x<y"), QStringLiteral("unused")}, 2);
     builder.AddAggregate(QStringLiteral("Bare"), {}, {}, 0);
     builder.AddAggregateTagOnly(QStringLiteral("Bare"));
@@ -127,7 +129,8 @@ TEST(XMLBuilderTest, AnAttributeCountBeyondEitherListFails)
     for (const Case& c : cases) {
         XMLBuilder builder;
         builder.Init();
-        EXPECT_THROW(builder.AddAggregate(QStringLiteral("Rq"), c.names, c.values, c.count), Failure)
+        EXPECT_THROW(builder.AddAggregate(QStringLiteral("Rq"), c.names, c.values, c.count),
+                     Failure)
             << c.count;
     }
 }

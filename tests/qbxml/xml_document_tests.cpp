@@ -29,8 +29,9 @@ QStringList textsOf(const QList<XmlNode>& nodes)
 TEST(XmlDocumentTest, ElementsByTagNameAreFoundAtAnyDepthInDocumentOrder)
 {
     XmlDocument document;
-    ASSERT_TRUE(document.loadXml(QStringLiteral(
-        "<QBXML><R><Ret>1<Ret>2</Ret></Ret><ret>x</ret></R><Ret>3</Ret><Other><Ret>4</Ret></Other></QBXML>")));
+    ASSERT_TRUE(
+        document.loadXml(QStringLiteral("<QBXML><R><Ret>1<Ret>2</Ret></Ret><ret>x</ret></R><Ret>3</"
+                                        "Ret><Other><Ret>4</Ret></Other></QBXML>")));
     const QList<XmlNode> rets = document.elementsByTagName("Ret");
     EXPECT_EQ(textsOf(rets), (QStringList{"12", "2", "3", "4"}));
     EXPECT_TRUE(document.elementsByTagName("RET").isEmpty()); // case matters
@@ -46,8 +47,8 @@ TEST(XmlDocumentTest, ChildNodesKeepDocumentOrderAndNameTheirText)
         "<![CDATA[raw]]><InvoiceLineRet/>\n</InvoiceRet>")));
     const QList<XmlNode> children = document.documentElement().childNodes();
     // Whitespace between elements is not a node, as in a DOM that drops it.
-    EXPECT_EQ(namesOf(children), (QStringList{"TxnDate", "RefNumber", "#text", "#cdata-section",
-                                              "InvoiceLineRet"}));
+    EXPECT_EQ(namesOf(children),
+              (QStringList{"TxnDate", "RefNumber", "#text", "#cdata-section", "InvoiceLineRet"}));
     EXPECT_TRUE(children[0].hasName("TxnDate"));
     EXPECT_FALSE(children[0].hasName("txndate"));
     EXPECT_FALSE(children[0].hasName("TxnDat"));
@@ -59,20 +60,24 @@ TEST(XmlDocumentTest, ChildNodesKeepDocumentOrderAndNameTheirText)
 TEST(XmlDocumentTest, TextJoinsTheNodeAndAllDescendantsWithEntitiesResolved)
 {
     XmlDocument document;
-    ASSERT_TRUE(document.loadXml(QStringLiteral(
-        "<a>x<b>y<c>z &amp; &lt;&#65;&gt;</c></b>w<![CDATA[<v>&amp;]]><e/></a>")));
+    ASSERT_TRUE(document.loadXml(
+        QStringLiteral("<a>x<b>y<c>z &amp; &lt;&#65;&gt;</c></b>w<![CDATA[<v>&amp;]]><e/></a>")));
     const XmlNode root = document.documentElement();
     EXPECT_EQ(root.text(), QStringLiteral("xyz & <A>w<v>&amp;"));
     EXPECT_EQ(document.elementsByTagName("c").first().text(), QStringLiteral("z & <A>"));
     EXPECT_EQ(document.elementsByTagName("e").first().text(), QString());
-    EXPECT_EQ(root.childNodes().first().text(), QStringLiteral("x"));
+    EXPECT_EQ(namesOf(root.childNodes()),
+              (QStringList{"#text", "b", "#text", "#cdata-section", "e"}));
+    EXPECT_EQ(textsOf(root.childNodes()), (QStringList{"x", "yz & <A>", "w", "<v>&amp;", ""}));
+    EXPECT_TRUE(root.childNodes().first().childNodes().isEmpty());
+    EXPECT_THROW(root.childNodes().first().attribute("x"), Failure);
 }
 
 TEST(XmlDocumentTest, AttributeGivesTheValueAndAnAbsentOneFailsWithItsName)
 {
     XmlDocument document;
-    ASSERT_TRUE(document.loadXml(QStringLiteral(
-        "<InvoiceQueryRs requestID=\"\" statusCode=\"0\" statusMessage=\"Status &quot;OK&quot;\"/>")));
+    ASSERT_TRUE(document.loadXml(QStringLiteral("<InvoiceQueryRs requestID=\"\" statusCode=\"0\" "
+                                                "statusMessage=\"Status &quot;OK&quot;\"/>")));
     const XmlNode response = document.elementsByTagName("InvoiceQueryRs").first();
     EXPECT_EQ(response.attribute("statusCode"), QStringLiteral("0"));
     EXPECT_EQ(response.attribute("requestID"), QString());
@@ -131,12 +136,13 @@ TEST(XmlDocumentTest, TheTextsOwnCharactersAreReadWhateverTheDeclaredEncoding)
 {
     const QString name = QStringLiteral("Caf\u00e9 \u00d8deg\u00e5rd \u20ac5 \u2013 \u65e5\u672c");
     for (const char* declaration :
-         {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>",
+         {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>",
           "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "\xEF\xBB\xBF", ""}) {
         XmlDocument document;
-        ASSERT_TRUE(document.loadXml(QString::fromUtf8(declaration) + QStringLiteral("<FullName a=\"") +
-                                     name + QStringLiteral("\">") + name +
-                                     QStringLiteral("</FullName>")))
+        ASSERT_TRUE(document.loadXml(QString::fromUtf8(declaration) +
+                                     QStringLiteral("<FullName a=\"") + name +
+                                     QStringLiteral("\">") + name + QStringLiteral("</FullName>")))
             << declaration << document.parseErrorReason().toStdString();
         const XmlNode element = document.documentElement();
         EXPECT_EQ(element.text(), name) << declaration;
@@ -147,19 +153,19 @@ TEST(XmlDocumentTest, TheTextsOwnCharactersAreReadWhateverTheDeclaredEncoding)
 TEST(XmlDocumentTest, DoctypeIsAcceptedAndItsEntitiesAreNeverExpanded)
 {
     XmlDocument document;
-    ASSERT_TRUE(document.loadXml(QStringLiteral(
-        "<?xml version=\"1.0\" ?>\r\n"
-        "<!DOCTYPE QBXML [\r\n"
-        "  <!ENTITY secret SYSTEM \"file:///etc/passwd\">\r\n"
-        "  <!ENTITY word \"expanded\">\r\n"
-        "]>\r\n"
-        "<QBXML><Name>&secret;|&word;</Name></QBXML>")))
+    ASSERT_TRUE(
+        document.loadXml(QStringLiteral("<?xml version=\"1.0\" ?>\r\n"
+                                        "<!DOCTYPE QBXML [\r\n"
+                                        "  <!ENTITY secret SYSTEM \"file:///etc/passwd\">\r\n"
+                                        "  <!ENTITY word \"expanded\">\r\n"
+                                        "]>\r\n"
+                                        "<QBXML><Name>&secret;|&word;</Name></QBXML>")))
         << document.parseErrorReason().toStdString();
     EXPECT_EQ(document.elementsByTagName("Name").first().text(), QStringLiteral("&secret;|&word;"));
 
-    ASSERT_TRUE(document.loadXml(QStringLiteral(
-        "<?xml version=\"1.0\" ?>\r\n"
-        "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' 'http://developer.intuit.com' >\r\n"
-        "<QBXML>\r\n</QBXML>\r\n")));
+    ASSERT_TRUE(document.loadXml(QStringLiteral("<?xml version=\"1.0\" ?>\r\n"
+                                                "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD "
+                                                "1.0//EN' 'http://developer.intuit.com' >\r\n"
+                                                "<QBXML>\r\n</QBXML>\r\n")));
     EXPECT_EQ(document.documentElement().name(), QStringLiteral("QBXML"));
 }

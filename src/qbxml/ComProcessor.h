@@ -1,0 +1,31 @@
+#pragma once
+
+#include "qbxml/RequestProcessor.h"
+
+#include <QAxObject>
+
+namespace halvane {
+
+// The QuickBooks SDK's qbXML request processor, reached through COM.
+class ComProcessor final : public RequestProcessor {
+public:
+    ComProcessor();
+    ~ComProcessor() override;
+
+    void OpenConnection(const QString& appId, const QString& appName) override;
+    QString BeginSession(const QString& companyFile, int openMode) override;
+    QString ProcessRequest(const QString& ticket, const QString& request) override;
+    void EndSession(const QString& ticket) override;
+    void CloseConnection() override;
+
+private:
+    // Calls the COM method; throws Failure with the description of a COM error.
+    QVariant call(const char* function, const QVariantList& arguments = {});
+
+    QAxObject m_processor;
+    QString m_comError;
+    bool m_connected = false;
+    QString m_ticket; // empty while no session is open
+};
+
+} // namespace halvane

@@ -1,0 +1,168 @@
+#include "qbxml/StandInProcessor.h"
+
+#include "core/Errors.h"
+#include "qbxml/StandInResponder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace halvane {
+
+namespace {
+
+QString operationName(StandInOperation operation)
+{
+    switch (operation) {
+    case StandInOperation::OpenConnection:
+        return QStringLiteral("OpenConnection");
+    case StandInOperation::BeginSession:
+        return QStringLiteral("BeginSession");
+    case StandInOperation::ProcessRequest:
+        return QStringLiteral("ProcessRequest");
+    case StandInOperation::EndSession:
+        return QStringLiteral("EndSession");
+    case StandInOperation::CloseConnection:
+        return QStringLiteral("CloseConnection");
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+void StandInJournal::failAt(StandInOperation operation, const QString& description)
+{
+    m_failures.insert(operation, description);
+}
+
+void StandInJournal::enter(StandInOperation operation)
+{
+    m_operations << operationName(operation);
+    if (const auto failure = m_failures.constFind(operation); failure != m_failures.cend())
+        throw Failure(*failure);
+}
+
+StandInProcessor::StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal)
+    : m_folder(std::move(folder)),
+      m_journal(journal ? std::move(journal) : std::make_shared<StandInJournal>())
+{
+}
+
+StandInProcessor::~StandInProcessor()
+{
+    // Like the real processor, dropping it ends what a failed exchange left open.
+    if (!m_ticket.isEmpty()) {
+        try {
+            EndSession(m_ticket);
+        } catch (const Failure&) {
+        }
+        m_ticket.clear();
+    }
+    if (m_connected) {
+        try {
+            CloseConnection();
+        } catch (const Failure&) {
+        }
+    }
+}
+
+void StandInProcessor::OpenConnection(const QString&, const QString&)
+{
+    m_journal->enter(StandInOperation::OpenConnection);
+    if (m_connected)
+        throw Failure(QStringLiteral("The connection to QuickBooks is already open."));
+    m_connected = true;
+}
+
+QString StandInProcessor::BeginSession(const QString& companyFile, int)
+{
+    m_journal->enter(StandInOperation::BeginSession);
+    if (!m_connected) {
+        throw Failure(QStringLiteral(
+            "Could not begin a QuickBooks session: the connection to QuickBooks is not open."));
+    }
+    if (!m_ticket.isEmpty())
+        throw Failure(QStringLiteral("A QuickBooks session is already in progress."));
+    if (!QFileInfo::exists(companyPath())) {
+        throw Failure(QStringLiteral("Could not start QuickBooks: no company file is open. Open "
+                                     "QuickBooks and the company file, then try again."));
+    }
+    // An empty name asks for the company file that is open.
+    if (!companyFile.isEmpty() && QFileInfo(QDir(m_folder), companyFile).absoluteFilePath() !=
+                                      QFileInfo(companyPath()).absoluteFilePath()) {
+        throw Failure(QStringLiteral("A QuickBooks company data file is already open and it is "
+                                     "different from the one requested."));
+    }
+    m_ticket = QUuid::createUuid().toString();
+    return m_ticket;
+}
+
+QString StandInProcessor::ProcessRequest(const QString& ticket, const QString& request)
+{
+    m_journal->enter(StandInOperation::ProcessRequest);
+    requireSession(ticket);
+    appendToLog(QStringLiteral("request"), request.toUtf8());
+    try {
+        const QByteArray response = answerQbxmlRequest(companyPath(), request);
+        appendToLog(QStringLiteral("response"), response);
+        return QString::fromUtf8(response);
+    } catch (const Failure& failure) {
+        appendToLog(QStringLiteral("failure"), failure.description().toUtf8());
+        throw;
+    }
+}
+
+void StandInProcessor::EndSession(const QString& ticket)
+{
+    m_journal->enter(StandInOperation::EndSession);
+    requireSession(ticket);
+    m_ticket.clear();
+}
+
+void StandInProcessor::CloseConnection()
+{
+    m_journal->enter(StandInOperation::CloseConnection);
+    if (!m_connected)
+        throw Failure(QStringLiteral("The connection to QuickBooks is not open."));
+    if (!m_ticket.isEmpty()) {
+        throw Failure(QStringLiteral(
+            "The connection to QuickBooks cannot be closed while a session is open."));
+    }
+    m_connected = false;
+}
+
+QString StandInProcessor::companyPath() const
+{
+    return QDir(m_folder).filePath(companyFileName);
+}
+
+void StandInProcessor::requireSession(const QString& ticket) const
+{
+    if (m_ticket.isEmpty() || ticket != m_ticket)
+        throw Failure(QStringLiteral("The ticket parameter is invalid."));
+}
+
+void StandInProcessor::appendToLog(const QString& heading, const QByteArray& text) const
+{
+    QFile log(QDir(m_folder).filePath(exchangeLogName));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        throw Failure(QStringLiteral("Could not write the QuickBooks exchange log %1: %2.")
+                          .arg(log.fileName(), log.errorString()));
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    log.write(QStringLiteral("---- %1 %2\n").arg(stamp, heading).toUtf8());
+    log.write(text);
+    if (!text.endsWith('\n'))
+        log.write("\n");
+}
+
+RequestProcessorFactory standInProcessorFactory(const QString& folder,
+                                                std::shared_ptr<StandInJournal> journal)
+{
+    return [folder, journal] { return std::make_unique<StandInProcessor>(folder, journal); };
+}
+
+} // namespace halvane

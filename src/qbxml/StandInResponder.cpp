@@ -1,0 +1,281 @@
+#include "qbxml/StandInResponder.h"
+
+#include "core/Errors.h"
+
+#include <QDate>
+#include <QFile>
+#include <array>
+#include <optional>
+#include <pugixml.hpp>
+#include <utility>
+#include <vector>
+
+namespace halvane {
+
+namespace {
+
+// What each supported query returns. Transaction queries honour a date range
+// and leave their lines out unless asked for them.
+struct QueryKind {
+    const char* request;
+    const char* record;
+    bool transactions;
+    std::array<const char*, 2> lineElements;
+};
+
+const QueryKind queryKinds[] = {
+    {"InvoiceQueryRq", "InvoiceRet", true, {"InvoiceLineRet", "InvoiceLineGroupRet"}},
+    {"CreditMemoQueryRq", "CreditMemoRet", true, {"CreditMemoLineRet", "CreditMemoLineGroupRet"}},
+    {"CustomerQueryRq", "CustomerRet", false, {}},
+    {"ItemInventoryQueryRq", "ItemInventoryRet", false, {}},
+};
+
+// A status QuickBooks answers a query with instead of records.
+struct QueryStatus {
+    int code;
+    QString message;
+
+    QString severity() const
+    {
+        return code >= 1000  ? QStringLiteral("Error")
+               : code >= 500 ? QStringLiteral("Warning")
+                             : QStringLiteral("Info");
+    }
+};
+
+const QueryStatus statusOk{0, QStringLiteral("Status OK")};
+const QueryStatus nothingFound{
+    1, QStringLiteral("A query request did not find a matching object in QuickBooks")};
+
+struct Selection {
+    QDate from; // null: open at this end
+    QDate to;
+    bool includeLines = false;
+};
+
+const QueryKind* queryKindOf(pugi::xml_node query)
+{
+    for (const QueryKind& kind : queryKinds) {
+        if (qstrcmp(query.name(), kind.request) == 0)
+            return &kind;
+    }
+    return nullptr;
+}
+
+QString textOf(pugi::xml_node element)
+{
+    return QString::fromUtf8(element.child_value()).trimmed();
+}
+
+// Reads the date range and IncludeLineItems of a transaction query; a date
+// that is no date refuses the query.
+std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& selection)
+{
+    const pugi::xml_node range = query.child("TxnDateRangeFilter");
+    const std::pair<const char*, QDate*> ends[] = {{"FromTxnDate", &selection.from},
+                                                   {"ToTxnDate", &selection.to}};
+    for (const auto& [name, date] : ends) {
+        const pugi::xml_node element = range.child(name);
+        if (!element)
+            continue; // that end of the range stays open
+        *date = QDate::fromString(textOf(element), Qt::ISODate);
+        if (!date->isValid()) {
+            return QueryStatus{3020, QStringLiteral("There was an error when converting the date "
+                                                    "value \"%1\" in the field \"%2\".")
+                                         .arg(textOf(element), QString::fromUtf8(name))};
+        }
+    }
+    selection.includeLines = textOf(query.child("IncludeLineItems")) == u"true";
+    return std::nullopt;
+}
+
+bool isSelected(pugi::xml_node record, const Selection& selection)
+{
+    if (selection.from.isNull() && selection.to.isNull())
+        return true;
+    const QDate date = QDate::fromString(textOf(record.child("TxnDate")), Qt::ISODate);
+    return date.isValid() && (selection.from.isNull() || date >= selection.from) &&
+           (selection.to.isNull() || date <= selection.to);
+}
+
+bool isLine(pugi::xml_node child, const QueryKind& kind)
+{
+    return qstrcmp(child.name(), kind.lineElements[0]) == 0 ||
+           qstrcmp(child.name(), kind.lineElements[1]) == 0;
+}
+
+// What one query answers: a status and the records it selected, still in the
+// company document, so nothing is copied before it is written.
+struct QueryAnswer {
+    QueryStatus status;
+    const QueryKind* kind = nullptr;
+    bool includeLines = false;
+    std::vector<pugi::xml_node> records;
+};
+
+QueryAnswer answerQuery(pugi::xml_node query, const pugi::xml_document& company)
+{
+    QueryAnswer answer;
+    answer.status = statusOk;
+    answer.kind = queryKindOf(query);
+    if (!answer.kind) {
+        answer.status = {3250,
+                         QStringLiteral("The request %1 is not supported by this company file.")
+                             .arg(QString::fromUtf8(query.name()))};
+        return answer;
+    }
+    Selection selection;
+    if (answer.kind->transactions) {
+        if (auto refused = readSelection(query, selection)) {
+            answer.status = *refused;
+            return answer;
+        }
+    }
+    answer.includeLines = selection.includeLines;
+    const QByteArray path = QByteArrayLiteral("//") + answer.kind->record;
+    for (const pugi::xpath_node& node : company.select_nodes(path.constData())) {
+        if (isSelected(node.node(), selection))
+            answer.records.push_back(node.node());
+    }
+    if (answer.records.empty())
+        answer.status = nothingFound;
+    return answer;
+}
+
+QByteArray responseName(const char* requestName)
+{
+    QByteArray name(requestName);
+    if (name.endsWith("Rq"))
+        name.chop(2);
+    return name + "Rs";
+}
+
+pugi::xml_node requestMessages(pugi::xml_document& request, const QString& text, QByteArray& buffer)
+{
+    buffer = text.toUtf8();
+    const bool parsed = request.load_buffer_inplace(buffer.data(), size_t(buffer.size()),
+                                                    pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_node messages = request.child("QBXML").child("QBXMLMsgsRq");
+    if (!parsed || !messages) {
+        throw Failure(
+            QStringLiteral("QuickBooks found an error when parsing the provided XML text stream."));
+    }
+    return messages;
+}
+
+void loadCompany(pugi::xml_document& company, const QString& path, QByteArray& buffer)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("Could not read the company file %1: %2.")
+                          .arg(path, file.errorString()));
+    buffer = file.readAll();
+    // Embedding each element's text in its node halves the nodes of a large company.
+    const pugi::xml_parse_result result = company.load_buffer_inplace(
+        buffer.data(), size_t(buffer.size()), pugi::parse_default | pugi::parse_embed_pcdata);
+    if (!result) {
+        throw Failure(QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
+                          .arg(path, QString::fromUtf8(result.description()))
+                          .arg(result.offset));
+    }
+}
+
+// Writes the response text as QuickBooks lays it out: one element per line,
+// no indentation. Records are printed straight from the company document.
+class ResponseWriter : public pugi::xml_writer {
+public:
+    explicit ResponseWriter(qsizetype expectedSize)
+    {
+        m_text.reserve(expectedSize);
+        m_text += "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n";
+    }
+
+    void write(const void* data, size_t size) override
+    {
+        m_text.append(static_cast<const char*>(data), qsizetype(size));
+    }
+
+    void addAnswer(const QByteArray& name, pugi::xml_attribute requestId, const QueryAnswer& answer)
+    {
+        m_text += '<' + name;
+        if (requestId)
+            addAttribute(requestId.name(), requestId.value());
+        addAttribute("statusCode", QByteArray::number(answer.status.code));
+        addAttribute("statusSeverity", answer.status.severity().toUtf8());
+        addAttribute("statusMessage", answer.status.message.toUtf8());
+        if (answer.records.empty()) {
+            m_text += " />\n";
+            return;
+        }
+        m_text += ">\n";
+        for (pugi::xml_node record : answer.records)
+            addRecord(record, *answer.kind, answer.includeLines);
+        m_text += "</" + name + ">\n";
+    }
+
+    QByteArray finish()
+    {
+        m_text += "</QBXMLMsgsRs>\n</QBXML>\n";
+        return std::move(m_text);
+    }
+
+private:
+    static constexpr unsigned printFlags = pugi::format_indent | pugi::format_no_declaration;
+
+    void addAttribute(const char* name, QByteArray value)
+    {
+        value.replace('&', "&amp;")
+            .replace('<', "&lt;")
+            .replace('>', "&gt;")
+            .replace('"', "&quot;");
+        m_text += ' ' + QByteArray(name) + "=\"" + value + '"';
+    }
+
+    void addRecord(pugi::xml_node record, const QueryKind& kind, bool includeLines)
+    {
+        if (includeLines || !kind.transactions) {
+            record.print(*this, "", printFlags, pugi::encoding_utf8);
+            return;
+        }
+        m_text += '<' + QByteArray(record.name());
+        for (pugi::xml_attribute attribute : record.attributes())
+            addAttribute(attribute.name(), attribute.value());
+        m_text += ">\n";
+        for (pugi::xml_node child : record.children()) {
+            if (!isLine(child, kind))
+                child.print(*this, "", printFlags, pugi::encoding_utf8);
+        }
+        m_text += "</" + QByteArray(record.name()) + ">\n";
+    }
+
+    QByteArray m_text;
+};
+
+} // namespace
+
+QByteArray answerQbxmlRequest(const QString& companyFilePath, const QString& request)
+{
+    pugi::xml_document requestDocument;
+    QByteArray requestBuffer;
+    const pugi::xml_node queries = requestMessages(requestDocument, request, requestBuffer);
+
+    pugi::xml_document company;
+    QByteArray companyBuffer;
+    loadCompany(company, companyFilePath, companyBuffer);
+
+    // An unfiltered answer is about as long as the company file; reserving
+    // address space costs nothing until it is written.
+    ResponseWriter response(companyBuffer.size());
+    const bool stopOnError = qstrcmp(queries.attribute("onError").value(), "stopOnError") == 0;
+    for (pugi::xml_node query : queries.children()) {
+        if (query.type() != pugi::node_element)
+            continue;
+        const QueryAnswer answer = answerQuery(query, company);
+        response.addAnswer(responseName(query.name()), query.attribute("requestID"), answer);
+        if (stopOnError && answer.status.code >= 1000)
+            break;
+    }
+    return response.finish();
+}
+
+} // namespace halvane

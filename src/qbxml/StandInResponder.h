@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace halvane {
+
+// Answers a qbXML query request from a company file, the way QuickBooks
+// answers it, as UTF-8 text. Throws Failure when the request does not parse or
+// the company file cannot be read.
+QByteArray answerQbxmlRequest(const QString& companyFilePath, const QString& request);
+
+} // namespace halvane

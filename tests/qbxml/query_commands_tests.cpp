@@ -1,0 +1,172 @@
+#include "SampleCompany.h"
+#include "StagingFixture.h"
+#include "core/Errors.h"
+#include "import/ImportData.h"
+#include "qbxml/QueryCommands.h"
+#include "qbxml/RequestComposer.h"
+#include "qbxml/StandInProcessor.h"
+
+#include <stdexcept>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+Box errorBox(const QString& description)
+{
+    return {Box::Inform, description, QStringLiteral("Error"), MessageIcon::Exclamation};
+}
+
+class QueryCommandsTest : public StagingFixture {
+protected:
+    void SetUp() override
+    {
+        StagingFixture::SetUp();
+        session.fromDate = QDate(2005, 1, 1);
+        session.toDate = QDate(2005, 1, 31);
+        ctx->newRequestProcessor = standInProcessorFactory(dir.path(), journal);
+    }
+
+    void writeCompany() { writeFile(path(StandInProcessor::companyFileName), sampleCompany); }
+
+    QString expectedRequest(int kind) const
+    {
+        Session copy = session;
+        buildRequest(copy, kind);
+        return copy.strRequest;
+    }
+
+    std::shared_ptr<StandInJournal> journal = std::make_shared<StandInJournal>();
+};
+
+} // namespace
+
+TEST_F(QueryCommandsTest, AFailingStepIsShownAndWhatItOpenedIsCleanedUpByTheProcessor)
+{
+    struct Case {
+        StandInOperation failing;
+        QStringList operations;
+        bool responseKept; // the failure came after the response arrived
+    };
+    const Case cases[] = {
+        {StandInOperation::OpenConnection, {"OpenConnection"}, false},
+        {StandInOperation::BeginSession,
+         {"OpenConnection", "BeginSession", "CloseConnection"},
+         false},
+        {StandInOperation::ProcessRequest,
+         {"OpenConnection", "BeginSession", "ProcessRequest", "EndSession", "CloseConnection"},
+         false},
+        {StandInOperation::EndSession,
+         {"OpenConnection", "BeginSession", "ProcessRequest", "EndSession", "EndSession",
+          "CloseConnection"},
+         true},
+        {StandInOperation::CloseConnection,
+         {"OpenConnection", "BeginSession", "ProcessRequest", "EndSession", "CloseConnection",
+          "CloseConnection"},
+         true},
+    };
+    writeCompany();
+    for (const Case& c : cases) {
+        ScriptedOperator fresh;
+        journal = std::make_shared<StandInJournal>();
+        journal->failAt(c.failing,
+                        QStringLiteral("QuickBooks refused: step %1").arg(int(c.failing)));
+        CommandContext context{session, fresh, *staging,
+                               standInProcessorFactory(dir.path(), journal)};
+        session.strRequest = QStringLiteral("old request");
+        session.strResponse = QStringLiteral("old response");
+
+        runQuery(context);
+
+        EXPECT_EQ(fresh.boxes(),
+                  QList<Box>{
+                      errorBox(QStringLiteral("QuickBooks refused: step %1").arg(int(c.failing)))});
+        EXPECT_EQ(journal->operations(), c.operations);
+        EXPECT_EQ(session.strRequest, expectedRequest(InvoiceRequest));
+        EXPECT_EQ(session.strResponse.isEmpty(), !c.responseKept) << int(c.failing);
+    }
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 0); // the reader never ran
+}
+
+TEST_F(QueryCommandsTest, BothTextsAreEmptiedBeforeTheRequestIsComposed)
+{
+    session.strRequest = QStringLiteral("old request");
+    session.strResponse = QStringLiteral("old response");
+    QStringList seen;
+    ctx->newRequestProcessor = [&]() -> std::unique_ptr<RequestProcessor> {
+        seen << session.strRequest << session.strResponse;
+        throw std::runtime_error("no COM on this machine");
+    };
+    runCustomerQuery(*ctx);
+    EXPECT_EQ(seen, (QStringList{expectedRequest(CustomerRequest), QString()}));
+    EXPECT_EQ(op.boxes(), QList<Box>{errorBox(QStringLiteral("no COM on this machine"))});
+    EXPECT_EQ(session.strRequest, expectedRequest(CustomerRequest));
+    EXPECT_TRUE(session.strResponse.isEmpty());
+}
+
+TEST_F(QueryCommandsTest, WithoutAnyProcessorTheOperatorIsTold)
+{
+    ctx->newRequestProcessor = nullptr;
+    runInventoryQuery(*ctx);
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_EQ(op.boxes()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(op.boxes()[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(op.boxes()[0].text.startsWith(QStringLiteral("Could not start QuickBooks")));
+}
+
+TEST_F(QueryCommandsTest, EachCommandSendsItsOwnRequestAndKeepsTheResponse)
+{
+    writeCompany();
+    struct Case {
+        void (*command)(CommandContext&);
+        int kind;
+        const char* response;
+    };
+    const Case cases[] = {
+        {runQuery, InvoiceRequest, "<InvoiceQueryRs requestID=\"\" statusCode=\"0\""},
+        {runCreditQuery, CreditMemoRequest, "<CreditMemoQueryRs requestID=\"\" statusCode=\"0\""},
+        {runCustomerQuery, CustomerRequest, "<CustomerQueryRs requestID=\"\" statusCode=\"0\""},
+        {runInventoryQuery, InventoryRequest,
+         "<ItemInventoryQueryRs requestID=\"\" statusCode=\"0\""},
+    };
+    for (const Case& c : cases) {
+        journal = std::make_shared<StandInJournal>();
+        ctx->newRequestProcessor = standInProcessorFactory(dir.path(), journal);
+        c.command(*ctx);
+        EXPECT_EQ(session.strRequest, expectedRequest(c.kind));
+        EXPECT_TRUE(session.strResponse.contains(QLatin1StringView(c.response))) << c.response;
+        EXPECT_EQ(journal->operations(),
+                  (QStringList{"OpenConnection", "BeginSession", "ProcessRequest", "EndSession",
+                               "CloseConnection"}));
+    }
+    for (const Box& box : op.boxes())
+        EXPECT_NE(box.title, QStringLiteral("Error")) << box.text.toStdString();
+}
+
+TEST_F(QueryCommandsTest, TheInvoiceResponseReachesItsReader)
+{
+    writeCompany();
+    runQuery(*ctx);
+    // January's two invoices hold two lines directly and one inside a group.
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 2);
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(QueryCommandsTest, ImportDataWithoutACompanyFileReportsBothQueriesAndCompletes)
+{
+    importData(*ctx, QStringLiteral("01/01/2005"), QStringLiteral("01/31/2005"));
+    const QString closed =
+        QStringLiteral("Could not start QuickBooks: no company file is open. Open "
+                       "QuickBooks and the company file, then try again.");
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{errorBox(closed),
+                          errorBox(closed),
+                          {Box::Inform, QStringLiteral("Processing complete. 0 lines processed."),
+                           QStringLiteral("Get Items")}}));
+    EXPECT_EQ(journal->operations(),
+              (QStringList{"OpenConnection", "BeginSession", "CloseConnection", "OpenConnection",
+                           "BeginSession", "CloseConnection"}));
+    EXPECT_EQ(session.strRequest, expectedRequest(CreditMemoRequest));
+    EXPECT_TRUE(session.strResponse.isEmpty());
+}

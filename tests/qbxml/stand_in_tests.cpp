@@ -1,0 +1,399 @@
+#include "SampleCompany.h"
+#include "core/Errors.h"
+#include "core/Session.h"
+#include "qbxml/RequestComposer.h"
+#include "qbxml/StandInProcessor.h"
+#include "qbxml/XmlDocument.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+QString qbxmlRequest(const QString& queries, const QString& onError = QStringLiteral("stopOnError"))
+{
+    return QStringLiteral("<?xml version=\"1.0\" ?>\r\n<QBXML><QBXMLMsgsRq onError=\"%1\">%2"
+                          "</QBXMLMsgsRq></QBXML>\r\n")
+        .arg(onError, queries);
+}
+
+QString composedRequest(int kind, QDate from = {}, QDate to = {})
+{
+    Session session;
+    session.fromDate = from;
+    session.toDate = to;
+    buildRequest(session, kind);
+    return session.strRequest;
+}
+
+// The texts of one child element of every record of that name, in order.
+QStringList childTexts(const XmlDocument& response, const char* record, const char* child)
+{
+    QStringList texts;
+    for (const XmlNode& node : response.elementsByTagName(record)) {
+        for (const XmlNode& field : node.childNodes()) {
+            if (field.hasName(child))
+                texts << field.text();
+        }
+    }
+    return texts;
+}
+
+QStringList childNames(const XmlNode& node)
+{
+    QStringList names;
+    for (const XmlNode& child : node.childNodes())
+        names << child.name();
+    return names;
+}
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        writeFile(companyPath(), sampleCompany);
+    }
+
+    QString companyPath() const { return dir.filePath(StandInProcessor::companyFileName); }
+
+    // One whole exchange, as the query commands make it.
+    QString exchange(const QString& request)
+    {
+        StandInProcessor processor(dir.path(), journal);
+        processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+        const QString ticket = processor.BeginSession(QString(), 2);
+        const QString response = processor.ProcessRequest(ticket, request);
+        processor.EndSession(ticket);
+        processor.CloseConnection();
+        return response;
+    }
+
+    // The exchange's response, parsed.
+    void answer(const QString& request, XmlDocument& response)
+    {
+        const QString text = exchange(request);
+        ASSERT_TRUE(response.loadXml(text)) << response.parseErrorReason().toStdString();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<StandInJournal> journal = std::make_shared<StandInJournal>();
+};
+
+} // namespace
+
+TEST_F(StandInTest, InvoicesAndCreditMemosAreSelectedByTheirDateRangeBothEndsIncluded)
+{
+    struct Case {
+        QDate from;
+        QDate to;
+        QStringList invoices;
+        QStringList creditMemos;
+    };
+    const Case cases[] = {
+        {{2005, 1, 1}, {2005, 1, 31}, {"1001", "1003"}, {"C1"}},
+        {{2005, 1, 2}, {2005, 1, 30}, {}, {"C1"}},
+        {{2005, 1, 31}, {2005, 1, 31}, {"1003"}, {}},
+        {{2004, 12, 31}, {2005, 2, 1}, {"1000", "1001", "1002", "1003"}, {"C1"}},
+        {{2005, 1, 15}, {2005, 1, 15}, {}, {"C1"}},
+        {{2005, 1, 31}, {2005, 1, 1}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        XmlDocument invoices;
+        answer(composedRequest(InvoiceRequest, c.from, c.to), invoices);
+        EXPECT_EQ(childTexts(invoices, "InvoiceRet", "RefNumber"), c.invoices)
+            << c.from.toString().toStdString();
+        XmlDocument creditMemos;
+        answer(composedRequest(CreditMemoRequest, c.from, c.to), creditMemos);
+        EXPECT_EQ(childTexts(creditMemos, "CreditMemoRet", "RefNumber"), c.creditMemos);
+    }
+}
+
+TEST_F(StandInTest, AnswerIsFramedAsQuickBooksFramesItWithRecordsCopiedWhole)
+{
+    const QString text = exchange(composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 1}));
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n<InvoiceQueryRs requestID=\"\" "
+        "statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">\n<InvoiceRet>\n")))
+        << text.toStdString();
+    XmlDocument response;
+    ASSERT_TRUE(response.loadXml(text));
+    const QList<XmlNode> invoices = response.elementsByTagName("InvoiceRet");
+    ASSERT_EQ(invoices.size(), 1);
+    XmlDocument company;
+    ASSERT_TRUE(company.loadXml(sampleCompany));
+    const XmlNode original = company.elementsByTagName("InvoiceRet")[1];
+    EXPECT_EQ(childNames(invoices[0]), childNames(original));
+    EXPECT_EQ(invoices[0].text(), original.text());
+    EXPECT_EQ(invoices[0].childNodes()[5].childNodes().size(), 5); // the line with all its fields
+    EXPECT_EQ(response.elementsByTagName("QBXMLMsgsRs").size(), 1);
+}
+
+TEST_F(StandInTest, NothingInRangeAnswersStatusOneWithoutRecords)
+{
+    for (int kind : {InvoiceRequest, CreditMemoRequest}) {
+        XmlDocument response;
+        answer(composedRequest(kind, {2006, 1, 1}, {2006, 12, 31}), response);
+        const XmlNode status = response.documentElement().childNodes().first().childNodes().first();
+        EXPECT_EQ(status.name(), kind == InvoiceRequest ? "InvoiceQueryRs" : "CreditMemoQueryRs");
+        EXPECT_EQ(status.attribute("requestID"), QString());
+        EXPECT_EQ(status.attribute("statusCode"), QStringLiteral("1"));
+        EXPECT_EQ(status.attribute("statusSeverity"), QStringLiteral("Info"));
+        EXPECT_EQ(status.attribute("statusMessage"),
+                  QStringLiteral("A query request did not find a matching object in QuickBooks"));
+        EXPECT_TRUE(status.childNodes().isEmpty());
+    }
+}
+
+TEST_F(StandInTest, LinesComeOnlyWithIncludeLineItemsTrue)
+{
+    const QString range = QStringLiteral("<TxnDateRangeFilter><FromTxnDate>2005-01-01</FromTxnDate>"
+                                         "<ToTxnDate>2005-01-31</ToTxnDate></TxnDateRangeFilter>");
+    struct Case {
+        const char* include;
+        bool lines;
+    };
+    const Case cases[] = {{"", false},
+                          {"<IncludeLineItems>false</IncludeLineItems>", false},
+                          {"<IncludeLineItems>true</IncludeLineItems>", true}};
+    for (const Case& c : cases) {
+        XmlDocument response;
+        answer(qbxmlRequest(QStringLiteral("<InvoiceQueryRq>%1%2</InvoiceQueryRq>"
+                                           "<CreditMemoQueryRq>%1%2</CreditMemoQueryRq>")
+                                .arg(range, QString::fromLatin1(c.include))),
+               response);
+        const QList<XmlNode> invoices = response.elementsByTagName("InvoiceRet");
+        ASSERT_EQ(invoices.size(), 2) << c.include;
+        const QStringList withLines{"TxnID", "TxnDate",        "RefNumber",           "CustomerRef",
+                                    "Memo",  "InvoiceLineRet", "InvoiceLineGroupRet", "Subtotal"};
+        const QStringList withoutLines{"TxnID",       "TxnDate", "RefNumber",
+                                       "CustomerRef", "Memo",    "Subtotal"};
+        EXPECT_EQ(childNames(invoices[0]), c.lines ? withLines : withoutLines) << c.include;
+        EXPECT_EQ(response.elementsByTagName("CreditMemoLineRet").size(), c.lines ? 2 : 0)
+            << c.include;
+        EXPECT_EQ(childTexts(response, "CreditMemoRet", "TotalAmount"), QStringList{"4.50"})
+            << c.include;
+    }
+}
+
+TEST_F(StandInTest, CustomersAndInventoryAreAnsweredWholeWhereverTheyStand)
+{
+    XmlDocument customers;
+    answer(composedRequest(CustomerRequest), customers);
+    EXPECT_EQ(childTexts(customers, "CustomerRet", "FullName"),
+              (QStringList{"Brook Farm", QStringLiteral("Caf\u00e9 & Co"), "Old Mill"}));
+    EXPECT_EQ(customers.elementsByTagName("CustomerQueryRs").first().attribute("statusCode"), "0");
+
+    XmlDocument items;
+    answer(qbxmlRequest(QStringLiteral("<ItemInventoryQueryRq requestID=\"7 &amp; &quot;8&quot;\">"
+                                       "<MaxReturned>0</MaxReturned></ItemInventoryQueryRq>")),
+           items);
+    EXPECT_EQ(childTexts(items, "ItemInventoryRet", "QuantityOnHand"), QStringList{"12"});
+    const XmlNode response = items.elementsByTagName("ItemInventoryQueryRs").first();
+    EXPECT_EQ(response.attribute("requestID"), QStringLiteral("7 & \"8\""));
+}
+
+TEST_F(StandInTest, UnsupportedQueryIsAnsweredWithAnErrorStatus)
+{
+    const QString queries =
+        QStringLiteral("<AccountQueryRq requestID=\"1\"/><CustomerQueryRq requestID=\"2\"/>");
+    XmlDocument stopped;
+    answer(qbxmlRequest(queries), stopped);
+    const QList<XmlNode> answers = stopped.elementsByTagName("QBXMLMsgsRs").first().childNodes();
+    ASSERT_EQ(answers.size(), 1); // stopOnError: nothing after the error
+    EXPECT_EQ(answers[0].name(), QStringLiteral("AccountQueryRs"));
+    EXPECT_EQ(answers[0].attribute("requestID"), QStringLiteral("1"));
+    EXPECT_GE(answers[0].attribute("statusCode").toInt(), 1000);
+    EXPECT_EQ(answers[0].attribute("statusSeverity"), QStringLiteral("Error"));
+    EXPECT_TRUE(answers[0].attribute("statusMessage").contains(QStringLiteral("AccountQueryRq")));
+
+    XmlDocument continued;
+    answer(qbxmlRequest(queries, QStringLiteral("continueOnError")), continued);
+    EXPECT_EQ(continued.elementsByTagName("CustomerRet").size(), 3);
+}
+
+TEST_F(StandInTest, AFilterDateThatIsNoDateIsAnsweredWithAnErrorStatus)
+{
+    XmlDocument response;
+    answer(qbxmlRequest(QStringLiteral("<InvoiceQueryRq><TxnDateRangeFilter><FromTxnDate>01/01/2005"
+                                       "</FromTxnDate></TxnDateRangeFilter></InvoiceQueryRq>")),
+           response);
+    const XmlNode status = response.elementsByTagName("InvoiceQueryRs").first();
+    EXPECT_EQ(status.attribute("statusSeverity"), QStringLiteral("Error"));
+    EXPECT_TRUE(status.attribute("statusMessage").contains(QStringLiteral("01/01/2005")));
+    EXPECT_TRUE(response.elementsByTagName("InvoiceRet").isEmpty());
+}
+
+TEST_F(StandInTest, ARangeOpenAtOneEndHasNoLimitThere)
+{
+    XmlDocument response;
+    answer(qbxmlRequest(QStringLiteral("<InvoiceQueryRq><TxnDateRangeFilter><FromTxnDate>2005-01-31"
+                                       "</FromTxnDate></TxnDateRangeFilter></InvoiceQueryRq>")),
+           response);
+    EXPECT_EQ(childTexts(response, "InvoiceRet", "RefNumber"), (QStringList{"1002", "1003"}));
+}
+
+TEST_F(StandInTest, ARequestThatDoesNotParseFailsLikeTheRealProcessor)
+{
+    for (const char* request : {"", "not xml", "<QBXML><QBXMLMsgsRq>", "<QBXML><Other/></QBXML>"}) {
+        StandInProcessor processor(dir.path());
+        processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+        const QString ticket = processor.BeginSession(QString(), 2);
+        try {
+            processor.ProcessRequest(ticket, QString::fromLatin1(request));
+            ADD_FAILURE() << "accepted: " << request;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.description(),
+                      QStringLiteral(
+                          "QuickBooks found an error when parsing the provided XML text stream."));
+        }
+    }
+}
+
+TEST_F(StandInTest, WithoutACompanyFileNoSessionBegins)
+{
+    QFile::remove(companyPath());
+    StandInProcessor processor(dir.path(), journal);
+    processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+    try {
+        processor.BeginSession(QString(), 2);
+        FAIL() << "a session began without a company file";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(
+            failure.description(),
+            QStringLiteral("Could not start QuickBooks: no company file is open. Open QuickBooks "
+                           "and the company file, then try again."));
+    }
+}
+
+TEST_F(StandInTest, ACompanyFileThatDoesNotParseFailsTheRequest)
+{
+    writeFile(companyPath(), QStringLiteral("<QBXML><QBXMLMsgsRs>"));
+    try {
+        exchange(composedRequest(CustomerRequest));
+        FAIL() << "a broken company file was read";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.description().startsWith(QStringLiteral("The company file ")))
+            << failure.description().toStdString();
+    }
+}
+
+TEST_F(StandInTest, OperationsOutOfOrderFail)
+{
+    StandInProcessor processor(dir.path(), journal);
+    EXPECT_THROW(processor.BeginSession(QString(), 2), Failure);
+    EXPECT_THROW(processor.CloseConnection(), Failure);
+    processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+    EXPECT_THROW(processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery")),
+                 Failure);
+    EXPECT_THROW(
+        processor.ProcessRequest(QStringLiteral("guess"), composedRequest(CustomerRequest)),
+        Failure);
+    const QString ticket = processor.BeginSession(QString(), 2);
+    EXPECT_FALSE(ticket.isEmpty());
+    EXPECT_THROW(processor.BeginSession(QString(), 2), Failure);
+    EXPECT_THROW(processor.ProcessRequest(ticket + u'x', composedRequest(CustomerRequest)),
+                 Failure);
+    EXPECT_THROW(processor.CloseConnection(), Failure);
+    processor.EndSession(ticket);
+    EXPECT_THROW(processor.EndSession(ticket), Failure);
+    EXPECT_THROW(processor.ProcessRequest(ticket, composedRequest(CustomerRequest)), Failure);
+    processor.CloseConnection();
+}
+
+TEST_F(StandInTest, ACompanyFileNamedOtherThanTheOpenOneIsRefused)
+{
+    StandInProcessor processor(dir.path());
+    processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+    EXPECT_THROW(processor.BeginSession(QStringLiteral("other.qbw"), 2), Failure);
+    EXPECT_FALSE(processor.BeginSession(companyPath(), 2).isEmpty());
+}
+
+TEST_F(StandInTest, DroppingAProcessorEndsItsSessionAndClosesItsConnection)
+{
+    {
+        StandInProcessor processor(dir.path(), journal);
+        processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+        processor.BeginSession(QString(), 2);
+    }
+    EXPECT_EQ(journal->operations(),
+              (QStringList{"OpenConnection", "BeginSession", "EndSession", "CloseConnection"}));
+
+    // Even a session that refuses to end does not keep the connection open.
+    const auto stubborn = std::make_shared<StandInJournal>();
+    stubborn->failAt(StandInOperation::EndSession, QStringLiteral("busy"));
+    {
+        StandInProcessor processor(dir.path(), stubborn);
+        processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+        processor.BeginSession(QString(), 2);
+    }
+    EXPECT_EQ(stubborn->operations(),
+              (QStringList{"OpenConnection", "BeginSession", "EndSession", "CloseConnection"}));
+}
+
+TEST_F(StandInTest, EveryOperationCanBeMadeToFailWithADescription)
+{
+    const StandInOperation operations[] = {
+        StandInOperation::OpenConnection, StandInOperation::BeginSession,
+        StandInOperation::ProcessRequest, StandInOperation::EndSession,
+        StandInOperation::CloseConnection};
+    for (StandInOperation operation : operations) {
+        journal = std::make_shared<StandInJournal>();
+        journal->failAt(operation, QStringLiteral("planned failure"));
+        try {
+            exchange(composedRequest(CustomerRequest));
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.description(), QStringLiteral("planned failure"));
+        }
+        EXPECT_FALSE(journal->operations().isEmpty());
+    }
+}
+
+TEST_F(StandInTest, EveryRequestAndResponseIsLoggedWithATimestamp)
+{
+    const QString first = composedRequest(CustomerRequest);
+    const QString second = composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 31});
+    const QString firstResponse = exchange(first);
+    const QString secondResponse = exchange(second);
+    StandInProcessor processor(dir.path());
+    processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
+    EXPECT_THROW(
+        processor.ProcessRequest(processor.BeginSession(QString(), 2), QStringLiteral("<broken")),
+        Failure);
+
+    QFile log(dir.filePath(StandInProcessor::exchangeLogName));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const QRegularExpression heading(
+        QStringLiteral(
+            "^---- \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d) "
+            "(\\w+)\\n"),
+        QRegularExpression::MultilineOption);
+    QStringList kinds;
+    QStringList bodies;
+    qsizetype bodyStart = -1;
+    for (auto it = heading.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (bodyStart >= 0)
+            bodies << text.mid(bodyStart, match.capturedStart() - bodyStart);
+        kinds << match.captured(2);
+        bodyStart = match.capturedEnd();
+    }
+    bodies << text.mid(bodyStart);
+    EXPECT_EQ(kinds,
+              (QStringList{"request", "response", "request", "response", "request", "failure"}));
+    ASSERT_EQ(bodies.size(), 6);
+    EXPECT_EQ(bodies[0], first);
+    EXPECT_EQ(bodies[1], firstResponse);
+    EXPECT_EQ(bodies[2], second);
+    EXPECT_EQ(bodies[3], secondResponse);
+    EXPECT_EQ(bodies[4], QStringLiteral("<broken\n"));
+    EXPECT_EQ(
+        bodies[5],
+        QStringLiteral("QuickBooks found an error when parsing the provided XML text stream.\n"));
+}
