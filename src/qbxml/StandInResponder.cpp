@@ -119,9 +119,9 @@ QueryAnswer answerQuery(pugi::xml_node query, const pugi::xml_document& company)
     answer.status = statusOk;
     answer.kind = queryKindOf(query);
     if (!answer.kind) {
-        answer.status = {3250,
-                         QStringLiteral("The request %1 is not supported by this company file.")
-                             .arg(QString::fromUtf8(query.name()))};
+        answer.status = {
+            3250, QStringLiteral("The request %1 is not supported by the QuickBooks stand-in.")
+                      .arg(QString::fromUtf8(query.name()))};
         return answer;
     }
     Selection selection;
