@@ -1,6 +1,8 @@
 #include "app/qbQuery.h"
+#include "qbxml/DefaultProcessor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -41,7 +43,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Halvane"));
 
     halvane::qbQuery window;
-    if (const auto failure = window.startUp({})) {
+    if (const auto failure =
+            window.startUp(halvane::defaultRequestProcessorFactory(QDir::currentPath()))) {
         std::fprintf(stderr, "halvane: %s\n", qPrintable(*failure));
         if (!windowless()) {
             QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), *failure,
