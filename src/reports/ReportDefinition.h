@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace halvane {
+
+enum class ColumnAlignment { Left, Center, Right };
+
+// How a stored value is written on the page.
+enum class ValueFormat {
+    Text,
+    Date,    // mm/dd/yyyy
+    Number,  // fixed decimals
+    Kelvora, // a Kelvora customer or item number: whole, blank while 0 (not matched)
+};
+
+struct ReportColumn {
+    QString name; // column of the source table
+    QString heading;
+    double width = 10; // share of the line, relative to the other columns
+    ColumnAlignment alignment = ColumnAlignment::Left;
+    ValueFormat format = ValueFormat::Text;
+    int decimals = 0;
+
+    bool operator==(const ReportColumn&) const = default;
+};
+
+struct ReportGroup {
+    QString column;
+    QString label; // shown before each group's value
+    bool subtotals = false;
+
+    bool operator==(const ReportGroup&) const = default;
+};
+
+struct SortKey {
+    QString column;
+    bool descending = false;
+
+    bool operator==(const SortKey&) const = default;
+};
+
+// One report definition file: what it reads and how it lays the rows out.
+struct ReportDefinition {
+    QString title;
+    QString note;     // a line under the title telling the reader what the list is for
+    QString database; // file name, relative to the working directory
+    QString table;
+    QList<ReportColumn> columns;
+    std::optional<ReportGroup> group;
+    QList<SortKey> sort;
+    QStringList totals; // columns summed at each subtotal and at the end
+    QString recordSingular = QStringLiteral("record");
+    QString recordPlural = QStringLiteral("records");
+
+    const ReportColumn* column(const QString& name) const;
+    bool operator==(const ReportDefinition&) const = default;
+};
+
+// Reads a definition from its text. Fails with ReportError BrokenDefinition,
+// naming the line, when the text does not follow the format.
+ReportDefinition parseReportDefinition(const QString& text);
+
+// Reads the definition file fileName, relative to the working directory.
+// Fails with ReportError FileNotFound, FileUnreadable or BrokenDefinition.
+ReportDefinition readReportDefinition(const QString& fileName);
+
+} // namespace halvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Errors.h"
+
+namespace halvane {
+
+// Why a report run failed. The operator sees only the number, so each number
+// stands for one cause and never changes; resources/reports/report-format.md
+// lists them.
+enum class ReportErrorNumber {
+    FileNotFound = 20501,
+    FileUnreadable = 20502,
+    BrokenDefinition = 20503,
+    DataUnreachable = 20504,
+    TableMissing = 20505,
+    ColumnMissing = 20506,
+    FormulaSyntax = 20507,
+    FormulaTable = 20508,
+    FormulaColumn = 20509,
+    DataUnreadable = 20510,
+    OutputFailed = 20511,
+};
+
+// A report that could not be produced. The description is for the developer
+// and the tests; the operator is shown the number.
+class ReportError : public Failure {
+public:
+    ReportError(ReportErrorNumber number, QString description)
+        : Failure(std::move(description)), m_number(number)
+    {
+    }
+    ReportErrorNumber number() const { return m_number; }
+    int code() const { return int(m_number); }
+
+private:
+    ReportErrorNumber m_number;
+};
+
+} // namespace halvane

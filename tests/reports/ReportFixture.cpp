@@ -1,0 +1,86 @@
+#include "ReportFixture.h"
+
+#include "workspace/ReportFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace halvane::testing {
+
+void ReportFixture::SetUp()
+{
+    StagingFixture::SetUp();
+    workspace::copyReportFiles(dir.path());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    m_previousLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void ReportFixture::TearDown()
+{
+    QLocale::setDefault(m_previousLocale);
+    QDir::setCurrent(m_previousDir);
+}
+
+void ReportFixture::addLine(const QString& ref, const QString& customer, const QString& fullName,
+                            double quantity, int cNumber, int itemNumber)
+{
+    const QString itemName = fullName.section(QLatin1Char(':'), -1);
+    exec(QStringLiteral("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, "
+                        "Item_Description, Quantity, C_Number, Item_Number, Price, "
+                        "Description_Ref, Full_Name, Item_Name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?)"),
+         {QStringLiteral("2026-03-05"), ref, customer, itemName + QStringLiteral(" each"), quantity,
+          cNumber, itemNumber, 2.5, itemName + QStringLiteral(" each"), fullName, itemName});
+}
+
+void ReportFixture::addInventory(const QString& itemName, double onHand, int itemNumber)
+{
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name, Full_Name, Item_Description, "
+                        "Quantity_OnHand, Item_Number) values (?, ?, ?, ?, ?)"),
+         {itemName, QStringLiteral("Stock:") + itemName, itemName + QStringLiteral(" each"), onHand,
+          itemNumber});
+}
+
+void ReportFixture::addCustomer(const QString& name, const QString& city)
+{
+    exec(QStringLiteral("insert into QB_Customers (c_name, c_address, c_city, c_state, c_zip) "
+                        "values (?, ?, ?, ?, ?)"),
+         {name, QStringLiteral("1 Main St"), city, QStringLiteral("IL"), QStringLiteral("62701")});
+}
+
+void ReportFixture::writeFile(const QString& name, const QByteArray& text)
+{
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+std::optional<QString> ReportFixture::pdfText(const QString& path)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished() || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void ReportFixture::expectPdf(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString() << " was not written";
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-")) << path.toStdString();
+    EXPECT_TRUE(bytes.contains("/Type /Page") || bytes.contains("/Type/Page"))
+        << path.toStdString() << " has no page";
+}
+
+} // namespace halvane::testing

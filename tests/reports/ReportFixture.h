@@ -1,0 +1,40 @@
+#pragma once
+
+#include "StagingFixture.h"
+
+#include <QLocale>
+#include <optional>
+
+namespace halvane::testing {
+
+// A staging database in the working directory beside every shipped report
+// definition file, with a fixed locale so that numbers print the same
+// everywhere.
+class ReportFixture : public StagingFixture {
+public:
+    using StagingFixture::exec;
+    using StagingFixture::path;
+
+    // One staged sales line; the invoice reference identifies it on the page.
+    void addLine(const QString& ref, const QString& customer, const QString& fullName,
+                 double quantity, int cNumber, int itemNumber);
+    void addInventory(const QString& itemName, double onHand, int itemNumber);
+    void addCustomer(const QString& name, const QString& city = QStringLiteral("Springfield"));
+    // Writes a report definition file into the working directory.
+    void writeFile(const QString& name, const QByteArray& text);
+
+    // The text of a PDF file, or nullopt when pdftotext is not installed.
+    static std::optional<QString> pdfText(const QString& path);
+    // Checks that a PDF file was written and has pages.
+    static void expectPdf(const QString& path);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    QString m_previousDir;
+    QLocale m_previousLocale;
+};
+
+} // namespace halvane::testing
