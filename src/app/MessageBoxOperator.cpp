@@ -1,6 +1,7 @@
 #include "app/MessageBoxOperator.h"
 
 #include "app/StatusLine.h"
+#include "app/qbCStart.h"
 
 #include <QMessageBox>
 
@@ -51,7 +52,9 @@ void MessageBoxOperator::progress(qint64 done, qint64 total)
 
 std::optional<QString> MessageBoxOperator::askStartingNumber()
 {
-    return std::nullopt; // the starting-number dialog is not built yet
+    qbCStart dialog(m_window);
+    dialog.exec();
+    return dialog.startingNumberText();
 }
 
 } // namespace halvane

@@ -10,7 +10,11 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "data/StagingStore.h"
+#include "export/ExportCustomers.h"
+#include "export/ExportItems.h"
 #include "import/ImportData.h"
+#include "import/RetrieveCommands.h"
+#include "validate/ValidateItems.h"
 #include "ui_qbQuery.h"
 
 #include <QDate>
@@ -49,6 +53,11 @@ qbQuery::qbQuery(QWidget* parent)
     connect(m_ui->Command2, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->mnuExit, &QAction::triggered, this, &QWidget::close);
     connectCommand(QStringLiteral("mnuClear"), clearPreviousEntries);
+    connectCommand(QStringLiteral("mnuInventory"), getInventoryOnHand);
+    connectCommand(QStringLiteral("mnuValidate"), validateItems);
+    connectCommand(QStringLiteral("mnuExport"), exportItems);
+    connectCommand(QStringLiteral("mnuImportCust"), retrieveCustomers);
+    connectCommand(QStringLiteral("mnuExportC"), exportCustomers);
     connectCommand(QStringLiteral("mnuSettings"),
                    [this](CommandContext& ctx) { settingsCommand(ctx); });
 }

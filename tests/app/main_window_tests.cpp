@@ -37,12 +37,11 @@ void describeMenu(const QList<QAction*>& entries, int depth, QStringList& lines)
     }
 }
 
-// Get Inventory On Hand is later work too, but follows the inventory setting.
+// The edit lists and the review window are not connected yet.
 const QStringList laterEntries{
-    QStringLiteral("mnuValidate"),   QStringLiteral("mnuAll"),      QStringLiteral("mnuItemsFound"),
-    QStringLiteral("mnuItems"),      QStringLiteral("mnuAllC"),     QStringLiteral("mnuCust"),
-    QStringLiteral("mnuIFound"),     QStringLiteral("mnuINot"),     QStringLiteral("mnuExport"),
-    QStringLiteral("mnuImportCust"), QStringLiteral("mnuViewCust"), QStringLiteral("mnuExportC")};
+    QStringLiteral("mnuAll"),     QStringLiteral("mnuItemsFound"), QStringLiteral("mnuItems"),
+    QStringLiteral("mnuAllC"),    QStringLiteral("mnuCust"),       QStringLiteral("mnuIFound"),
+    QStringLiteral("mnuINot"),    QStringLiteral("mnuViewCust")};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -282,30 +281,58 @@ TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowSta
     EXPECT_EQ(error.icon, MessageIcon::Exclamation);
     EXPECT_TRUE(error.text.contains(QStringLiteral("Brimwell"))) << error.text.toStdString();
 
-    // A command connected later runs through the same runner.
-    ws.window->connectCommand(QStringLiteral("mnuValidate"), [](CommandContext&) {
-        throw Failure(QStringLiteral("The Kelvora database C:\\DATA\\torvex.mdb was not found."));
-    });
+    // Every menu command runs through the same runner: Validate items finds no
+    // Kelvora database in the stored data path.
+    ws.op.answerYes();
     ws.entry(QStringLiteral("mnuValidate"))->trigger();
-    EXPECT_EQ(ws.op.boxes().last(),
-              (Box{Box::Inform,
-                   QStringLiteral("The Kelvora database C:\\DATA\\torvex.mdb was not found."),
-                   QStringLiteral("Error"), MessageIcon::Exclamation}));
+    const Box missing = ws.op.boxes().last();
+    EXPECT_EQ(missing.title, QStringLiteral("Error"));
+    EXPECT_EQ(missing.icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(missing.text.contains(QStringLiteral("torvex.mdb was not found"))) << missing.text.toStdString();
     EXPECT_TRUE(ws.window->isVisible());
 }
 
 TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow)
 {
     Session* seen = nullptr;
-    ws.window->connectCommand(QStringLiteral("mnuExport"), [&](CommandContext& ctx) {
+    ws.window->connectCommand(QStringLiteral("mnuSettings"), [&](CommandContext& ctx) {
         seen = &ctx.session;
-        ctx.op.status(QStringLiteral("Exporting ..."));
+        ctx.op.status(QStringLiteral("Working ..."));
     });
+    ws.settingsCommand([](QDialog&) {}, QStringLiteral("Command1"));
+    EXPECT_EQ(seen, &ws.window->session());
+    EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Working ...")});
+}
+
+TEST_F(MainWindowTest, FunctionKeysStartValidationAndExport)
+{
     ws.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ws.window.get()));
+    ws.op.answerNo();
+    QTest::keyClick(ws.window.get(), Qt::Key_F3);
+    ws.op.answerNo();
     QTest::keyClick(ws.window.get(), Qt::Key_F6);
-    EXPECT_EQ(seen, &ws.window->session());
-    EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Exporting ...")});
+    EXPECT_EQ(ws.op.boxTexts(), (QStringList{QStringLiteral("OK to validate items/customers ?"),
+                                             QStringLiteral("No items were found to export. OK to process inventory ?")}));
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
+{
+    struct Case {
+        const char* entry;
+        const char* firstBox;
+    };
+    const Case cases[] = {
+        {"mnuValidate", "OK to validate items/customers ?"},
+        {"mnuExport", "No items were found to export. OK to process inventory ?"},
+        {"mnuExportC", "OK to export customers to Kelvora ?"},
+    };
+    for (const Case& c : cases) {
+        ws.op = ScriptedOperator();
+        ws.op.answerNo();
+        ws.entry(QString::fromLatin1(c.entry))->trigger();
+        EXPECT_EQ(ws.op.boxTexts(), QStringList{QString::fromLatin1(c.firstBox)}) << c.entry;
+    }
+}

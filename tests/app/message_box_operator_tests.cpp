@@ -1,8 +1,10 @@
 #include "app/MessageBoxOperator.h"
 #include "app/StatusLine.h"
+#include "app/qbCStart.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,7 +87,22 @@ TEST_F(MessageBoxOperatorTest, StatusGoesToTheStatusLine)
     window.show();
     op.status(QStringLiteral("Processing Credit Memos ... "));
     EXPECT_EQ(label->text(), QStringLiteral("Processing Credit Memos ... "));
-    EXPECT_EQ(op.askStartingNumber(), std::nullopt);
+}
+
+TEST_F(MessageBoxOperatorTest, StartingNumberIsAskedInItsDialog)
+{
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = qobject_cast<qbCStart*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        offered = text->text();
+        text->setText(QStringLiteral("2500"));
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    EXPECT_EQ(op.askStartingNumber(), QStringLiteral("2500"));
+    EXPECT_EQ(offered, QStringLiteral("1000"));
 }
 
 } // namespace
