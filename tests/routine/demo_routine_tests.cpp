@@ -1,0 +1,162 @@
+// The operator's whole routine on a generated demo workspace, headless: the
+// sample was built to match some records and miss others on purpose.
+#include "core/CommandContext.h"
+#include "core/Dates.h"
+#include "core/Text.h"
+#include "data/Database.h"
+#include "data/StagingStore.h"
+#include "export/ExportCustomers.h"
+#include "export/ExportItems.h"
+#include "import/ImportData.h"
+#include "import/RetrieveCommands.h"
+#include "qbxml/DefaultProcessor.h"
+#include "ScriptedOperator.h"
+#include "validate/ValidateItems.h"
+#include "workspace/SampleCompany.h"
+#include "workspace/Workspace.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+// What the company file holds, read independently of the program.
+struct CompanyFacts {
+    int linesToday = 0; // direct sales lines of today's transactions with a quantity
+    int customers = 0;
+    int inventoryItems = 0;
+};
+
+CompanyFacts companyFacts(const QString& path, const QDate& today)
+{
+    pugi::xml_document company;
+    EXPECT_TRUE(company.load_file(path.toUtf8().constData()));
+    CompanyFacts facts;
+    const std::string day = today.toString(Qt::ISODate).toStdString();
+    auto countLines = [&](const char* record, const char* line) {
+        for (const pugi::xpath_node& found : company.select_nodes((std::string("//") + record).c_str())) {
+            const pugi::xml_node transaction = found.node();
+            if (transaction.child_value("TxnDate") != day)
+                continue;
+            for (const pugi::xml_node& child : transaction.children(line)) {
+                const char* quantity = child.child_value("Quantity");
+                if (*quantity && std::stod(quantity) != 0)
+                    ++facts.linesToday;
+            }
+        }
+    };
+    countLines("InvoiceRet", "InvoiceLineRet");
+    countLines("CreditMemoRet", "CreditMemoLineRet");
+    facts.customers = int(company.select_nodes("//CustomerRet").size());
+    facts.inventoryItems = int(company.select_nodes("//ItemInventoryRet").size());
+    return facts;
+}
+
+} // namespace
+
+class DemoRoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        workspace::WorkspaceOptions options;
+        options.today = today;
+        workspace::createWorkspace(dir.path(), options);
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(dir.path()); // the program runs in its workspace
+        staging = std::make_unique<StagingStore>(session.DBFILE);
+        session.settings = staging->getPath();
+        ctx = std::make_unique<CommandContext>(
+            CommandContext{session, op, *staging, defaultRequestProcessorFactory(dir.path())});
+    }
+    void TearDown() override
+    {
+        ctx.reset();
+        staging.reset();
+        QDir::setCurrent(previousDir);
+    }
+    int number(Database& db, const QString& sql)
+    {
+        QSqlQuery query = db.query(sql);
+        query.next();
+        return query.value(0).toInt();
+    }
+
+    const QDate today = QDate::currentDate();
+    QTemporaryDir dir;
+    QString previousDir;
+    Session session;
+    ScriptedOperator op;
+    std::unique_ptr<StagingStore> staging;
+    std::unique_ptr<CommandContext> ctx;
+};
+
+TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
+{
+    const CompanyFacts facts = companyFacts(dir.filePath("company.qbxml"), today);
+    ASSERT_GT(facts.linesToday, 0) << "the sample must sell something today";
+    Database& db = staging->database();
+
+    importData(*ctx, operatorDate(today), operatorDate(today));
+    EXPECT_EQ(number(db, "select count(*) from Brimwell"), facts.linesToday);
+    EXPECT_EQ(op.boxes().last().text,
+              QString("Processing complete. %1 lines processed.").arg(facts.linesToday));
+
+    getInventoryOnHand(*ctx); // nothing staged yet: no question
+    EXPECT_EQ(number(db, "select count(*) from QB_Inventory"), facts.inventoryItems);
+
+    op.answerYes();
+    validateItems(*ctx);
+    const workspace::SampleMisses misses = workspace::sampleMisses();
+    QSqlQuery lines = db.query("select C_Name, Item_Description, C_Number, Item_Number from Brimwell");
+    int bothMatched = 0;
+    while (lines.next()) {
+        const QString customer = lines.value(0).toString();
+        const QString description = lines.value(1).toString();
+        const bool customerMissed = std::any_of(misses.customers.begin(), misses.customers.end(),
+                                                [&](const QString& name) { return leftChars(name, 30) == customer; });
+        const bool itemMissed = std::any_of(misses.items.begin(), misses.items.end(),
+                                            [&](const QString& desc) { return leftChars(desc, 30) == description; });
+        EXPECT_EQ(lines.value(2).toInt() == 0, customerMissed) << customer.toStdString();
+        EXPECT_EQ(lines.value(3).toInt() == 0, itemMissed) << description.toStdString();
+        bothMatched += !customerMissed && !itemMissed;
+    }
+    QSqlQuery items = db.query("select Item_Description, Item_Number from QB_Inventory");
+    while (items.next()) {
+        const bool missed = std::any_of(misses.items.begin(), misses.items.end(), [&](const QString& desc) {
+            return leftChars(desc, 30) == items.value(0).toString();
+        });
+        EXPECT_EQ(items.value(1).toInt() == 0, missed) << items.value(0).toString().toStdString();
+    }
+
+    op.answerYes(); // export
+    op.answerNo();  // keep the staged lines
+    exportItems(*ctx);
+    Database kelvora(dir.filePath("kelvora/torvex.mdb"));
+    EXPECT_EQ(number(kelvora, "select count(*) from item_tracking"), bothMatched);
+    EXPECT_EQ(number(kelvora, "select count(*) from inventory where inventory_onhand > 0"),
+              number(db, "select count(distinct Item_Number) from QB_Inventory where Item_Number <> 0 and Quantity_OnHand > 0"));
+    EXPECT_FALSE(op.answersLeft());
+}
+
+TEST_F(DemoRoutineTest, CustomerRoutineAddsEveryRetrievedCustomer)
+{
+    const CompanyFacts facts = companyFacts(dir.filePath("company.qbxml"), today);
+    Database kelvora(dir.filePath("kelvora/torvex.mdb"));
+    const int before = number(kelvora, "select count(*) from customer");
+
+    retrieveCustomers(*ctx);
+    EXPECT_EQ(number(staging->database(), "select count(*) from QB_Customers"), facts.customers);
+    EXPECT_EQ(op.boxes().last().text, QString("Processing complete. %1 customers processed.").arg(facts.customers));
+
+    op.answerYes();
+    op.answerStartingNumber(QStringLiteral("1000"));
+    exportCustomers(*ctx);
+    EXPECT_EQ(number(kelvora, "select count(*) from customer"), before + facts.customers);
+    EXPECT_EQ(number(kelvora, "select count(*) from cust_sales_history"), 12 * facts.customers);
+}
