@@ -23,13 +23,10 @@ ItemValues readItem(CommandContext& ctx, const XmlNode& record)
     ItemValues item;
     for (const XmlNode& child : record.childNodes()) {
         if (child.hasName(u"SalesDesc")) {
-            const QString received = child.text();
-            const QString trimmed = trimmedBlanks(received);
-            if (settings.WARNING_ITEM && longerThan(trimmed, 30))
-                ctx.op.inform(QStringLiteral("Warning: Item Description > 30 characters: ") +
-                                  received,
-                              QStringLiteral("Item Description Too Long"));
-            item.description = leftChars(trimmed, 30);
+            item.description = leftChars(
+                trimmedWithLengthWarning(ctx.op, child.text(), settings.WARNING_ITEM,
+                                         itemDescriptionWarning, itemDescriptionTitle),
+                30);
         } else if (child.hasName(u"FullName")) {
             item.fullName = trimmedBlanks(child.text());
             item.itemName = getItemName(item.fullName, settings.GROUP_LEVELS);

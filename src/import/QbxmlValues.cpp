@@ -1,6 +1,7 @@
 #include "import/QbxmlValues.h"
 
 #include "core/Errors.h"
+#include "core/Operator.h"
 #include "core/Text.h"
 
 #include <QRegularExpression>
@@ -29,9 +30,14 @@ QDate qbxmlDate(const QString& text, const char* element)
     return date;
 }
 
-bool longerThan(const QString& text, qsizetype n)
+QString trimmedWithLengthWarning(Operator& op, const QString& received, bool warn,
+                                 const QString& warning, const QString& title)
 {
-    return text.size() > n && leftChars(text, n).size() < text.size();
+    const QString trimmed = trimmedBlanks(received);
+    constexpr qsizetype longest = 30;
+    if (warn && trimmed.size() > longest && leftChars(trimmed, longest).size() < trimmed.size())
+        op.inform(warning + received, title);
+    return trimmed;
 }
 
 } // namespace halvane

@@ -13,7 +13,16 @@ double qbxmlNumber(const QString& text, const char* element);
 // qbXML's date form, yyyy-mm-dd; anything else throws Failure naming the element.
 QDate qbxmlDate(const QString& text, const char* element);
 
-// Whether text has more than n characters.
-bool longerThan(const QString& text, qsizetype n);
+class Operator;
+
+inline const QString itemDescriptionWarning =
+    QStringLiteral("Warning: Item Description > 30 characters: ");
+inline const QString itemDescriptionTitle = QStringLiteral("Item Description Too Long");
+
+// A name or description from QuickBooks, trimmed; when warn is set and the
+// trimmed text is longer than 30 characters, the operator is told first, with
+// the text as received after warning.
+QString trimmedWithLengthWarning(Operator& op, const QString& received, bool warn,
+                                 const QString& warning, const QString& title);
 
 } // namespace halvane

@@ -10,36 +10,52 @@
 namespace halvane {
 
 namespace {
-const QString clearQuestion =
-    QStringLiteral("Existing entries were found. OK to clear previous entries before proceeding ?");
+
+// What sets the two retrievals apart.
+struct Retrieval {
+    bool (StagingStore::*hasRows)();
+    void (StagingStore::*clear)(Operator&);
+    void (*runQuery)(CommandContext&);
+    QString clearTitle;
+    QString status;
+    QString what;
+    QString completionTitle;
+};
+
+// Offers to clear the earlier rows, runs the query and reports the rows stored.
+void retrieve(CommandContext& ctx, const Retrieval& retrieval)
+{
+    StagingStore& staging = ctx.staging;
+    if ((staging.*retrieval.hasRows)() &&
+        ctx.op.ask(QStringLiteral("Existing entries were found. OK to clear previous entries "
+                                  "before proceeding ?"),
+                   retrieval.clearTitle))
+        (staging.*retrieval.clear)(ctx.op);
+    ctx.session.retrievedCount = 0;
+    ctx.op.status(retrieval.status);
+    retrieval.runQuery(ctx);
+    ctx.op.inform(QStringLiteral("Processing complete. ") +
+                      plainNumber(ctx.session.retrievedCount) + QLatin1Char(' ') + retrieval.what +
+                      QStringLiteral(" processed."),
+                  retrieval.completionTitle);
+    ctx.op.status(QString());
 }
+
+} // namespace
 
 void retrieveCustomers(CommandContext& ctx)
 {
-    if (ctx.staging.hasCustomers() && ctx.op.ask(clearQuestion, QStringLiteral("Clear")))
-        ctx.staging.clearEntriesCust(ctx.op);
-    ctx.session.retrievedCount = 0;
-    ctx.op.status(QStringLiteral("Begin processing ... "));
-    runCustomerQuery(ctx);
-    ctx.op.inform(QStringLiteral("Processing complete. ") +
-                      plainNumber(ctx.session.retrievedCount) +
-                      QStringLiteral(" customers processed."),
-                  QStringLiteral("Get Customers"));
-    ctx.op.status(QString());
+    retrieve(ctx, {&StagingStore::hasCustomers, &StagingStore::clearEntriesCust, runCustomerQuery,
+                   QStringLiteral("Clear"), QStringLiteral("Begin processing ... "),
+                   QStringLiteral("customers"), QStringLiteral("Get Customers")});
 }
 
 void getInventoryOnHand(CommandContext& ctx)
 {
-    if (ctx.staging.hasInventory() && ctx.op.ask(clearQuestion, QStringLiteral("Clear Inventory")))
-        ctx.staging.clearEntriesInv(ctx.op);
-    ctx.session.retrievedCount = 0;
-    ctx.op.status(QStringLiteral("Begin inventory processing ... "));
-    runInventoryQuery(ctx);
-    ctx.op.inform(QStringLiteral("Processing complete. ") +
-                      plainNumber(ctx.session.retrievedCount) +
-                      QStringLiteral(" items processed."),
-                  QStringLiteral("Get Inventory"));
-    ctx.op.status(QString());
+    retrieve(ctx, {&StagingStore::hasInventory, &StagingStore::clearEntriesInv, runInventoryQuery,
+                   QStringLiteral("Clear Inventory"),
+                   QStringLiteral("Begin inventory processing ... "), QStringLiteral("items"),
+                   QStringLiteral("Get Inventory")});
 }
 
 } // namespace halvane

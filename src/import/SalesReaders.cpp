@@ -55,12 +55,10 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
         if (child.hasName(u"ItemRef")) {
             readItemRef(child, line, settings);
         } else if (child.hasName(u"Desc")) {
-            const QString received = child.text();
-            const QString trimmed = trimmedBlanks(received);
-            if (settings.WARNING_ITEM && longerThan(trimmed, 30))
-                ctx.op.inform(QStringLiteral("Warning: Item Description > 30 characters: ") +
-                                  received,
-                              QStringLiteral("Item Description Too Long"));
+            const QString trimmed = trimmedWithLengthWarning(ctx.op, child.text(),
+                                                             settings.WARNING_ITEM,
+                                                             itemDescriptionWarning,
+                                                             itemDescriptionTitle);
             line.itemDesc = leftChars(trimmed, 30);
             line.descRef = trimmed;
         } else if (child.hasName(u"Rate")) {
@@ -81,11 +79,10 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef)
     for (const XmlNode& child : customerRef.childNodes()) {
         if (!child.hasName(u"FullName"))
             continue;
-        const QString received = child.text();
-        const QString trimmed = trimmedBlanks(received);
-        if (ctx.session.settings.WARNING_CUSTOMER && longerThan(trimmed, 30))
-            ctx.op.inform(QStringLiteral("Warning: Customer name > 30 characters: ") + received,
-                          QStringLiteral("Customer Name Too Long"));
+        const QString trimmed = trimmedWithLengthWarning(
+            ctx.op, child.text(), ctx.session.settings.WARNING_CUSTOMER,
+            QStringLiteral("Warning: Customer name > 30 characters: "),
+            QStringLiteral("Customer Name Too Long"));
         ctx.session.line.custName = leftChars(trimmed, 30);
     }
 }

@@ -2,7 +2,6 @@
 #include "export/ExportItems.h"
 #include "KelvoraFixture.h"
 
-#include <QSqlRecord>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -30,18 +29,7 @@ protected:
     {
         exec("insert into QB_Inventory (Item_Name, Quantity_OnHand, Item_Number) values ('x', ?, ?)", {quantity, item});
     }
-    QList<QStringList> kelvoraRows(const QString& sql)
-    {
-        QSqlQuery query = kelvora->query(sql);
-        QList<QStringList> result;
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << query.value(i).toString();
-            result << row;
-        }
-        return result;
-    }
+    QList<QStringList> kelvoraRows(const QString& sql) { return rowsOf(*kelvora, sql); }
 };
 
 TEST_F(ExportItemsTest, NothingValidated)

@@ -32,7 +32,12 @@ int StagingFixture::count(const QString& table)
 
 QList<QStringList> StagingFixture::rows(const QString& sql)
 {
-    QSqlQuery query = staging->database().query(sql);
+    return rowsOf(staging->database(), sql);
+}
+
+QList<QStringList> rowsOf(Database& database, const QString& sql)
+{
+    QSqlQuery query = database.query(sql);
     QList<QStringList> result;
     while (query.next()) {
         QStringList row;

@@ -11,6 +11,9 @@
 
 namespace halvane::testing {
 
+// Every row of a select on database, each as its values rendered as text.
+QList<QStringList> rowsOf(Database& database, const QString& sql);
+
 // A fresh staging database in a temporary folder, opened as at start-up, with a
 // scripted operator and a context for commands. QuickBooks is unreachable
 // unless a test sets ctx.newRequestProcessor.
