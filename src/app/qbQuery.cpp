@@ -5,6 +5,7 @@
 #include "app/MessageBoxOperator.h"
 #include "app/StatusLine.h"
 #include "app/qbsettings.h"
+#include "app/qbviewCust.h"
 #include "core/CommandContext.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
@@ -14,6 +15,8 @@
 #include "export/ExportItems.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
+#include "reports/EditLists.h"
+#include "reports/ReportPrinter.h"
 #include "validate/ValidateItems.h"
 #include "ui_qbQuery.h"
 
@@ -58,6 +61,16 @@ qbQuery::qbQuery(QWidget* parent)
     connectCommand(QStringLiteral("mnuExport"), exportItems);
     connectCommand(QStringLiteral("mnuImportCust"), retrieveCustomers);
     connectCommand(QStringLiteral("mnuExportC"), exportCustomers);
+    // One report component serves every edit list and keeps its settings between runs.
+    auto* report = new ReportPrinter(this);
+    for (const EditList& list : editLists())
+        connectCommand(list.menuEntry, [report, list](CommandContext& ctx) {
+            printEditList(*report, ctx.op, list);
+        });
+    connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
+        qbviewCust review(ctx.staging.database(), ctx.op, this);
+        review.exec();
+    });
     connectCommand(QStringLiteral("mnuSettings"),
                    [this](CommandContext& ctx) { settingsCommand(ctx); });
 }

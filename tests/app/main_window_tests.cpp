@@ -37,12 +37,6 @@ void describeMenu(const QList<QAction*>& entries, int depth, QStringList& lines)
     }
 }
 
-// The edit lists and the review window are not connected yet.
-const QStringList laterEntries{
-    QStringLiteral("mnuAll"),     QStringLiteral("mnuItemsFound"), QStringLiteral("mnuItems"),
-    QStringLiteral("mnuAllC"),    QStringLiteral("mnuCust"),       QStringLiteral("mnuIFound"),
-    QStringLiteral("mnuINot"),    QStringLiteral("mnuViewCust")};
-
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ws.start(), std::nullopt); }
@@ -257,17 +251,6 @@ TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow)
         EXPECT_FALSE(ws.window->isVisible());
     }
     EXPECT_TRUE(ws.op.boxes().isEmpty());
-}
-
-TEST_F(MainWindowTest, LaterEntriesArePresentEnabledAndDoNothingYet)
-{
-    for (const QString& name : laterEntries) {
-        QAction* entry = ws.entry(name);
-        EXPECT_TRUE(entry->isEnabled()) << name.toStdString();
-        entry->trigger();
-    }
-    EXPECT_TRUE(ws.op.boxes().isEmpty());
-    EXPECT_TRUE(ws.window->isVisible());
 }
 
 TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowStaysOpen)

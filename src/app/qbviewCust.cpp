@@ -1,0 +1,167 @@
+#include "app/qbviewCust.h"
+
+#include "app/FormScale.h"
+#include "core/Errors.h"
+#include "core/Operator.h"
+#include "data/Database.h"
+#include "reports/EditLists.h"
+#include "reports/ReportPrinter.h"
+#include "ui_qbviewCust.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlTableModel>
+#include <functional>
+
+namespace halvane {
+
+namespace {
+
+const QString customerTable = QStringLiteral("QB_Customers");
+
+struct GridColumn {
+    QString name;
+    QString caption;
+    int characters; // starting width
+};
+
+const GridColumn gridColumns[] = {
+    {QStringLiteral("c_name"), QStringLiteral("Name"), 24},
+    {QStringLiteral("c_address"), QStringLiteral("Primary Address"), 24},
+    {QStringLiteral("c_city"), QStringLiteral("City"), 14},
+    {QStringLiteral("c_state"), QStringLiteral("State"), 5},
+    {QStringLiteral("c_zip"), QStringLiteral("Zip"), 9},
+};
+
+// Every change goes to the table at once. The grid drops a change the
+// database refuses without a word, so the refusal is passed on.
+class CustomerTable : public QSqlTableModel {
+public:
+    CustomerTable(const QSqlDatabase& database, QObject* parent, std::function<void()> refused)
+        : QSqlTableModel(parent, database), m_refused(std::move(refused))
+    {
+        setEditStrategy(OnFieldChange);
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (QSqlTableModel::setData(index, value, role))
+            return true;
+        if (role == Qt::EditRole)
+            m_refused();
+        return false;
+    }
+
+private:
+    std::function<void()> m_refused;
+};
+
+} // namespace
+
+qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ui(std::make_unique<Ui::qbviewCust>()),
+      m_customers(new CustomerTable(staging.connection(), this, [this] { reportRefusal(); })),
+      m_report(new ReportPrinter(this)), m_op(op)
+{
+    m_ui->setupUi(this);
+    scaleFormToFont(this);
+    setFixedSize(size());
+
+    QStringList columns;
+    for (const GridColumn& column : gridColumns)
+        columns << column.name;
+    staging.requireColumns(customerTable, columns);
+    m_customers->setTable(customerTable);
+    m_customers->setSort(m_customers->fieldIndex(QStringLiteral("c_name")), Qt::AscendingOrder);
+    if (!m_customers->select())
+        throw DatabaseError(m_customers->lastError().text());
+    setUpGrid();
+
+    connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->Command2, &QPushButton::clicked, this,
+            [this] { printList(*m_report, m_op, customerListReport, QString()); });
+}
+
+qbviewCust::~qbviewCust() = default;
+
+void qbviewCust::setUpGrid()
+{
+    QTableView* grid = m_ui->DBGrid1;
+    grid->setModel(m_customers);
+    // Only the five columns show, in this order; the id key stays hidden.
+    for (int column = 0; column < m_customers->columnCount(); ++column)
+        grid->hideColumn(column);
+    QHeaderView* header = grid->horizontalHeader();
+    const int characterWidth = grid->fontMetrics().averageCharWidth();
+    int position = 0;
+    for (const GridColumn& shown : gridColumns) {
+        const int column = m_customers->fieldIndex(shown.name);
+        m_customers->setHeaderData(column, Qt::Horizontal, shown.caption);
+        grid->showColumn(column);
+        header->moveSection(header->visualIndex(column), position++);
+        grid->setColumnWidth(column, characterWidth * shown.characters);
+    }
+    header->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->installEventFilter(this);
+    connect(grid, &QWidget::customContextMenuRequested, this, &qbviewCust::showRowMenu);
+}
+
+void qbviewCust::deleteRows(QList<int> rows)
+{
+    // From the bottom up, so that the rows still to go keep their numbers.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) {
+        if (!m_customers->removeRow(row)) {
+            reportRefusal();
+            break;
+        }
+    }
+    m_customers->select();
+}
+
+void qbviewCust::showRowMenu(const QPoint& position)
+{
+    const QModelIndex index = m_ui->DBGrid1->indexAt(position);
+    if (!index.isValid())
+        return;
+    QMenu menu(this);
+    const QAction* deleteRow = menu.addAction(QStringLiteral("Delete Row"));
+    if (menu.exec(m_ui->DBGrid1->viewport()->mapToGlobal(position)) == deleteRow)
+        deleteRows({index.row()});
+}
+
+void qbviewCust::reportRefusal()
+{
+    const QString text = m_customers->lastError().text();
+    m_customers->revertAll();
+    m_op.inform(text, QStringLiteral("Error"), MessageIcon::Exclamation);
+}
+
+bool qbviewCust::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->DBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        QList<int> rows;
+        for (const QModelIndex& selected : m_ui->DBGrid1->selectionModel()->selectedRows())
+            rows << selected.row();
+        deleteRows(rows);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void qbviewCust::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace halvane

@@ -1,0 +1,110 @@
+#include "ReportFixture.h"
+#include "app/qbQuery.h"
+#include "app/qbviewCust.h"
+#include "reports/EditLists.h"
+#include "reports/ReportPrinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+// The main window started in a working directory holding the report files.
+class MainWindowReportTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        addLine(QStringLiteral("INV-21"), QStringLiteral("Acme"), QStringLiteral("Hw:Bolts"), 4,
+                101, 501);
+        addLine(QStringLiteral("INV-22"), QStringLiteral("Zinc Co"), QStringLiteral("Hw:Nuts"), 2,
+                0, 0);
+        addCustomer(QStringLiteral("Zinc Co"));
+        addCustomer(QStringLiteral("Acme"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        window = std::make_unique<qbQuery>();
+        window->setOperator(op);
+        ASSERT_EQ(window->startUp({}), std::nullopt);
+        window->show();
+        report = window->findChild<ReportPrinter*>(QStringLiteral("CrystalReport1"),
+                                                   Qt::FindDirectChildrenOnly);
+        ASSERT_NE(report, nullptr);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ReportFixture::TearDown();
+    }
+
+    void trigger(const QString& entry)
+    {
+        auto* action = window->findChild<QAction*>(entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        action->trigger();
+    }
+
+    std::unique_ptr<qbQuery> window;
+    ReportPrinter* report = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowReportTest, EachEditListEntryPrintsItsListWithItsOwnFormula)
+{
+    // Out of menu order, so that no entry can live on the formula of the one before.
+    const QStringList order{"mnuItems", "mnuItemsFound", "mnuAll", "mnuINot",
+                            "mnuCust",  "mnuIFound",     "mnuAllC"};
+    for (const QString& name : order) {
+        const auto list = std::find_if(editLists().begin(), editLists().end(),
+                                       [&](const EditList& l) { return l.menuEntry == name; });
+        ASSERT_NE(list, editLists().end());
+        const QString pdf = path(name + QStringLiteral(".pdf"));
+        report->setPdfOutput(pdf);
+        trigger(name);
+        EXPECT_EQ(report->reportFileName(), list->reportFile) << name.toStdString();
+        EXPECT_EQ(report->selectionFormula(), list->formula) << name.toStdString();
+        expectPdf(pdf);
+    }
+    EXPECT_TRUE(op.boxes().isEmpty());
+    if (const auto text = pdfText(path(QStringLiteral("mnuItemsFound.pdf")))) {
+        EXPECT_TRUE(text->contains(QStringLiteral("INV-21")));
+        EXPECT_FALSE(text->contains(QStringLiteral("INV-22")));
+    }
+}
+
+TEST_F(MainWindowReportTest, AFailedEditListShowsThePrintErrorBox)
+{
+    QFile::remove(path(QStringLiteral("qb_editList_CNF.rpt")));
+    report->setPdfOutput(path(QStringLiteral("cnf.pdf")));
+    trigger(QStringLiteral("mnuCust"));
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform, "An error occurred during printing.",
+                                       "Print Error: 20501", MessageIcon::None}}));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowReportTest, ViewCustomersOpensTheReviewWindowModally)
+{
+    int rowsShown = -1;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* review = qobject_cast<qbviewCust*>(QApplication::activeModalWidget());
+        if (!review)
+            return;
+        modal = review->isModal();
+        rowsShown = review->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount();
+        review->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    trigger(QStringLiteral("mnuViewCust"));
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(rowsShown, 2);
+    EXPECT_EQ(window->findChild<qbviewCust*>(), nullptr); // nothing of it survives
+    EXPECT_TRUE(op.boxes().isEmpty());
+}

@@ -1,0 +1,255 @@
+#include "ReportFixture.h"
+#include "app/qbviewCust.h"
+#include "core/Errors.h"
+#include "reports/ReportPrinter.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest/QTest>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+class ReviewWindowTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        addCustomer(QStringLiteral("Zinc Co"), QStringLiteral("Dayton"));
+        addCustomer(QStringLiteral("Acme"), QStringLiteral("Erie"));
+        addCustomer(QStringLiteral("Midway Farm"), QStringLiteral("Columbus"));
+    }
+
+    void open()
+    {
+        window = std::make_unique<qbviewCust>(staging->database(), op, nullptr);
+        window->show();
+        grid = window->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(grid, nullptr);
+    }
+
+    QPushButton* button(const QString& name) const { return window->findChild<QPushButton*>(name); }
+
+    // The five shown columns of every grid row, in screen order.
+    QList<QStringList> gridRows() const
+    {
+        QList<QStringList> result;
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int visual = 0; visual < header->count(); ++visual) {
+                const int column = header->logicalIndex(visual);
+                if (!grid->isColumnHidden(column))
+                    cells << grid->model()->index(row, column).data().toString();
+            }
+            result << cells;
+        }
+        return result;
+    }
+
+    QStringList storedNames()
+    {
+        QStringList names;
+        for (const QStringList& row :
+             rows(QStringLiteral("select c_name from QB_Customers order by id")))
+            names << row.first();
+        return names;
+    }
+
+    // The grid cell of the customer named name in the shown column number shown.
+    QModelIndex cell(const QString& name, int shown) const
+    {
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, header->logicalIndex(0)).data().toString() == name)
+                return grid->model()->index(row, header->logicalIndex(shown));
+        }
+        return {};
+    }
+
+    std::unique_ptr<qbviewCust> window;
+    QTableView* grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReviewWindowTest, ShowsTheStagedCustomersByNameInFiveCaptionedColumns)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("View Customers for Export"));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowSystemMenuHint);
+
+    QStringList captions;
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(column))
+            captions << grid->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(captions, (QStringList{"Name", "Primary Address", "City", "State", "Zip"}));
+    EXPECT_EQ(gridRows(),
+              (QList<QStringList>{{"Acme", "1 Main St", "Erie", "IL", "62701"},
+                                  {"Midway Farm", "1 Main St", "Columbus", "IL", "62701"},
+                                  {"Zinc Co", "1 Main St", "Dayton", "IL", "62701"}}));
+
+    // The grid fills the upper part; OK and Print List sit side by side beneath it.
+    const QRect ok = button(QStringLiteral("Command1"))->geometry();
+    const QRect print = button(QStringLiteral("Command2"))->geometry();
+    EXPECT_EQ(button(QStringLiteral("Command1"))->text(), QStringLiteral("OK"));
+    EXPECT_EQ(button(QStringLiteral("Command2"))->text(), QStringLiteral("Print List"));
+    EXPECT_GT(ok.top(), grid->geometry().bottom());
+    EXPECT_EQ(ok.top(), print.top());
+    EXPECT_LT(ok.right(), print.left());
+    EXPECT_TRUE(window->rect().contains(print));
+}
+
+TEST_F(ReviewWindowTest, AnEditedCellIsStoredAtOnce)
+{
+    open();
+    QAbstractItemModelTester tester(grid->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QModelIndex city = cell(QStringLiteral("Acme"), 2);
+    ASSERT_TRUE(city.isValid());
+    grid->setCurrentIndex(city);
+    grid->edit(city);
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Akron"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the grid commits a finished edit from its event loop
+
+    EXPECT_EQ(rows(QStringLiteral("select c_city from QB_Customers where c_name = 'Acme'")),
+              (QList<QStringList>{{"Akron"}}));
+    EXPECT_EQ(count(QStringLiteral("QB_Customers")), 3);
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(ReviewWindowTest, DeleteRemovesTheRowsSelectedWholeAtOnceAndNothingElse)
+{
+    open();
+    QAbstractItemModelTester tester(grid->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // A cell alone is not a row to delete.
+    grid->setCurrentIndex(cell(QStringLiteral("Acme"), 1));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(count(QStringLiteral("QB_Customers")), 3);
+
+    grid->selectRow(cell(QStringLiteral("Acme"), 0).row());
+    grid->selectionModel()->select(cell(QStringLiteral("Zinc Co"), 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(storedNames(), QStringList{"Midway Farm"});
+    EXPECT_EQ(gridRows(),
+              (QList<QStringList>{{"Midway Farm", "1 Main St", "Columbus", "IL", "62701"}}));
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(ReviewWindowTest, DeletingOneOfTwoIdenticalRowsLeavesTheOther)
+{
+    addCustomer(QStringLiteral("Twin Oaks"));
+    addCustomer(QStringLiteral("Twin Oaks"));
+    open();
+    grid->selectRow(cell(QStringLiteral("Twin Oaks"), 0).row());
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(storedNames(), (QStringList{"Zinc Co", "Acme", "Midway Farm", "Twin Oaks"}));
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+}
+
+TEST_F(ReviewWindowTest, TheContextMenuDeletesTheRowUnderThePointer)
+{
+    open();
+    const QModelIndex midway = cell(QStringLiteral("Midway Farm"), 3);
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    emit grid->customContextMenuRequested(grid->visualRect(midway).center());
+    EXPECT_EQ(entries, QStringList{"Delete Row"});
+    EXPECT_EQ(storedNames(), (QStringList{"Zinc Co", "Acme"}));
+}
+
+TEST_F(ReviewWindowTest, PrintListPrintsTheTableAsStoredThroughTheWindowsOwnReport)
+{
+    open();
+    auto* report = window->findChild<ReportPrinter*>(QStringLiteral("CrystalReport1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->parent(), window.get());
+    const QString pdf = path(QStringLiteral("customers.pdf"));
+    report->setPdfOutput(pdf);
+    report->setSelectionFormula(QStringLiteral("{QB_Customers.id} = 1")); // never carries over
+
+    grid->selectRow(cell(QStringLiteral("Zinc Co"), 0).row());
+    QTest::keyClick(grid, Qt::Key_Delete);
+    button(QStringLiteral("Command2"))->click();
+
+    EXPECT_EQ(report->reportFileName(), QStringLiteral("qb_CustEditList.rpt"));
+    EXPECT_EQ(report->selectionFormula(), QString());
+    expectPdf(pdf);
+    if (const auto text = pdfText(pdf)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("Acme")));
+        EXPECT_TRUE(text->contains(QStringLiteral("Midway Farm")));
+        EXPECT_FALSE(text->contains(QStringLiteral("Zinc Co")));
+    }
+    EXPECT_TRUE(op.boxes().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ReviewWindowTest, AFailedPrintIsReportedAndTheWindowStaysOpen)
+{
+    QFile::remove(path(QStringLiteral("qb_CustEditList.rpt")));
+    open();
+    button(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform, "An error occurred during printing.",
+                                       "Print Error: 20501", MessageIcon::None}}));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ReviewWindowTest, AnEmptyTableOpensAnEmptyGridThatStillPrints)
+{
+    exec(QStringLiteral("delete from QB_Customers"));
+    open();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    window->findChild<ReportPrinter*>(QStringLiteral("CrystalReport1"))
+        ->setPdfOutput(path(QStringLiteral("empty.pdf")));
+    button(QStringLiteral("Command2"))->click();
+    expectPdf(path(QStringLiteral("empty.pdf")));
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(ReviewWindowTest, OnlyOkClosesTheWindow)
+{
+    open();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    button(QStringLiteral("Command1"))->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(ReviewWindowTest, AMissingTableStopsTheOpeningWithTheEnginesText)
+{
+    exec(QStringLiteral("drop table QB_Customers"));
+    try {
+        qbviewCust broken(staging->database(), op, nullptr);
+        ADD_FAILURE() << "the window opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("QB_Customers")))
+            << error.description().toStdString();
+    }
+}
