@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlTableModel>
 #include <functional>
@@ -24,15 +25,14 @@ const QString customerTable = QStringLiteral("QB_Customers");
 struct GridColumn {
     QString name;
     QString caption;
-    int characters; // starting width
 };
 
 const GridColumn gridColumns[] = {
-    {QStringLiteral("c_name"), QStringLiteral("Name"), 24},
-    {QStringLiteral("c_address"), QStringLiteral("Primary Address"), 24},
-    {QStringLiteral("c_city"), QStringLiteral("City"), 14},
-    {QStringLiteral("c_state"), QStringLiteral("State"), 5},
-    {QStringLiteral("c_zip"), QStringLiteral("Zip"), 9},
+    {QStringLiteral("c_name"), QStringLiteral("Name")},
+    {QStringLiteral("c_address"), QStringLiteral("Primary Address")},
+    {QStringLiteral("c_city"), QStringLiteral("City")},
+    {QStringLiteral("c_state"), QStringLiteral("State")},
+    {QStringLiteral("c_zip"), QStringLiteral("Zip")},
 };
 
 // Every change goes to the table at once. The grid drops a change the
@@ -95,19 +95,42 @@ void qbviewCust::setUpGrid()
     for (int column = 0; column < m_customers->columnCount(); ++column)
         grid->hideColumn(column);
     QHeaderView* header = grid->horizontalHeader();
-    const int characterWidth = grid->fontMetrics().averageCharWidth();
     int position = 0;
     for (const GridColumn& shown : gridColumns) {
         const int column = m_customers->fieldIndex(shown.name);
         m_customers->setHeaderData(column, Qt::Horizontal, shown.caption);
         grid->showColumn(column);
         header->moveSection(header->visualIndex(column), position++);
-        grid->setColumnWidth(column, characterWidth * shown.characters);
     }
+    fitColumns();
     header->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->installEventFilter(this);
     connect(grid, &QWidget::customContextMenuRequested, this, &qbviewCust::showRowMenu);
+}
+
+// Every column as wide as what it shows; where the five do not fit side by
+// side, Name and Primary Address share what the others leave.
+void qbviewCust::fitColumns()
+{
+    QTableView* grid = m_ui->DBGrid1;
+    grid->resizeColumnsToContents();
+    const int available = grid->width() - 2 * grid->frameWidth() -
+                          grid->verticalHeader()->sizeHint().width() -
+                          grid->verticalScrollBar()->sizeHint().width();
+    const int name = m_customers->fieldIndex(QStringLiteral("c_name"));
+    const int address = m_customers->fieldIndex(QStringLiteral("c_address"));
+    int wide = 0;
+    int others = 0;
+    for (const GridColumn& shown : gridColumns) {
+        const int column = m_customers->fieldIndex(shown.name);
+        (column == name || column == address ? wide : others) += grid->columnWidth(column);
+    }
+    if (wide + others <= available)
+        return;
+    const int share = qMax((available - others) / 2, grid->fontMetrics().averageCharWidth() * 12);
+    for (const int column : {name, address})
+        grid->setColumnWidth(column, qMin(grid->columnWidth(column), share));
 }
 
 void qbviewCust::deleteRows(QList<int> rows)

@@ -38,6 +38,7 @@ protected:
 
 private:
     void setUpGrid();
+    void fitColumns();
     void showRowMenu(const QPoint& position);
     void reportRefusal();
 
