@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -106,5 +107,20 @@ TEST_F(MainWindowReportTest, ViewCustomersOpensTheReviewWindowModally)
     EXPECT_TRUE(modal);
     EXPECT_EQ(rowsShown, 2);
     EXPECT_EQ(window->findChild<qbviewCust*>(), nullptr); // nothing of it survives
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(MainWindowReportTest, WithoutAPdfFileTheListOpensInThePrintPreview)
+{
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        title = preview->windowTitle();
+        preview->reject();
+    });
+    trigger(QStringLiteral("mnuItems"));
+    EXPECT_EQ(title, QStringLiteral("Edit List: Items Not Found"));
     EXPECT_TRUE(op.boxes().isEmpty());
 }
