@@ -1,0 +1,87 @@
+#pragma once
+
+#include "workspace/Workspace.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace halvane::bench {
+
+// One command timed from its call to its return.
+struct CommandFigures {
+    QString command;
+    qint64 lines = 0;
+    double seconds = 0;
+    double quickBooksSeconds = 0; // inside the request processor
+    qint64 statusWrites = 0;
+    qint64 boxes = 0;
+    double linesPerSecond() const { return seconds > 0 ? lines / seconds : 0; }
+};
+
+struct WorkspaceFigures {
+    QString dir;
+    std::optional<workspace::WorkspaceOptions> generatedWith; // none when reused
+    double generationSeconds = 0;
+    qint64 companyFileBytes = 0;
+    qint64 kelvoraCustomers = 0;
+    qint64 kelvoraItems = 0;
+};
+
+// Validate items against one SQL query per staged line, timed on the first
+// referenceLines lines and scaled to all of them.
+struct MatchingFigures {
+    qint64 lines = 0;
+    qint64 matchedLines = 0; // customer and item both found by Validate items
+    double validateSeconds = 0;
+    qint64 referenceLines = 0;
+    double referenceSeconds = 0;
+    qint64 referenceCustomersFound = 0;
+    qint64 referenceItemsFound = 0;
+    double referenceScaledSeconds() const
+    {
+        return referenceLines > 0 ? referenceSeconds / referenceLines * lines : 0;
+    }
+    double timesFaster() const { return referenceScaledSeconds() / validateSeconds; }
+};
+
+// The import's writer, one transaction for all rows, against one commit per
+// row on a subset of them; both on a copy of the staging file.
+struct CommitFigures {
+    qint64 batchedRows = 0;
+    double batchedSeconds = 0;
+    qint64 committedRows = 0;
+    double committedSeconds = 0;
+    double importSeconds = 0; // Import Data as timed, for the estimate below
+
+    double batchedPerRow() const { return batchedSeconds / batchedRows; }
+    double committedPerRow() const { return committedSeconds / committedRows; }
+    double timesFaster() const { return committedPerRow() / batchedPerRow(); }
+    // Import Data with every row committed on its own.
+    double importCommittingEachRow() const
+    {
+        return importSeconds + batchedRows * (committedPerRow() - batchedPerRow());
+    }
+};
+
+// Import Data again, its status writes painted by the program's status line.
+struct StatusLineFigures {
+    qint64 lines = 0;
+    double seconds = 0;
+    qint64 statusWrites = 0;
+    qint64 repaints = 0;
+    qint64 busiestSecondRepaints = 0; // the most repaints within any one second
+    double repaintsPerSecond() const { return repaints / seconds; }
+    double writesPerRepaint() const { return repaints > 0 ? double(statusWrites) / repaints : 0; }
+};
+
+struct BenchResults {
+    int cores = 0;
+    WorkspaceFigures workspace;
+    QList<CommandFigures> commands;
+    MatchingFigures matching;
+    CommitFigures commits;
+    StatusLineFigures statusLine;
+};
+
+} // namespace halvane::bench

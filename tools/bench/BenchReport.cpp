@@ -1,0 +1,206 @@
+#include "bench/BenchReport.h"
+
+#include "core/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QTextStream>
+
+namespace halvane::bench {
+
+namespace {
+
+constexpr int statusPaintsPerSecond = 30;
+
+QString grouped(double value)
+{
+    return QLocale(QLocale::English).toString(value, 'f', 0);
+}
+
+QString fixed(double value, int decimals)
+{
+    return QLocale(QLocale::English).toString(value, 'f', decimals);
+}
+
+// Estimates: tenths where they still mean something.
+QString roughSeconds(double value)
+{
+    return value >= 100 ? grouped(value) : fixed(value, 1);
+}
+
+// Two significant digits at least, so that small and large ratios both read well.
+QString ratio(double value)
+{
+    return value >= 10 ? grouped(value) : fixed(value, 1);
+}
+
+QString sizeLine(const WorkspaceFigures& workspace)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "Workspace " << QDir::toNativeSeparators(workspace.dir);
+    if (const auto& options = workspace.generatedWith) {
+        out << ", generated in " << fixed(workspace.generationSeconds, 1)
+            << " s: " << grouped(options->customers) << " customers, " << grouped(options->items)
+            << " items, " << grouped(options->sales.invoices) << " invoices of "
+            << options->sales.linesPerInvoice << " lines, " << grouped(options->sales.creditMemos())
+            << " credit memos, seed " << options->seed;
+    } else {
+        out << ", reused (--keep)";
+    }
+    out << "\ncompany.qbxml " << fixed(workspace.companyFileBytes / 1e6, 0) << " MB; Kelvora holds "
+        << grouped(workspace.kelvoraCustomers) << " customers and "
+        << grouped(workspace.kelvoraItems) << " items";
+    return text;
+}
+
+void writeTable(QTextStream& out, const QList<CommandFigures>& commands)
+{
+    out << qSetFieldWidth(24) << Qt::left << "Command" << qSetFieldWidth(10) << Qt::right << "Lines"
+        << "Wall s"
+        << "Lines/s" << qSetFieldWidth(14) << "QuickBooks s" << qSetFieldWidth(15)
+        << "Status writes" << qSetFieldWidth(7) << "Boxes" << qSetFieldWidth(0) << "\n";
+    for (const CommandFigures& command : commands) {
+        out << qSetFieldWidth(24) << Qt::left << command.command << qSetFieldWidth(10) << Qt::right
+            << grouped(command.lines) << fixed(command.seconds, 2)
+            << grouped(command.linesPerSecond()) << qSetFieldWidth(14)
+            << fixed(command.quickBooksSeconds, 2) << qSetFieldWidth(15)
+            << grouped(command.statusWrites) << qSetFieldWidth(7) << grouped(command.boxes)
+            << qSetFieldWidth(0) << "\n";
+    }
+    out << "QuickBooks s: the part of the wall time spent in the request processor, here the\n"
+           "stand-in, which reads the whole company file for every request and logs every\n"
+           "exchange. Boxes: messages and questions, answered unseen.\n";
+}
+
+void writeMatching(QTextStream& out, const MatchingFigures& m)
+{
+    out << "Matching: " << ratio(m.timesFaster()) << " times faster\n"
+        << "  Validate items with in-memory indexes: " << fixed(m.validateSeconds, 2) << " s for "
+        << grouped(m.lines) << " lines (" << grouped(m.matchedLines)
+        << " matched on customer and item)\n"
+        << "  one SQL query per line for its customer and one for its item: "
+        << fixed(m.referenceSeconds / m.referenceLines * 1e3, 3) << " ms a line, about "
+        << roughSeconds(m.referenceScaledSeconds()) << " s for all lines\n"
+        << "  (" << grouped(m.referenceLines) << " lines timed and scaled; lookups only, nothing "
+        << "written; found " << grouped(m.referenceCustomersFound) << " customers and "
+        << grouped(m.referenceItemsFound) << " items)\n";
+}
+
+void writeCommits(QTextStream& out, const CommitFigures& c)
+{
+    out << "Staging writes: " << ratio(c.timesFaster()) << " times faster\n"
+        << "  one transaction per command (the import's writer): "
+        << fixed(c.batchedPerRow() * 1e6, 1) << " us a row, " << grouped(c.batchedRows)
+        << " rows in " << fixed(c.batchedSeconds, 2) << " s\n"
+        << "  one commit per row: " << fixed(c.committedPerRow() * 1e3, 3) << " ms a row ("
+        << grouped(c.committedRows) << " rows timed and scaled)\n"
+        << "  Import Data committing each row would take about "
+        << roughSeconds(c.importCommittingEachRow()) << " s instead of "
+        << fixed(c.importSeconds, 1) << " s\n";
+}
+
+void writeStatusLine(QTextStream& out, const StatusLineFigures& s)
+{
+    // A paint every 33 ms fits 31 paints into one second.
+    const bool withinLimit = s.busiestSecondRepaints <= statusPaintsPerSecond + 1;
+    out << "Status line: " << ratio(s.writesPerRepaint()) << " status writes per repaint\n"
+        << "  Import Data of " << grouped(s.lines)
+        << " lines with the status line painted: " << fixed(s.seconds, 2) << " s, "
+        << grouped(s.statusWrites) << " status writes, " << grouped(s.repaints) << " repaints\n"
+        << "  = " << fixed(s.repaintsPerSecond(), 1) << " repaints a second on average, "
+        << s.busiestSecondRepaints << " in the busiest second ("
+        << (withinLimit ? "within" : "OVER") << " the limit of about " << statusPaintsPerSecond
+        << ")\n";
+}
+
+} // namespace
+
+QString benchReport(const BenchResults& results)
+{
+    QString text;
+    QTextStream out(&text);
+    out << sizeLine(results.workspace) << "; " << results.cores << " cores\n\n";
+    writeTable(out, results.commands);
+    out << "\nDesign choices, measured on the same data in this run:\n";
+    writeMatching(out, results.matching);
+    writeCommits(out, results.commits);
+    writeStatusLine(out, results.statusLine);
+    return text;
+}
+
+QJsonObject benchJson(const BenchResults& results)
+{
+    const WorkspaceFigures& w = results.workspace;
+    QJsonObject workspace{{"dir", w.dir},
+                          {"reused", !w.generatedWith.has_value()},
+                          {"generationSeconds", w.generationSeconds},
+                          {"companyFileBytes", w.companyFileBytes},
+                          {"kelvoraCustomers", w.kelvoraCustomers},
+                          {"kelvoraItems", w.kelvoraItems}};
+    if (const auto& options = w.generatedWith) {
+        workspace.insert("generatedWith",
+                         QJsonObject{{"customers", options->customers},
+                                     {"items", options->items},
+                                     {"invoices", options->sales.invoices},
+                                     {"linesPerInvoice", options->sales.linesPerInvoice},
+                                     {"creditMemos", options->sales.creditMemos()},
+                                     {"seed", qint64(options->seed)}});
+    }
+
+    QJsonArray commands;
+    for (const CommandFigures& c : results.commands) {
+        commands.append(QJsonObject{{"command", c.command},
+                                    {"lines", c.lines},
+                                    {"seconds", c.seconds},
+                                    {"quickBooksSeconds", c.quickBooksSeconds},
+                                    {"linesPerSecond", c.linesPerSecond()},
+                                    {"statusWrites", c.statusWrites},
+                                    {"boxes", c.boxes}});
+    }
+
+    const MatchingFigures& m = results.matching;
+    const CommitFigures& c = results.commits;
+    const StatusLineFigures& s = results.statusLine;
+    return QJsonObject{
+        {"cores", results.cores},
+        {"workspace", workspace},
+        {"commands", commands},
+        {"matching", QJsonObject{{"lines", m.lines},
+                                 {"matchedLines", m.matchedLines},
+                                 {"validateSeconds", m.validateSeconds},
+                                 {"referenceLines", m.referenceLines},
+                                 {"referenceSeconds", m.referenceSeconds},
+                                 {"referenceScaledSeconds", m.referenceScaledSeconds()},
+                                 {"timesFaster", m.timesFaster()}}},
+        {"stagingWrites",
+         QJsonObject{{"batchedRows", c.batchedRows},
+                     {"batchedSeconds", c.batchedSeconds},
+                     {"committedRows", c.committedRows},
+                     {"committedSeconds", c.committedSeconds},
+                     {"timesFaster", c.timesFaster()},
+                     {"importSeconds", c.importSeconds},
+                     {"importCommittingEachRowSeconds", c.importCommittingEachRow()}}},
+        {"statusLine", QJsonObject{{"lines", s.lines},
+                                   {"seconds", s.seconds},
+                                   {"statusWrites", s.statusWrites},
+                                   {"repaints", s.repaints},
+                                   {"busiestSecondRepaints", s.busiestSecondRepaints},
+                                   {"repaintsPerSecond", s.repaintsPerSecond()},
+                                   {"writesPerRepaint", s.writesPerRepaint()}}},
+    };
+}
+
+void writeJson(const QJsonObject& json, const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(QJsonDocument(json).toJson()) < 0 || !file.flush())
+        throw Failure(QStringLiteral("Cannot write %1: %2")
+                          .arg(QDir::toNativeSeparators(filePath), file.errorString()));
+}
+
+} // namespace halvane::bench

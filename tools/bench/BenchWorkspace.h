@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bench/BenchFigures.h"
+#include "core/CommandContext.h"
+#include "core/Session.h"
+#include "data/StagingStore.h"
+
+#include <functional>
+#include <memory>
+
+namespace halvane::bench {
+
+class QuietOperator;
+
+// Makes the workspace in dir, or with keep reuses the one there.
+WorkspaceFigures prepareWorkspace(const QString& dir, bool keep,
+                                  const workspace::WorkspaceOptions& options);
+
+// The number a "select count(*) ..." query gives.
+qint64 countRows(Database& database, const QString& countQuery);
+
+// A workspace opened as the program opens it, in its working directory, with
+// what an earlier run left behind removed: the exchange log and Kelvora's
+// sales tracking. Runs the commands as the menu does and times them.
+class BenchWorkspace {
+public:
+    BenchWorkspace(const QString& dir, QString fromDate, QString toDate);
+
+    Session& session() { return m_session; }
+    Database& staging() { return m_staging->database(); }
+    QString kelvoraFile() const;
+
+    CommandFigures importData(QuietOperator& op);
+    CommandFigures getInventoryOnHand(QuietOperator& op);
+    CommandFigures validateItems(QuietOperator& op);
+    CommandFigures exportItems(QuietOperator& op);
+
+private:
+    using Command = std::function<void(CommandContext&)>;
+    CommandFigures timed(const QString& name, QuietOperator& op, const Command& command);
+
+    QString m_fromDate;
+    QString m_toDate;
+    Session m_session;
+    std::unique_ptr<StagingStore> m_staging;
+    std::shared_ptr<double> m_quickBooksSeconds = std::make_shared<double>(0);
+    RequestProcessorFactory m_processors;
+};
+
+} // namespace halvane::bench

@@ -1,0 +1,114 @@
+// halvane-bench DIR [options]: whole commands timed on a large generated
+// workspace, and the design choices measured against their alternatives in
+// the same run. See --help.
+#include "bench/BenchOptions.h"
+#include "bench/BenchReport.h"
+#include "bench/BenchWorkspace.h"
+#include "bench/CommitReference.h"
+#include "bench/MatchingReference.h"
+#include "bench/QuietOperator.h"
+#include "bench/StatusLineProbe.h"
+#include "core/Errors.h"
+#include "data/KelvoraStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+#include <QThread>
+
+using namespace halvane;
+using namespace halvane::bench;
+
+namespace {
+
+// Progress and failures go to stderr; the figures alone to stdout.
+void note(const QString& text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+BenchResults runBench(const BenchOptions& options)
+{
+    BenchResults results;
+    results.cores = QThread::idealThreadCount();
+    note(QStringLiteral("Preparing the workspace in %1 ...")
+             .arg(QDir::toNativeSeparators(options.dir)));
+    results.workspace = prepareWorkspace(options.dir, options.keep, options.workspace);
+
+    BenchWorkspace bench(options.dir, options.fromDate, options.toDate);
+    KelvoraStore kelvora(bench.session().settings.PM_PATH);
+    results.workspace.kelvoraCustomers =
+        countRows(kelvora.database(), QStringLiteral("select count(*) from customer"));
+    results.workspace.kelvoraItems =
+        countRows(kelvora.database(), QStringLiteral("select count(*) from inventory"));
+
+    // The question after an export offers to clear the staged lines, which the
+    // references below still read.
+    QuietOperator op({QStringLiteral("Export to Kelvora")});
+    note(QStringLiteral("Import Data ..."));
+    const CommandFigures import = bench.importData(op);
+    note(QStringLiteral("Get Inventory On Hand ..."));
+    const CommandFigures inventory = bench.getInventoryOnHand(op);
+    note(QStringLiteral("Validate items ..."));
+    const CommandFigures validate = bench.validateItems(op);
+    note(QStringLiteral("Export Items to Kelvora ..."));
+    const CommandFigures exported = bench.exportItems(op);
+    results.commands = {import, inventory, validate, exported};
+
+    note(QStringLiteral("Matching with one query per line ..."));
+    MatchingFigures& matching = results.matching;
+    matching.lines = validate.lines;
+    matching.validateSeconds = validate.seconds;
+    matching.matchedLines = countRows(
+        bench.staging(),
+        QStringLiteral("select count(*) from Brimwell where C_Number <> 0 and Item_Number <> 0"));
+    const ReferenceMatching reference =
+        matchByQueryPerLine(bench.staging(), bench.kelvoraFile(), options.referenceLines);
+    matching.referenceLines = reference.lines;
+    matching.referenceSeconds = reference.seconds;
+    matching.referenceCustomersFound = reference.customersFound;
+    matching.referenceItemsFound = reference.itemsFound;
+
+    note(QStringLiteral("Staging writes with one commit per row ..."));
+    const CommitComparison commits = compareCommits(
+        bench.staging(), QDir(options.dir).filePath(QStringLiteral("bench-commits.mdb")),
+        options.commitRows);
+    results.commits = {commits.batchedRows, commits.batchedSeconds, commits.committedRows,
+                       commits.committedSeconds, import.seconds};
+
+    note(QStringLiteral("Import Data with the status line painted ..."));
+    results.statusLine = importWithStatusLine(bench);
+    return results;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The status line is painted on a window nobody needs to see.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("halvane-bench"));
+
+    std::optional<BenchOptions> options;
+    try {
+        options = benchOptions(app.arguments());
+    } catch (const Failure& failure) {
+        note(QStringLiteral("halvane-bench: %1\nSee halvane-bench --help.")
+                 .arg(failure.description()));
+        return 2;
+    }
+    if (!options)
+        return 0;
+    try {
+        const BenchResults results = runBench(*options);
+        QTextStream(stdout) << benchReport(results);
+        if (!options->jsonFile.isEmpty())
+            writeJson(benchJson(results), options->jsonFile);
+    } catch (const Failure& failure) {
+        note(QStringLiteral("halvane-bench: %1").arg(failure.description()));
+        return 1;
+    }
+    return 0;
+}
