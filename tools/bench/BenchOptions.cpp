@@ -59,8 +59,9 @@ QString operatorDateOption(const QCommandLineParser& parser, const QString& opti
 
 QCommandLineOption numberOption(const char* name, const QString& description, qint64 value)
 {
-    return QCommandLineOption(QString::fromLatin1(name), description, QStringLiteral("N"),
-                              QString::number(value));
+    return QCommandLineOption(QString::fromLatin1(name),
+                              description + QStringLiteral(" Default: %1.").arg(value),
+                              QStringLiteral("N"), QString::number(value));
 }
 
 } // namespace
@@ -95,11 +96,14 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
         numberOption("lines-per-invoice", QStringLiteral("Average lines of an invoice."),
                      defaults.sales.linesPerInvoice),
         numberOption("seed", QStringLiteral("Seed of the sample data."), defaults.seed),
-        QCommandLineOption(QStringLiteral("from"),
-                           QStringLiteral("First date of Import Data (default: all dates)."),
-                           QStringLiteral("mm/dd/yyyy"), everythingFrom),
-        QCommandLineOption(QStringLiteral("to"), QStringLiteral("Last date of Import Data."),
-                           QStringLiteral("mm/dd/yyyy"), everythingTo),
+        QCommandLineOption(
+            QStringLiteral("from"),
+            QStringLiteral("First date of Import Data. Default: %1.").arg(everythingFrom),
+            QStringLiteral("mm/dd/yyyy"), everythingFrom),
+        QCommandLineOption(
+            QStringLiteral("to"),
+            QStringLiteral("Last date of Import Data. Default: %1.").arg(everythingTo),
+            QStringLiteral("mm/dd/yyyy"), everythingTo),
         numberOption("reference-lines",
                      QStringLiteral("Staged lines matched by the one-query-per-line reference; "
                                     "its time is scaled to all lines."),

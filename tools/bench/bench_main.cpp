@@ -36,11 +36,13 @@ BenchResults runBench(const BenchOptions& options)
     results.workspace = prepareWorkspace(options.dir, options.keep, options.workspace);
 
     BenchWorkspace bench(options.dir, options.fromDate, options.toDate);
-    KelvoraStore kelvora(bench.session().settings.PM_PATH);
-    results.workspace.kelvoraCustomers =
-        countRows(kelvora.database(), QStringLiteral("select count(*) from customer"));
-    results.workspace.kelvoraItems =
-        countRows(kelvora.database(), QStringLiteral("select count(*) from inventory"));
+    {
+        KelvoraStore kelvora(bench.session().settings.PM_PATH);
+        results.workspace.kelvoraCustomers =
+            countRows(kelvora.database(), QStringLiteral("select count(*) from customer"));
+        results.workspace.kelvoraItems =
+            countRows(kelvora.database(), QStringLiteral("select count(*) from inventory"));
+    }
 
     // The question after an export offers to clear the staged lines, which the
     // references below still read.
