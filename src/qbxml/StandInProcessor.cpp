@@ -154,9 +154,17 @@ void StandInProcessor::appendToLog(const QString& heading, const QByteArray& tex
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
     log.write(QStringLiteral("---- %1 %2\n").arg(stamp, heading).toUtf8());
-    log.write(text);
-    if (!text.endsWith('\n'))
+    // A whole year's response runs to hundreds of megabytes; its opening shows
+    // support what was answered without the log outgrowing the disk.
+    constexpr qsizetype longestEntry = 256 * 1024;
+    const QByteArray entry = text.left(longestEntry);
+    log.write(entry);
+    if (!entry.endsWith('\n'))
         log.write("\n");
+    if (text.size() > entry.size())
+        log.write(QStringLiteral("---- (%1 more bytes not logged)\n")
+                      .arg(text.size() - entry.size())
+                      .toUtf8());
 }
 
 RequestProcessorFactory standInProcessorFactory(const QString& folder,

@@ -397,3 +397,21 @@ TEST_F(StandInTest, EveryRequestAndResponseIsLoggedWithATimestamp)
         bodies[5],
         QStringLiteral("QuickBooks found an error when parsing the provided XML text stream.\n"));
 }
+
+TEST_F(StandInTest, AHugeResponseIsLoggedByItsOpeningOnly)
+{
+    const QString longName = QStringLiteral("N").repeated(400 * 1024);
+    writeFile(companyPath(),
+              QStringLiteral("<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><CustomerQueryRs>"
+                             "<CustomerRet><FullName>%1</FullName></CustomerRet>"
+                             "</CustomerQueryRs></QBXMLMsgsRs></QBXML>")
+                  .arg(longName));
+    const QString response = exchange(composedRequest(CustomerRequest));
+    ASSERT_TRUE(response.contains(longName));
+    QFile log(dir.filePath(StandInProcessor::exchangeLogName));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_LT(text.size(), 300 * 1024);
+    EXPECT_TRUE(text.contains(" more bytes not logged)\n"));
+    EXPECT_TRUE(text.contains("<CustomerQueryRs"));
+}
