@@ -1,3 +1,4 @@
+#include "app/StartUpFailure.h"
 #include "app/qbQuery.h"
 #include "qbxml/DefaultProcessor.h"
 
@@ -46,12 +47,8 @@ int main(int argc, char** argv)
     if (const auto failure =
             window.startUp(halvane::defaultRequestProcessorFactory(QDir::currentPath()))) {
         std::fprintf(stderr, "halvane: %s\n", qPrintable(*failure));
-        if (!windowless()) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), *failure,
-                            QMessageBox::Ok);
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
-        }
+        if (!windowless())
+            halvane::startUpFailureBox(*failure)->exec();
         return 1;
     }
     window.show();

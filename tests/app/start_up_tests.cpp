@@ -1,6 +1,8 @@
 #include "AppWorkspace.h"
+#include "app/StartUpFailure.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using namespace halvane;
@@ -73,6 +75,17 @@ TEST(StartUp, LoadsTheSettingsRowIntoTheSession)
     expected.GROUP_SELECT = QStringLiteral("Parts");
     EXPECT_EQ(ws.window->session().settings, expected);
     EXPECT_EQ(ws.window->session().DBFILE, QStringLiteral("brimwell.mdb"));
+}
+
+TEST(StartUp, FailureBoxIsAnErrorWithTheExclamationIconAndTheTextAsWritten)
+{
+    const QString description = QStringLiteral("<b>brimwell.mdb</b> was not found.");
+    const auto box = startUpFailureBox(description);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
+    EXPECT_EQ(box->text(), description);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 } // namespace
