@@ -59,11 +59,14 @@ void ReportFixture::writeFile(const QString& name, const QByteArray& text)
     file.write(text);
 }
 
-std::optional<QString> ReportFixture::pdfText(const QString& path)
+QString ReportFixture::pdfText(const QString& path)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (program.isEmpty())
-        return std::nullopt;
+    if (program.isEmpty()) {
+        ADD_FAILURE() << "pdftotext is not installed, so the text of " << path.toStdString()
+                      << " cannot be checked: run scripts/setup (it installs poppler-utils)";
+        return QString();
+    }
     QProcess process;
     process.start(program, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished() || process.exitCode() != 0) {

@@ -3,7 +3,6 @@
 #include "StagingFixture.h"
 
 #include <QLocale>
-#include <optional>
 
 namespace halvane::testing {
 
@@ -23,8 +22,8 @@ public:
     // Writes a report definition file into the working directory.
     void writeFile(const QString& name, const QByteArray& text);
 
-    // The text of a PDF file, or nullopt when pdftotext is not installed.
-    static std::optional<QString> pdfText(const QString& path);
+    // The text of a PDF file; a missing or failing pdftotext fails the test.
+    static QString pdfText(const QString& path);
     // Checks that a PDF file was written and has pages.
     static void expectPdf(const QString& path);
 

@@ -181,13 +181,12 @@ TEST_F(EditListTest, EveryListIsPrintedToItsPdf)
         else
             printEditList(printer, op, entry(c.menuEntry));
         expectPdf(pdf);
-        if (const auto text = pdfText(pdf)) {
-            EXPECT_TRUE(text->contains(QStringLiteral("Page 1 of 1"))) << text->toStdString();
-            for (const QString& ref : c.rows)
-                EXPECT_TRUE(text->contains(ref)) << ref.toStdString();
-            for (const QString& ref : c.absent)
-                EXPECT_FALSE(text->contains(ref)) << ref.toStdString();
-        }
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
+        for (const QString& ref : c.rows)
+            EXPECT_TRUE(text.contains(ref)) << ref.toStdString();
+        for (const QString& ref : c.absent)
+            EXPECT_FALSE(text.contains(ref)) << ref.toStdString();
     }
     EXPECT_TRUE(op.boxes().isEmpty());
 }
@@ -202,17 +201,15 @@ TEST_F(EditListTest, TheFormulaOfAnEarlierRunNeverCarriesOver)
     printEditList(printer, op, entry(QStringLiteral("mnuItemsFound")));
     EXPECT_EQ(printer.reportFileName(), QStringLiteral("qb_editlist.rpt"));
     EXPECT_EQ(printer.selectionFormula(), QStringLiteral("{Brimwell.Item_Number} <> 0"));
-    if (const auto text = pdfText(pdf)) {
-        EXPECT_TRUE(text->contains(QStringLiteral("INV-11")));
-        EXPECT_FALSE(text->contains(QStringLiteral("INV-12")));
-    }
+    const QString found = pdfText(pdf);
+    EXPECT_TRUE(found.contains(QStringLiteral("INV-11")));
+    EXPECT_FALSE(found.contains(QStringLiteral("INV-12")));
 
     printEditList(printer, op, entry(QStringLiteral("mnuAll")));
     EXPECT_EQ(printer.selectionFormula(), QString());
-    if (const auto text = pdfText(pdf)) {
-        for (const QString& ref : lineRefs)
-            EXPECT_TRUE(text->contains(ref)) << ref.toStdString();
-    }
+    const QString all = pdfText(pdf);
+    for (const QString& ref : lineRefs)
+        EXPECT_TRUE(all.contains(ref)) << ref.toStdString();
     EXPECT_TRUE(op.boxes().isEmpty());
 }
 
@@ -223,6 +220,12 @@ struct FailedRun {
     QString formula;
     int number;
 };
+
+// Test listings and failures name the case instead of dumping its bytes.
+static void PrintTo(const FailedRun& run, std::ostream* os)
+{
+    *os << run.name;
+}
 
 class FailedRunTest : public EditListTest, public ::testing::WithParamInterface<FailedRun> {};
 
@@ -292,9 +295,8 @@ TEST_F(EditListTest, AnEmptyTableStillPrints)
     printEditList(printer, op, entry(QStringLiteral("mnuItems")));
     EXPECT_TRUE(op.boxes().isEmpty());
     expectPdf(pdf);
-    if (const auto text = pdfText(pdf)) {
-        EXPECT_TRUE(text->contains(QStringLiteral("No lines to list"))) << text->toStdString();
-    }
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("No lines to list"))) << text.toStdString();
 }
 
 TEST_F(EditListTest, ALongListRunsOverPagesWithItsHeadingsOnEach)
@@ -306,10 +308,7 @@ TEST_F(EditListTest, ALongListRunsOverPagesWithItsHeadingsOnEach)
     printer.setPdfOutput(pdf);
     printEditList(printer, op, entry(QStringLiteral("mnuCust")));
     expectPdf(pdf);
-    const auto text = pdfText(pdf);
-    if (!text)
-        return;
-    const QStringList pages = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_GT(pages.size(), 2);
     for (int page = 0; page < pages.size(); ++page) {
         SCOPED_TRACE(page + 1);

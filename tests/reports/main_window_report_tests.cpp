@@ -75,10 +75,9 @@ TEST_F(MainWindowReportTest, EachEditListEntryPrintsItsListWithItsOwnFormula)
         expectPdf(pdf);
     }
     EXPECT_TRUE(op.boxes().isEmpty());
-    if (const auto text = pdfText(path(QStringLiteral("mnuItemsFound.pdf")))) {
-        EXPECT_TRUE(text->contains(QStringLiteral("INV-21")));
-        EXPECT_FALSE(text->contains(QStringLiteral("INV-22")));
-    }
+    const QString found = pdfText(path(QStringLiteral("mnuItemsFound.pdf")));
+    EXPECT_TRUE(found.contains(QStringLiteral("INV-21")));
+    EXPECT_FALSE(found.contains(QStringLiteral("INV-22")));
 }
 
 TEST_F(MainWindowReportTest, AFailedEditListShowsThePrintErrorBox)

@@ -201,11 +201,10 @@ TEST_F(ReviewWindowTest, PrintListPrintsTheTableAsStoredThroughTheWindowsOwnRepo
     EXPECT_EQ(report->reportFileName(), QStringLiteral("qb_CustEditList.rpt"));
     EXPECT_EQ(report->selectionFormula(), QString());
     expectPdf(pdf);
-    if (const auto text = pdfText(pdf)) {
-        EXPECT_TRUE(text->contains(QStringLiteral("Acme")));
-        EXPECT_TRUE(text->contains(QStringLiteral("Midway Farm")));
-        EXPECT_FALSE(text->contains(QStringLiteral("Zinc Co")));
-    }
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Acme")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Midway Farm")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Zinc Co")));
     EXPECT_TRUE(op.boxes().isEmpty());
     EXPECT_TRUE(window->isVisible());
 }
