@@ -1,9 +1,11 @@
 #include "app/MessageBoxOperator.h"
 
 #include "app/StatusLine.h"
+#include "app/WaitWithoutInput.h"
 #include "app/qbCStart.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace halvane {
 
@@ -55,6 +57,13 @@ std::optional<QString> MessageBoxOperator::askStartingNumber()
     qbCStart dialog(m_window);
     dialog.exec();
     return dialog.startingNumberText();
+}
+
+void MessageBoxOperator::waitForQuickBooks(const std::function<void()>& exchange)
+{
+    m_statusLine.setBusy(true);
+    const auto idle = qScopeGuard([this] { m_statusLine.setBusy(false); });
+    waitWithoutInput(exchange);
 }
 
 } // namespace halvane

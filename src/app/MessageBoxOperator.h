@@ -9,7 +9,7 @@ namespace halvane {
 class StatusLine;
 
 // The Operator of the running program: message boxes over the main window and
-// its status line.
+// its status line, with the bar running while QuickBooks works.
 class MessageBoxOperator : public Operator {
 public:
     MessageBoxOperator(QWidget* window, StatusLine& statusLine);
@@ -19,6 +19,7 @@ public:
     void status(const QString& text) override;
     void progress(qint64 done, qint64 total) override;
     std::optional<QString> askStartingNumber() override;
+    void waitForQuickBooks(const std::function<void()>& exchange) override;
 
 private:
     QWidget* m_window;

@@ -28,7 +28,16 @@ void StatusLine::setText(const QString& text)
 void StatusLine::setProgress(qint64 done, qint64 total)
 {
     m_perMille = total > 0 ? int(double(qBound<qint64>(0, done, total)) * barScale / total) : -1;
-    schedule();
+    if (total > 0)
+        schedule();
+    else
+        flush();
+}
+
+void StatusLine::setBusy(bool busy)
+{
+    m_busy = busy;
+    flush();
 }
 
 void StatusLine::schedule()
@@ -44,9 +53,11 @@ void StatusLine::flush()
     m_pending.stop();
     m_label->setText(m_text);
     m_label->repaint();
-    const bool showBar = m_perMille >= 0;
+    const bool showBar = m_busy || m_perMille >= 0;
+    // A range of 0 to 0 is Qt's bar without a measure.
+    m_bar->setRange(0, m_busy ? 0 : barScale);
     if (showBar)
-        m_bar->setValue(m_perMille);
+        m_bar->setValue(m_busy ? 0 : m_perMille);
     if (showBar == m_bar->isHidden()) {
         m_bar->setVisible(showBar);
         m_bar->parentWidget()->repaint(m_bar->geometry());

@@ -19,8 +19,12 @@ public:
     StatusLine(QLabel* label, QProgressBar* bar, QObject* parent);
 
     void setText(const QString& text);
-    // total 0 hides the bar.
+    // total 0 hides the bar and paints at once: the last text of a counted
+    // step is seen before the next step's text replaces it.
     void setProgress(qint64 done, qint64 total);
+    // While busy the bar runs without a measure, e.g. while QuickBooks works;
+    // what is pending is painted first.
+    void setBusy(bool busy);
     // Paints what is pending now, e.g. before a message box covers the window.
     void flush();
 
@@ -31,6 +35,7 @@ private:
     QProgressBar* m_bar;
     QString m_text;
     int m_perMille = -1; // -1: no progress to show
+    bool m_busy = false;
     QElapsedTimer m_sincePaint;
     QTimer m_pending;
 };

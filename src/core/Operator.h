@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace halvane {
@@ -24,6 +25,11 @@ public:
     virtual void progress(qint64 done, qint64 total) = 0;
     // The starting customer number dialog; nullopt when the operator cancels.
     virtual std::optional<QString> askStartingNumber() = 0;
+    // Runs exchange, which blocks until QuickBooks answers (seconds to minutes),
+    // showing meanwhile that the program waits for QuickBooks. The window runs it
+    // on a thread of its own and keeps painting while it takes no input; a
+    // failure of exchange is thrown again here. Without a window it just runs.
+    virtual void waitForQuickBooks(const std::function<void()>& exchange) { exchange(); }
 };
 
 } // namespace halvane

@@ -2,7 +2,22 @@
 
 #include "core/Errors.h"
 
+#include <objbase.h>
+
 namespace halvane {
+
+// A thread already in COM with another threading model keeps it; only an
+// apartment entered here is left here.
+ComProcessor::Apartment::Apartment()
+    : m_entered(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+{
+}
+
+ComProcessor::Apartment::~Apartment()
+{
+    if (m_entered)
+        CoUninitialize();
+}
 
 ComProcessor::ComProcessor()
 {

@@ -19,9 +19,23 @@ public:
     void CloseConnection() override;
 
 private:
+    // COM on the thread that creates the processor, which need not be the
+    // window's; declared first, so it outlives the COM object.
+    class Apartment {
+    public:
+        Apartment();
+        ~Apartment();
+        Apartment(const Apartment&) = delete;
+        Apartment& operator=(const Apartment&) = delete;
+
+    private:
+        bool m_entered;
+    };
+
     // Calls the COM method; throws Failure with the description of a COM error.
     QVariant call(const char* function, const QVariantList& arguments = {});
 
+    Apartment m_apartment;
     QAxObject m_processor;
     QString m_comError;
     bool m_connected = false;

@@ -42,12 +42,15 @@ void sendRequest(CommandContext& ctx)
         throw Failure(QStringLiteral("Could not start QuickBooks: no QuickBooks request processor "
                                      "is available on this system."));
     }
-    const std::unique_ptr<RequestProcessor> processor = ctx.newRequestProcessor();
-    processor->OpenConnection(applicationId, applicationName);
-    const QString ticket = processor->BeginSession(openCompanyFile, openModeDoNotCare);
-    session.strResponse = processor->ProcessRequest(ticket, session.strRequest);
-    processor->EndSession(ticket);
-    processor->CloseConnection();
+    // One thread creates, uses and drops the processor, as COM requires.
+    ctx.op.waitForQuickBooks([&] {
+        const std::unique_ptr<RequestProcessor> processor = ctx.newRequestProcessor();
+        processor->OpenConnection(applicationId, applicationName);
+        const QString ticket = processor->BeginSession(openCompanyFile, openModeDoNotCare);
+        session.strResponse = processor->ProcessRequest(ticket, session.strRequest);
+        processor->EndSession(ticket);
+        processor->CloseConnection();
+    });
 }
 
 void runQuery(CommandContext& ctx)

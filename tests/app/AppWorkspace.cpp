@@ -75,9 +75,21 @@ QStringList AppWorkspace::filesInWorkingDirectory() const
 
 std::optional<QString> AppWorkspace::start()
 {
+    return startWindow(&op, {});
+}
+
+std::optional<QString> AppWorkspace::startWithMessageBoxes(RequestProcessorFactory quickBooks)
+{
+    return startWindow(nullptr, std::move(quickBooks));
+}
+
+std::optional<QString> AppWorkspace::startWindow(Operator* scripted,
+                                                 RequestProcessorFactory quickBooks)
+{
     window = std::make_unique<qbQuery>();
-    window->setOperator(op);
-    const auto failure = window->startUp({});
+    if (scripted)
+        window->setOperator(*scripted);
+    const auto failure = window->startUp(std::move(quickBooks));
     if (!failure)
         window->show();
     return failure;

@@ -32,6 +32,9 @@ public:
 
     // Creates the window, gives it the scripted operator and runs the start-up.
     std::optional<QString> start();
+    // The same, but the window keeps its own message boxes and status line and
+    // reaches QuickBooks through quickBooks.
+    std::optional<QString> startWithMessageBoxes(RequestProcessorFactory quickBooks);
     // The window's child by object name; throws when there is none.
     template <class T> T* child(const QString& name) const { return find<T>(*window, name); }
     QAction* entry(const QString& name) const { return child<QAction>(name); }
@@ -50,6 +53,8 @@ public:
     std::unique_ptr<qbQuery> window;
 
 private:
+    std::optional<QString> startWindow(Operator* scripted, RequestProcessorFactory quickBooks);
+
     QTemporaryDir m_dir;
     QString m_previousDir;
 };

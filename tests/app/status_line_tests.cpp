@@ -1,3 +1,4 @@
+#include "PaintedTexts.h"
 #include "app/StatusLine.h"
 
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace halvane;
+using namespace halvane::testing;
 
 namespace {
 
@@ -42,6 +44,50 @@ TEST_F(StatusLineTest, ProgressBarShowsOnlyWhileACommandReportsProgress)
     line.setProgress(0, 0);
     line.flush();
     EXPECT_TRUE(bar->isHidden());
+}
+
+TEST_F(StatusLineTest, EndOfProgressAndBusyPaintTheWaitingTextAtOnce)
+{
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    PaintedTexts painted(label);
+    const QString lastLine = QStringLiteral("1001 Date: 01/01/2005  Item: Bolt  Qty: 2");
+    line.setText(QStringLiteral("Begin processing ... "));
+    // Written within one frame of the first text: folded into a later paint.
+    line.setText(QStringLiteral("1001 Date: 01/01/2005  Item: Bolt  Qty: 1"));
+    line.setProgress(1, 2);
+    line.setText(lastLine);
+    line.setProgress(2, 2);
+    line.setProgress(0, 0);
+    EXPECT_EQ(painted.last(), lastLine) << painted.last().toStdString();
+    line.setText(QStringLiteral("Processing Credit Memos ... "));
+    line.setBusy(true);
+    EXPECT_EQ(painted.texts().mid(painted.texts().size() - 2),
+              (QStringList{lastLine, QStringLiteral("Processing Credit Memos ... ")}))
+        << painted.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(StatusLineTest, BusyBarRunsWithoutAMeasureAndThenGivesBackWhatWasShown)
+{
+    frame.show();
+    struct Case {
+        qint64 done;
+        qint64 total;
+        bool barAfter;
+    };
+    const Case cases[] = {{1, 4, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        line.setProgress(c.done, c.total);
+        line.setBusy(true);
+        EXPECT_FALSE(bar->isHidden()) << c.total;
+        EXPECT_EQ(bar->maximum(), 0) << c.total;
+        line.setBusy(false);
+        EXPECT_EQ(bar->isHidden(), !c.barAfter) << c.total;
+        EXPECT_GT(bar->maximum(), 0) << c.total;
+        if (c.barAfter) {
+            EXPECT_EQ(bar->value(), bar->maximum() / 4);
+        }
+    }
 }
 
 } // namespace
