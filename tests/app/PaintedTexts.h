@@ -18,7 +18,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && (m_texts.isEmpty() || m_texts.last() != m_label->text()))
+        if (event->type() == QEvent::Paint &&
+            (m_texts.isEmpty() || m_texts.last() != m_label->text()))
             m_texts << m_label->text();
         return false;
     }

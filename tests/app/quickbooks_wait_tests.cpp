@@ -209,7 +209,8 @@ TEST(WaitingForQuickBooks, WindowPaintsShowsTheStepAndTakesNoCommandWhileQuickBo
                            QStringLiteral("1001 Date: 01/01/2005  Item: Bolt  Qty: 2"),
                            QStringLiteral("Processing Credit Memos ... "), QString()}))
         << watcher.paintedStatuses().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(watcher.boxes(), QStringList{QStringLiteral("Processing complete. 1 lines processed.")});
+    EXPECT_EQ(watcher.boxes(),
+              QStringList{QStringLiteral("Processing complete. 1 lines processed.")});
     EXPECT_EQ(validateStarted, 0);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(ws.child<QProgressBar>(QStringLiteral("Progress1"))->isHidden());

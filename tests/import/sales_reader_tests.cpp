@@ -151,9 +151,11 @@ TEST_F(SalesReaderTest, CutsNeverSplitACharacter)
 {
     // The emoji is the 30th character but spans UTF-16 units 30 and 31, so a cut
     // by code units would split it.
-    const QString kept = QStringLiteral("Caf\u00e9 ").repeated(5) + QStringLiteral("Deli\U0001F600");
+    const QString kept =
+        QStringLiteral("Caf\u00e9 ").repeated(5) + QStringLiteral("Deli\U0001F600");
     session.settings.WARNING_CUSTOMER = false;
-    EXPECT_TRUE(readInvoices(invoice("2026-12-14", "1", kept + QStringLiteral("x"), invoiceLine("X", "d", "1"))));
+    EXPECT_TRUE(readInvoices(
+        invoice("2026-12-14", "1", kept + QStringLiteral("x"), invoiceLine("X", "d", "1"))));
     EXPECT_EQ(rows("select C_Name from Brimwell"), (QList<QStringList>{{kept}}));
 }
 
