@@ -43,6 +43,7 @@ void sendRequest(CommandContext& ctx)
                                      "is available on this system."));
     }
     const std::unique_ptr<RequestProcessor> processor = ctx.newRequestProcessor();
+    processor->setNoticeReceiver([&op = ctx.op](const QString& text) { op.status(text); });
     processor->OpenConnection(applicationId, applicationName);
     const QString ticket = processor->BeginSession(openCompanyFile, openModeDoNotCare);
     session.strResponse = processor->ProcessRequest(ticket, session.strRequest);
