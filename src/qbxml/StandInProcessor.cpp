@@ -153,11 +153,10 @@ void StandInProcessor::appendToLog(const QString& heading, const QByteArray& tex
 RequestProcessorFactory standInProcessorFactory(const QString& folder,
                                                 std::shared_ptr<StandInJournal> journal)
 {
-    auto log = std::make_shared<StandInExchangeLog>(QDir(folder).filePath(
-        StandInProcessor::exchangeLogName));
-    return [folder, journal, log] {
-        return std::make_unique<StandInProcessor>(folder, journal, log);
-    };
+    auto log = std::make_shared<StandInExchangeLog>(
+        QDir(folder).filePath(StandInProcessor::exchangeLogName));
+    return
+        [folder, journal, log] { return std::make_unique<StandInProcessor>(folder, journal, log); };
 }
 
 } // namespace halvane

@@ -46,8 +46,7 @@ int digitValue(char digit, bool hex)
 }
 
 // Reads the character reference "&#...;" at in; on success end is past it.
-std::optional<QString> readCharacterReference(const char* in, const char*& end,
-                                              char32_t& character)
+std::optional<QString> readCharacterReference(const char* in, const char*& end, char32_t& character)
 {
     const bool hex = in[2] == 'x';
     const char* digit = in + (hex ? 3 : 2);

@@ -76,9 +76,9 @@ std::optional<XmlFault> findCharacterFault(const char* text, std::size_t size)
             }
         }
         if (!isAllowedXmlCharacter(character)) {
-            return XmlFault{
-                QStringLiteral("The character %1 is not allowed in XML").arg(codePointName(character)),
-                qsizetype(at)};
+            return XmlFault{QStringLiteral("The character %1 is not allowed in XML")
+                                .arg(codePointName(character)),
+                            qsizetype(at)};
         }
         at += length;
     }

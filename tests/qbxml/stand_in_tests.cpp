@@ -524,12 +524,15 @@ TEST_F(StandInTest, PercentSignsInTheFolderNameStayInTheMessage)
 
 TEST_F(StandInTest, ARecordWhoseDateCannotBeReadIsAnsweredAsStoredWhateverTheRange)
 {
-    writeFile(companyPath(), QStringLiteral(
-        "<QBXML><InvoiceRet><TxnDate>2005-01-10</TxnDate><RefNumber>in</RefNumber></InvoiceRet>"
-        "<InvoiceRet><TxnDate>2005-03-10</TxnDate><RefNumber>out</RefNumber></InvoiceRet>"
-        "<InvoiceRet><TxnDate>2005-02-30</TxnDate><RefNumber>no such day</RefNumber></InvoiceRet>"
-        "<InvoiceRet><TxnDate>yesterday</TxnDate><RefNumber>words</RefNumber></InvoiceRet>"
-        "<InvoiceRet><RefNumber>undated</RefNumber></InvoiceRet></QBXML>"));
+    writeFile(
+        companyPath(),
+        QStringLiteral(
+            "<QBXML><InvoiceRet><TxnDate>2005-01-10</TxnDate><RefNumber>in</RefNumber></InvoiceRet>"
+            "<InvoiceRet><TxnDate>2005-03-10</TxnDate><RefNumber>out</RefNumber></InvoiceRet>"
+            "<InvoiceRet><TxnDate>2005-02-30</TxnDate><RefNumber>no such "
+            "day</RefNumber></InvoiceRet>"
+            "<InvoiceRet><TxnDate>yesterday</TxnDate><RefNumber>words</RefNumber></InvoiceRet>"
+            "<InvoiceRet><RefNumber>undated</RefNumber></InvoiceRet></QBXML>"));
     XmlDocument response;
     answer(composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 31}), response);
     EXPECT_EQ(childTexts(response, "InvoiceRet", "RefNumber"),
@@ -593,7 +596,8 @@ TEST_F(StandInTest, AnExchangeLogCutShortByAFullDiskIsReportedAndTheAnswerStillC
     }
     EXPECT_TRUE(response.contains(QStringLiteral("<CustomerRet>")));
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("Could not write the QuickBooks exchange log ")))
+    EXPECT_TRUE(
+        notices[0].startsWith(QStringLiteral("Could not write the QuickBooks exchange log ")))
         << notices[0].toStdString();
     EXPECT_LE(QFileInfo(dir.filePath(StandInProcessor::exchangeLogName)).size(), 64);
 }
