@@ -4,6 +4,7 @@
 #include "qbxml/XmlCharacters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -212,7 +213,11 @@ public:
 private:
     std::optional<XmlFault> fault(const QString& reason, const char* at) const
     {
-        return XmlFault{reason, qsizetype(at - m_text)};
+        // An empty value is pugixml's own constant: the fault is then placed at the end.
+        const auto address = reinterpret_cast<std::uintptr_t>(at);
+        const auto start = reinterpret_cast<std::uintptr_t>(m_text);
+        const bool inText = address >= start && address <= start + m_size;
+        return XmlFault{reason, qsizetype(inText ? address - start : m_size)};
     }
 
     const char* startAfterByteOrderMark() const
