@@ -7,6 +7,9 @@
 #include "import/ResponseReaders.h"
 #include "qbxml/RequestComposer.h"
 
+#include <QScopeGuard>
+#include <QStringList>
+
 namespace halvane {
 
 namespace {
@@ -42,9 +45,16 @@ void sendRequest(CommandContext& ctx)
         throw Failure(QStringLiteral("Could not start QuickBooks: no QuickBooks request processor "
                                      "is available on this system."));
     }
+    // Notices arrive on the exchange's thread; the operator hears them on this one.
+    QStringList notices;
+    const auto showNotices = qScopeGuard([&] {
+        for (const QString& notice : std::as_const(notices))
+            ctx.op.status(notice);
+    });
     // One thread creates, uses and drops the processor, as COM requires.
     ctx.op.waitForQuickBooks([&] {
         const std::unique_ptr<RequestProcessor> processor = ctx.newRequestProcessor();
+        processor->setNoticeReceiver([&notices](const QString& text) { notices.append(text); });
         processor->OpenConnection(applicationId, applicationName);
         const QString ticket = processor->BeginSession(openCompanyFile, openModeDoNotCare);
         session.strResponse = processor->ProcessRequest(ticket, session.strRequest);

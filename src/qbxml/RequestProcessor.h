@@ -6,6 +6,9 @@
 
 namespace halvane {
 
+// Something the operator should know that does not stop the exchange.
+using ProcessorNotice = std::function<void(const QString& text)>;
+
 // The QuickBooks qbXML request processor. Every operation throws Failure with
 // the processor's description when it fails. Destroying a processor ends an
 // open session and closes an open connection.
@@ -17,6 +20,8 @@ public:
     virtual QString ProcessRequest(const QString& ticket, const QString& request) = 0;
     virtual void EndSession(const QString& ticket) = 0;
     virtual void CloseConnection() = 0;
+    // Where the processor's notices go; a processor that has none ignores it.
+    virtual void setNoticeReceiver(ProcessorNotice) {}
 };
 
 using RequestProcessorFactory = std::function<std::unique_ptr<RequestProcessor>()>;

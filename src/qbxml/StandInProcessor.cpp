@@ -3,9 +3,7 @@
 #include "core/Errors.h"
 #include "qbxml/StandInResponder.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -44,9 +42,12 @@ void StandInJournal::enter(StandInOperation operation)
         throw Failure(*failure);
 }
 
-StandInProcessor::StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal)
+StandInProcessor::StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal,
+                                   std::shared_ptr<StandInExchangeLog> log)
     : m_folder(std::move(folder)),
-      m_journal(journal ? std::move(journal) : std::make_shared<StandInJournal>())
+      m_journal(journal ? std::move(journal) : std::make_shared<StandInJournal>()),
+      m_log(log ? std::move(log)
+                : std::make_shared<StandInExchangeLog>(QDir(m_folder).filePath(exchangeLogName)))
 {
 }
 
@@ -144,33 +145,18 @@ void StandInProcessor::requireSession(const QString& ticket) const
         throw Failure(QStringLiteral("The ticket parameter is invalid."));
 }
 
-void StandInProcessor::appendToLog(const QString& heading, const QByteArray& text) const
+void StandInProcessor::appendToLog(const QString& heading, const QByteArray& text)
 {
-    QFile log(QDir(m_folder).filePath(exchangeLogName));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        throw Failure(QStringLiteral("Could not write the QuickBooks exchange log %1: %2.")
-                          .arg(log.fileName(), log.errorString()));
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString stamp = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
-    log.write(QStringLiteral("---- %1 %2\n").arg(stamp, heading).toUtf8());
-    // A whole year's response runs to hundreds of megabytes; its opening shows
-    // support what was answered without the log outgrowing the disk.
-    constexpr qsizetype longestEntry = 256 * 1024;
-    const QByteArray entry = text.left(longestEntry);
-    log.write(entry);
-    if (!entry.endsWith('\n'))
-        log.write("\n");
-    if (text.size() > entry.size())
-        log.write(QStringLiteral("---- (%1 more bytes not logged)\n")
-                      .arg(text.size() - entry.size())
-                      .toUtf8());
+    m_log->append(heading, text, m_notice);
 }
 
 RequestProcessorFactory standInProcessorFactory(const QString& folder,
                                                 std::shared_ptr<StandInJournal> journal)
 {
-    return [folder, journal] { return std::make_unique<StandInProcessor>(folder, journal); };
+    auto log = std::make_shared<StandInExchangeLog>(
+        QDir(folder).filePath(StandInProcessor::exchangeLogName));
+    return
+        [folder, journal, log] { return std::make_unique<StandInProcessor>(folder, journal, log); };
 }
 
 } // namespace halvane

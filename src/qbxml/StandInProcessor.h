@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qbxml/RequestProcessor.h"
+#include "qbxml/StandInExchangeLog.h"
 
 #include <QMap>
 #include <QStringList>
@@ -36,13 +37,15 @@ private:
 
 // QuickBooks for systems without it: the company is the qbXML file
 // company.qbxml in a folder, and every request with its response is appended
-// to qbxml-exchange.log beside it.
+// to qbxml-exchange.log beside it. Processors that share a log tell the
+// operator of its failure once between them.
 class StandInProcessor final : public RequestProcessor {
 public:
     static inline const QString companyFileName = QStringLiteral("company.qbxml");
     static inline const QString exchangeLogName = QStringLiteral("qbxml-exchange.log");
 
-    explicit StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal = {});
+    explicit StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal = {},
+                              std::shared_ptr<StandInExchangeLog> log = {});
     ~StandInProcessor() override;
 
     void OpenConnection(const QString& appId, const QString& appName) override;
@@ -50,18 +53,22 @@ public:
     QString ProcessRequest(const QString& ticket, const QString& request) override;
     void EndSession(const QString& ticket) override;
     void CloseConnection() override;
+    void setNoticeReceiver(ProcessorNotice notice) override { m_notice = std::move(notice); }
 
 private:
     QString companyPath() const;
     void requireSession(const QString& ticket) const;
-    void appendToLog(const QString& heading, const QByteArray& text) const;
+    void appendToLog(const QString& heading, const QByteArray& text);
 
     QString m_folder;
     std::shared_ptr<StandInJournal> m_journal;
+    std::shared_ptr<StandInExchangeLog> m_log;
+    ProcessorNotice m_notice;
     bool m_connected = false;
     QString m_ticket; // empty while no session is open
 };
 
+// The processors it makes share one exchange log.
 RequestProcessorFactory standInProcessorFactory(const QString& folder,
                                                 std::shared_ptr<StandInJournal> journal = {});
 

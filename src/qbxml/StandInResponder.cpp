@@ -1,6 +1,7 @@
 #include "qbxml/StandInResponder.h"
 
 #include "core/Errors.h"
+#include "qbxml/WellFormedXml.h"
 
 #include <QDate>
 #include <QFile>
@@ -89,13 +90,15 @@ std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& select
     return std::nullopt;
 }
 
+// A record whose date cannot be read is answered as stored, whatever the
+// range: dropping it would hide it from the operator.
 bool isSelected(pugi::xml_node record, const Selection& selection)
 {
     if (selection.from.isNull() && selection.to.isNull())
         return true;
     const QDate date = QDate::fromString(textOf(record.child("TxnDate")), Qt::ISODate);
-    return date.isValid() && (selection.from.isNull() || date >= selection.from) &&
-           (selection.to.isNull() || date <= selection.to);
+    return !date.isValid() || ((selection.from.isNull() || date >= selection.from) &&
+                               (selection.to.isNull() || date <= selection.to));
 }
 
 bool isLine(pugi::xml_node child, const QueryKind& kind)
@@ -153,8 +156,7 @@ QByteArray responseName(const char* requestName)
 pugi::xml_node requestMessages(pugi::xml_document& request, const QString& text, QByteArray& buffer)
 {
     buffer = text.toUtf8();
-    const bool parsed = request.load_buffer_inplace(buffer.data(), size_t(buffer.size()),
-                                                    pugi::parse_default, pugi::encoding_utf8);
+    const bool parsed = !parseWellFormedXml(request, buffer.data(), size_t(buffer.size()));
     const pugi::xml_node messages = request.child("QBXML").child("QBXMLMsgsRq");
     if (!parsed || !messages) {
         throw Failure(
@@ -170,13 +172,9 @@ void loadCompany(pugi::xml_document& company, const QString& path, QByteArray& b
         throw Failure(QStringLiteral("Could not read the company file %1: %2.")
                           .arg(path, file.errorString()));
     buffer = file.readAll();
-    // Embedding each element's text in its node halves the nodes of a large company.
-    const pugi::xml_parse_result result = company.load_buffer_inplace(
-        buffer.data(), size_t(buffer.size()), pugi::parse_default | pugi::parse_embed_pcdata);
-    if (!result) {
+    if (const auto fault = parseWellFormedXml(company, buffer.data(), size_t(buffer.size()))) {
         throw Failure(QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
-                          .arg(path, QString::fromUtf8(result.description()))
-                          .arg(result.offset));
+                          .arg(path, fault->reason, QString::number(fault->offset)));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "qbxml/XmlDocument.h"
 
 #include "core/Errors.h"
+#include "qbxml/PugiTraversal.h"
+#include "qbxml/WellFormedXml.h"
 
 #include <pugixml.hpp>
 
@@ -30,28 +32,8 @@ QUtf8StringView nodeName(pugi::xml_node node)
     }
 }
 
-// Visits every node below root in document order, without recursion, so deep
-// documents cannot exhaust the stack.
-template <typename Visit> void forEachDescendant(pugi::xml_node root, Visit visit)
-{
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        visit(node);
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (!node.next_sibling()) {
-            node = node.parent();
-            if (node == root)
-                return;
-        }
-        node = node.next_sibling();
-    }
-}
-
-// pugixml reports a byte offset into the UTF-8 text; the operator needs a line
-// and a column in characters.
+// Faults are found at a byte offset into the UTF-8 text; the operator needs a
+// line and a column in characters.
 QString positionOf(const QString& text, ptrdiff_t byteOffset)
 {
     const QString before = QString::fromUtf8(text.toUtf8().left(byteOffset));
@@ -61,12 +43,20 @@ QString positionOf(const QString& text, ptrdiff_t byteOffset)
         .arg(before.size() - lineStart + 1);
 }
 
-bool hasOneRootElement(const pugi::xml_document& document)
+// Half of a surrogate pair is no character; converting it to UTF-8 would
+// silently put another in its place.
+std::optional<XmlFault> findLoneSurrogate(const QString& text)
 {
-    int elements = 0;
-    for (pugi::xml_node node : document.children())
-        elements += node.type() == pugi::node_element;
-    return elements == 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (unit.isSurrogate()) {
+            return XmlFault{QStringLiteral("The text holds half of a UTF-16 surrogate pair"),
+                            text.left(i).toUtf8().size()};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -134,23 +124,20 @@ XmlDocument::~XmlDocument() = default;
 bool XmlDocument::loadXml(const QString& text)
 {
     m_document->reset();
-    // The text is already characters: parse them as UTF-8 whatever the
-    // declaration claims, in place, so a large response is not copied again.
-    m_buffer = text.toUtf8();
-    const pugi::xml_parse_result result = m_document->load_buffer_inplace(
-        m_buffer.data(), size_t(m_buffer.size()), pugi::parse_default | pugi::parse_embed_pcdata,
-        pugi::encoding_utf8);
-    if (!result) {
-        m_parseErrorReason = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(result.description()),
-                                                           positionOf(text, result.offset));
-    } else if (!hasOneRootElement(*m_document)) {
-        // pugixml accepts a fragment; a document has exactly one root.
-        m_parseErrorReason = QStringLiteral("Only one top level element is allowed.");
-    } else {
+    m_buffer.clear();
+    std::optional<XmlFault> fault = findLoneSurrogate(text);
+    if (!fault) {
+        // The text is already characters: parse them as UTF-8 whatever the
+        // declaration claims, in place, so a large response is not copied again.
+        m_buffer = text.toUtf8();
+        fault = parseWellFormedXml(*m_document, m_buffer.data(), size_t(m_buffer.size()));
+    }
+    if (!fault) {
         m_parseErrorReason.clear();
         return true;
     }
-    m_document->reset();
+    m_parseErrorReason =
+        QStringLiteral("%1 (%2)").arg(fault->reason, positionOf(text, fault->offset));
     m_buffer.clear();
     return false;
 }

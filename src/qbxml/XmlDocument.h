@@ -51,8 +51,10 @@ private:
 };
 
 // A parsed XML document, read through DOM-style operations. The text is parsed
-// as the characters of the QString, whatever encoding its declaration names;
-// nothing external is fetched and no entity declared in a DOCTYPE is expanded.
+// as the characters of the QString, whatever encoding its declaration names,
+// and must be well-formed XML 1.0; nothing external is fetched and no entity
+// declared in a DOCTYPE is expanded. An element whose only text is whitespace
+// keeps it; indentation between elements is no node.
 class XmlDocument {
 public:
     XmlDocument();
@@ -60,8 +62,8 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    // True when the text parsed; otherwise parseErrorReason() says why and the
-    // document is empty. Nodes of an earlier load become invalid.
+    // True when the text is well-formed; otherwise parseErrorReason() says why
+    // and where, and the document is empty. Nodes of an earlier load become invalid.
     bool loadXml(const QString& text);
     QString parseErrorReason() const { return m_parseErrorReason; }
 

@@ -258,3 +258,12 @@ TEST_F(SalesReaderTest, SqlMetacharactersAreStoredLiterally)
     EXPECT_EQ(rows("select C_Name, Item_Description, Full_Name from Brimwell"),
               (QList<QStringList>{{nasty.left(30), "a ' \" ; --", nasty}}));
 }
+
+TEST_F(SalesReaderTest, ADescriptionOfWhitespaceOnlyIsStagedAsText)
+{
+    EXPECT_TRUE(readInvoices(invoice("2026-12-14", "1", "A",
+                                     invoiceLine("X", "\t", "1") + invoiceLine("Y", " \t ", "1") +
+                                         invoiceLine("Z", "\r\n", "1"))));
+    EXPECT_EQ(rows("select Item_Description, Description_Ref from Brimwell order by id"),
+              (QList<QStringList>{{"\t", "\t"}, {"\t", "\t"}, {"\n", "\n"}}));
+}

@@ -6,6 +6,7 @@
 #include "qbxml/RequestComposer.h"
 #include "qbxml/StandInProcessor.h"
 
+#include <QDir>
 #include <stdexcept>
 
 using namespace halvane;
@@ -40,7 +41,74 @@ protected:
     std::shared_ptr<StandInJournal> journal = std::make_shared<StandInJournal>();
 };
 
+// Writes down every call with its arguments, and answers with a fixed response.
+class RecordingProcessor : public RequestProcessor {
+public:
+    explicit RecordingProcessor(QStringList& calls) : m_calls(calls) {}
+    ~RecordingProcessor() override { m_calls << QStringLiteral("dropped"); }
+
+    void OpenConnection(const QString& appId, const QString& appName) override
+    {
+        m_calls << QStringLiteral("OpenConnection(%1, %2)").arg(appId, appName);
+    }
+    QString BeginSession(const QString& companyFile, int openMode) override
+    {
+        m_calls << QStringLiteral("BeginSession(%1, %2)").arg(companyFile).arg(openMode);
+        return QStringLiteral("ticket-7");
+    }
+    QString ProcessRequest(const QString& ticket, const QString& request) override
+    {
+        m_calls << QStringLiteral("ProcessRequest(%1, %2)").arg(ticket, request);
+        return QStringLiteral("<QBXML/>");
+    }
+    void EndSession(const QString& ticket) override
+    {
+        m_calls << QStringLiteral("EndSession(%1)").arg(ticket);
+    }
+    void CloseConnection() override { m_calls << QStringLiteral("CloseConnection()"); }
+
+private:
+    QStringList& m_calls;
+};
+
 } // namespace
+
+TEST_F(QueryCommandsTest, TheExchangeNamesTheApplicationAndTakesTheOpenCompanyFileAsItIsOpen)
+{
+    QStringList calls;
+    ctx->newRequestProcessor = [&calls] { return std::make_unique<RecordingProcessor>(calls); };
+    runCustomerQuery(*ctx);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("OpenConnection(123, qbQuery)"),
+                                  QStringLiteral("BeginSession(, 2)"),
+                                  QStringLiteral("ProcessRequest(ticket-7, ") +
+                                      expectedRequest(CustomerRequest) + u')',
+                                  QStringLiteral("EndSession(ticket-7)"),
+                                  QStringLiteral("CloseConnection()"), QStringLiteral("dropped")}));
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(QueryCommandsTest, AnUnwritableExchangeLogIsToldOnceInTheStatusLineAndImportGoesOn)
+{
+    writeCompany();
+    ASSERT_TRUE(QDir().mkdir(path(StandInProcessor::exchangeLogName)));
+    importData(*ctx, QStringLiteral("01/01/2005"), QStringLiteral("01/31/2005"));
+    op.answerNo(); // keep the first import's lines
+    importData(*ctx, QStringLiteral("01/01/2005"), QStringLiteral("01/31/2005"));
+
+    QStringList notices;
+    for (const QString& text : op.statuses()) {
+        if (text.contains(StandInProcessor::exchangeLogName))
+            notices << text;
+    }
+    ASSERT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
+    EXPECT_TRUE(notices[0].startsWith(
+        QStringLiteral("Could not write the QuickBooks exchange log %1: ")
+            .arg(QDir::toNativeSeparators(path(StandInProcessor::exchangeLogName)))));
+    // January holds two invoice lines and one credit memo line, staged each time.
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 6);
+    for (const Box& box : op.boxes())
+        EXPECT_NE(box.title, QStringLiteral("Error")) << box.text.toStdString();
+}
 
 TEST_F(QueryCommandsTest, AFailingStepIsShownAndWhatItOpenedIsCleanedUpByTheProcessor)
 {

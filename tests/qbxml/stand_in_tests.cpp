@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -65,12 +67,28 @@ protected:
     QString exchange(const QString& request)
     {
         StandInProcessor processor(dir.path(), journal);
+        return exchange(processor, request);
+    }
+
+    static QString exchange(RequestProcessor& processor, const QString& request)
+    {
         processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
         const QString ticket = processor.BeginSession(QString(), 2);
         const QString response = processor.ProcessRequest(ticket, request);
         processor.EndSession(ticket);
         processor.CloseConnection();
         return response;
+    }
+
+    // The description the exchange of request fails with; empty when it answers.
+    QString failureOf(const QString& request)
+    {
+        try {
+            exchange(request);
+        } catch (const Failure& failure) {
+            return failure.description();
+        }
+        return {};
     }
 
     // The exchange's response, parsed.
@@ -414,4 +432,172 @@ TEST_F(StandInTest, AHugeResponseIsLoggedByItsOpeningOnly)
     EXPECT_LT(text.size(), 300 * 1024);
     EXPECT_TRUE(text.contains(" more bytes not logged)\n"));
     EXPECT_TRUE(text.contains("<CustomerQueryRs"));
+}
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Files of this process cannot grow past a few bytes while it lives, as on a
+// full disk; the write fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(StandInTest, ACompanyFileThatIsNotWellFormedIsRefusedWithItsReasonAndByte)
+{
+    struct Case {
+        QByteArray name;
+        const char* reason;
+        int byte;
+    };
+    const Case cases[] = {
+        {"Caf\xFF", "The text is not valid UTF-8 (byte 0xFF)", 3},
+        {"Caf\xC3", "The text is not valid UTF-8 (byte 0xC3)", 3},
+        {"\xC0\xAF", "The text is not valid UTF-8 (byte 0xC0)", 0},
+        {"\xED\xA0\x80", "The text is not valid UTF-8 (byte 0xED)", 0},
+        {"\xF4\x90\x80\x80", "The text is not valid UTF-8 (byte 0xF4)", 0},
+        {"\xE2\x82", "The text is not valid UTF-8 (byte 0xE2)", 0},
+        {"Hardware&#0;", "The character reference to U+0000 is not allowed in XML", 8},
+        {"Esc\x1B", "The character U+001B is not allowed in XML", 3},
+        {"a&b", "The character & must begin a reference; the character itself is written &amp;", 1},
+    };
+    const QByteArray opening = "<QBXML><CustomerRet><FullName>";
+    for (const Case& c : cases) {
+        writeBytes(companyPath(), opening + c.name + "</FullName></CustomerRet></QBXML>");
+        EXPECT_EQ(failureOf(composedRequest(CustomerRequest)),
+                  QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
+                      .arg(companyPath(), QString::fromUtf8(c.reason),
+                           QString::number(opening.size() + c.byte)));
+    }
+    writeBytes(companyPath(), "<QBXML/>\n<QBXML/>");
+    EXPECT_TRUE(failureOf(composedRequest(CustomerRequest))
+                    .contains(QStringLiteral("Only one top level element is allowed at byte 9.")));
+    writeBytes(companyPath(), "<QBXML/>\ntrailing words");
+    EXPECT_TRUE(failureOf(composedRequest(CustomerRequest))
+                    .contains(QStringLiteral("Text is not allowed outside the root element")));
+}
+
+TEST_F(StandInTest, PercentSignsInTheFolderNameStayInTheMessage)
+{
+    QTemporaryDir percent(QDir::tempPath() + QStringLiteral("/halvane %1 %2-XXXXXX"));
+    ASSERT_TRUE(percent.isValid());
+    const QString path = percent.filePath(StandInProcessor::companyFileName);
+    writeBytes(path, "<QBXML>&#0;</QBXML>");
+    StandInProcessor processor(percent.path());
+    try {
+        exchange(processor, composedRequest(CustomerRequest));
+        FAIL() << "a broken company file was read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("The company file ") + path +
+                      QStringLiteral(" is not a qbXML document: The character reference to U+0000 "
+                                     "is not allowed in XML at byte 7."));
+    }
+}
+
+TEST_F(StandInTest, ARecordWhoseDateCannotBeReadIsAnsweredAsStoredWhateverTheRange)
+{
+    writeFile(
+        companyPath(),
+        QStringLiteral(
+            "<QBXML><InvoiceRet><TxnDate>2005-01-10</TxnDate><RefNumber>in</RefNumber></InvoiceRet>"
+            "<InvoiceRet><TxnDate>2005-03-10</TxnDate><RefNumber>out</RefNumber></InvoiceRet>"
+            "<InvoiceRet><TxnDate>2005-02-30</TxnDate><RefNumber>no such "
+            "day</RefNumber></InvoiceRet>"
+            "<InvoiceRet><TxnDate>yesterday</TxnDate><RefNumber>words</RefNumber></InvoiceRet>"
+            "<InvoiceRet><RefNumber>undated</RefNumber></InvoiceRet></QBXML>"));
+    XmlDocument response;
+    answer(composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 31}), response);
+    EXPECT_EQ(childTexts(response, "InvoiceRet", "RefNumber"),
+              (QStringList{"in", "no such day", "words", "undated"}));
+    EXPECT_EQ(childTexts(response, "InvoiceRet", "TxnDate"),
+              (QStringList{"2005-01-10", "2005-02-30", "yesterday"}));
+}
+
+TEST_F(StandInTest, WhitespaceThatIsAFieldsOnlyTextIsAnsweredAsStored)
+{
+    writeFile(companyPath(),
+              QStringLiteral("<QBXML>\n  <ItemInventoryRet>\n    <FullName>Bolt</FullName>\n"
+                             "    <SalesDesc>\t</SalesDesc>\n  </ItemInventoryRet>\n</QBXML>\n"));
+    XmlDocument response;
+    answer(composedRequest(InventoryRequest), response);
+    EXPECT_EQ(childTexts(response, "ItemInventoryRet", "SalesDesc"), QStringList{"\t"});
+    EXPECT_EQ(childNames(response.elementsByTagName("ItemInventoryRet").first()),
+              (QStringList{"FullName", "SalesDesc"}));
+}
+
+TEST_F(StandInTest, AnExchangeLogThatCannotBeOpenedIsReportedOnceUntilItWorksAgain)
+{
+    QStringList notices;
+    const RequestProcessorFactory processors = standInProcessorFactory(dir.path());
+    auto exchangeNoting = [&] {
+        const std::unique_ptr<RequestProcessor> processor = processors();
+        processor->setNoticeReceiver([&notices](const QString& text) { notices << text; });
+        return exchange(*processor, composedRequest(CustomerRequest));
+    };
+    const QString logPath = dir.filePath(StandInProcessor::exchangeLogName);
+    const QString expected =
+        QStringLiteral("Could not write the QuickBooks exchange log %1: ").arg(logPath);
+
+    ASSERT_TRUE(QDir().mkdir(logPath)); // a folder where the log should be
+    EXPECT_TRUE(exchangeNoting().contains(QStringLiteral("<CustomerRet>")));
+    EXPECT_TRUE(exchangeNoting().contains(QStringLiteral("<CustomerRet>")));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(expected)) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].endsWith(QStringLiteral(". Going on without it.")));
+
+    ASSERT_TRUE(QDir().rmdir(logPath));
+    exchangeNoting();
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_TRUE(QFileInfo(logPath).size() > 0);
+
+    ASSERT_TRUE(QFile::remove(logPath));
+    ASSERT_TRUE(QDir().mkdir(logPath));
+    exchangeNoting();
+    EXPECT_EQ(notices.size(), 2);
+}
+
+TEST_F(StandInTest, AnExchangeLogCutShortByAFullDiskIsReportedAndTheAnswerStillComes)
+{
+    QStringList notices;
+    StandInProcessor processor(dir.path());
+    processor.setNoticeReceiver([&notices](const QString& text) { notices << text; });
+    QString response;
+    {
+        const FileSizeLimit nearlyFull(64);
+        response = exchange(processor, composedRequest(CustomerRequest));
+    }
+    EXPECT_TRUE(response.contains(QStringLiteral("<CustomerRet>")));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(
+        notices[0].startsWith(QStringLiteral("Could not write the QuickBooks exchange log ")))
+        << notices[0].toStdString();
+    EXPECT_LE(QFileInfo(dir.filePath(StandInProcessor::exchangeLogName)).size(), 64);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace halvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -55,6 +56,15 @@ TEST(XmlDocumentTest, ChildNodesKeepDocumentOrderAndNameTheirText)
     EXPECT_TRUE(children[2].hasName("#text"));
     EXPECT_TRUE(children[4].childNodes().isEmpty());
     EXPECT_FALSE(XmlNode().hasName(""));
+    // Whitespace that is an element's only text is that text.
+    ASSERT_TRUE(document.loadXml(QStringLiteral(
+        "<Line>\n  <Desc>\t</Desc>\n  <Memo>  </Memo>\n  <Note>\r\n</Note>\n  <Empty></Empty>\n"
+        "  <Mixed>\t<Inner/> </Mixed>\n</Line>")));
+    const QList<XmlNode> fields = document.documentElement().childNodes();
+    EXPECT_EQ(namesOf(fields), (QStringList{"Desc", "Memo", "Note", "Empty", "Mixed"}));
+    EXPECT_EQ(textsOf(fields), (QStringList{"\t", "  ", "\n", "", ""}));
+    EXPECT_EQ(namesOf(fields[0].childNodes()), QStringList{"#text"});
+    EXPECT_EQ(namesOf(fields[4].childNodes()), QStringList{"Inner"});
 }
 
 TEST(XmlDocumentTest, TextJoinsTheNodeAndAllDescendantsWithEntitiesResolved)
@@ -150,22 +160,120 @@ TEST(XmlDocumentTest, TheTextsOwnCharactersAreReadWhateverTheDeclaredEncoding)
     }
 }
 
-TEST(XmlDocumentTest, DoctypeIsAcceptedAndItsEntitiesAreNeverExpanded)
+TEST(XmlDocumentTest, DoctypeIsAcceptedButItsEntitiesAreNeverExpanded)
 {
     XmlDocument document;
-    ASSERT_TRUE(
+    EXPECT_FALSE(
         document.loadXml(QStringLiteral("<?xml version=\"1.0\" ?>\r\n"
                                         "<!DOCTYPE QBXML [\r\n"
                                         "  <!ENTITY secret SYSTEM \"file:///etc/passwd\">\r\n"
                                         "  <!ENTITY word \"expanded\">\r\n"
                                         "]>\r\n"
-                                        "<QBXML><Name>&secret;|&word;</Name></QBXML>")))
-        << document.parseErrorReason().toStdString();
-    EXPECT_EQ(document.elementsByTagName("Name").first().text(), QStringLiteral("&secret;|&word;"));
+                                        "<QBXML><Name>&secret;|&word;</Name></QBXML>")));
+    EXPECT_EQ(document.parseErrorReason(),
+              QStringLiteral("Reference to undefined entity 'secret' (line 6, column 14)"));
 
     ASSERT_TRUE(document.loadXml(QStringLiteral("<?xml version=\"1.0\" ?>\r\n"
                                                 "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD "
                                                 "1.0//EN' 'http://developer.intuit.com' >\r\n"
-                                                "<QBXML>\r\n</QBXML>\r\n")));
+                                                "<QBXML>\r\n</QBXML>\r\n")))
+        << document.parseErrorReason().toStdString();
     EXPECT_EQ(document.documentElement().name(), QStringLiteral("QBXML"));
+}
+
+TEST(XmlDocumentTest, TextThatIsNotWellFormedIsRefusedWithReasonAndPosition)
+{
+    struct Case {
+        QString text;
+        const char* reason;
+    };
+    const QString lone = QString(QChar(0xD800));
+    const Case cases[] = {
+        // Characters, written or referenced.
+        {u"<a>10&#0;01</a>"_s,
+         "The character reference to U+0000 is not allowed in XML (line 1, column 6)"},
+        {u"<a>\n x&#1;</a>"_s,
+         "The character reference to U+0001 is not allowed in XML (line 2, column 3)"},
+        {u"<a>&#x1b;</a>"_s,
+         "The character reference to U+001B is not allowed in XML (line 1, column 4)"},
+        {u"<a b='&#x7F;'/>"_s,
+         "The character reference to U+007F is not allowed in XML (line 1, column 7)"},
+        {u"<a>&#xD800;</a>"_s,
+         "The character reference to U+D800 is not allowed in XML (line 1, column 4)"},
+        {u"<a>&#xFFFE;</a>"_s,
+         "The character reference to U+FFFE is not allowed in XML (line 1, column 4)"},
+        {u"<a>&#x110000;</a>"_s,
+         "A character reference names a number past U+10FFFF (line 1, column 4)"},
+        {u"<a>&#4294967361;</a>"_s,
+         "A character reference names a number past U+10FFFF (line 1, column 4)"},
+        {u"<a>&#65</a>"_s,
+         "A character reference must be written &#digits; or &#xhexdigits; (line 1, column 4)"},
+        {u"<a>&#x;</a>"_s,
+         "A character reference must be written &#digits; or &#xhexdigits; (line 1, column 4)"},
+        {u"<a>A\u0001B</a>"_s, "The character U+0001 is not allowed in XML (line 1, column 5)"},
+        {u"<a>\u00e9\u001b</a>"_s, "The character U+001B is not allowed in XML (line 1, column 5)"},
+        {u"<a>\u007f</a>"_s, "The character U+007F is not allowed in XML (line 1, column 4)"},
+        {u"<a>\u0085</a>"_s, "The character U+0085 is not allowed in XML (line 1, column 4)"},
+        {u"<a\0/>"_s, "The character U+0000 is not allowed in XML (line 1, column 3)"},
+        {u"<a>\uffff</a>"_s, "The character U+FFFF is not allowed in XML (line 1, column 4)"},
+        {u"<a>x"_s + lone + u"</a>"_s,
+         "The text holds half of a UTF-16 surrogate pair (line 1, column 5)"},
+        // References and markup characters.
+        {u"<a>&nbsp;</a>"_s, "Reference to undefined entity 'nbsp' (line 1, column 4)"},
+        {u"<a>AT&T</a>"_s, "The character & must begin a reference; the character itself is "
+                           "written &amp; (line 1, column 6)"},
+        {u"<a b=\"x & y\"/>"_s, "The character & must begin a reference; the character itself is "
+                                "written &amp; (line 1, column 9)"},
+        {u"<a b=\"1<2\"/>"_s,
+         "The character < is not allowed in an attribute value (line 1, column 8)"},
+        {u"<a>x]]>y</a>"_s,
+         "The text ]]> is allowed only at the end of a CDATA section (line 1, column 5)"},
+        // Attributes and what stands beside the root.
+        {u"<a>\n<b x=\"1\" y=\"2\" x=\"3\"/></a>"_s,
+         "The attribute x appears twice in the element b (line 2, column 16)"},
+        {u"<a/>trailing"_s, "Text is not allowed outside the root element (line 1, column 5)"},
+        {u"<a/>\n<![CDATA[x]]>"_s,
+         "Text is not allowed outside the root element (line 2, column 10)"},
+        {u"leading<a/>"_s, "Text is not allowed outside the root element (line 1, column 1)"},
+        {u"<a/><b/>"_s, "Only one top level element is allowed (line 1, column 5)"},
+        {u"<a/><!DOCTYPE a>"_s,
+         "A DOCTYPE is allowed only once, before the root element (line 1, column 15)"},
+        {u"\n<?xml version=\"1.0\"?><a/>"_s,
+         "The XML declaration is allowed only at the very start of the text (line 2, column 1)"},
+        {u"<!-- only a comment -->"_s, "No document element found (line 1, column 24)"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document;
+        EXPECT_FALSE(document.loadXml(c.text)) << c.reason;
+        EXPECT_EQ(document.parseErrorReason().toStdString(), c.reason);
+        EXPECT_TRUE(document.documentElement().isNull()) << c.reason;
+    }
+}
+
+TEST(XmlDocumentTest, WellFormedNeighboursOfTheRefusedTextsLoad)
+{
+    const char* texts[] = {
+        "\xEF\xBB\xBF<?xml version=\"1.0\" ?><a/>",
+        "<a/>\r\n<!-- after the root -->\n<?pi after?>\n",
+        "<a b='&#9;&#xA;&#x7E;&#xA0;&#x10FFFF;' c=\"&lt;&amp;&gt;&quot;&apos;\">]]&gt; ]] ></a>",
+        "<a>\u00a0\u00e9\ue000\U0001F600</a>",
+    };
+    for (const char* text : texts) {
+        XmlDocument document;
+        EXPECT_TRUE(document.loadXml(QString::fromUtf8(text)))
+            << text << ": " << document.parseErrorReason().toStdString();
+    }
+}
+
+TEST(XmlDocumentTest, ReferencesAndLineEndsAreReadAsXmlReadsThem)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadXml(QStringLiteral(
+        "<a b=\"x\r\ny\tz\n&#9;&#13;\" c='&#x1F600;&#233;'>one\r\ntwo\rthree&#13;&#10;"
+        "<![CDATA[four\r\nfive]]></a>")))
+        << document.parseErrorReason().toStdString();
+    const XmlNode root = document.documentElement();
+    EXPECT_EQ(root.attribute("b"), QStringLiteral("x y z \t\r"));
+    EXPECT_EQ(root.attribute("c"), QStringLiteral("\U0001F600\u00e9"));
+    EXPECT_EQ(root.text(), QStringLiteral("one\ntwo\nthree\r\nfour\nfive"));
 }

@@ -57,6 +57,10 @@ public:
         const Stopwatch stopwatch(*m_seconds);
         m_processor->CloseConnection();
     }
+    void setNoticeReceiver(ProcessorNotice notice) override
+    {
+        m_processor->setNoticeReceiver(std::move(notice));
+    }
 
 private:
     std::unique_ptr<RequestProcessor> m_processor;
