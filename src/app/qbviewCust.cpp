@@ -13,8 +13,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSqlError>
 #include <QSortFilterProxyModel>
+#include <QSqlError>
 #include <QSqlTableModel>
 #include <functional>
 
@@ -92,8 +92,7 @@ qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::qbviewCust>()),
       m_customers(new CustomerTable(staging.connection(), this, [this] { reportRefusal(); })),
-      m_shown(new ListOrderModel(this)),
-      m_report(new ReportPrinter(this)), m_op(op)
+      m_shown(new ListOrderModel(this)), m_report(new ReportPrinter(this)), m_op(op)
 {
     m_ui->setupUi(this);
     scaleFormToFont(this);

@@ -265,8 +265,10 @@ TEST_F(SettingsDialogTest, LevelsAreReadByTheLocaleOnly)
         int levels;
         bool warned;
     };
-    const Case cases[] = {{german(), "2,5", 2, false},    {german(), "1.234", 1234, false},
-                          {german(), "2.5", 0, true},     {usEnglish(), "2.5", 2, false},
+    const Case cases[] = {{german(), "2,5", 2, false},
+                          {german(), "1.234", 1234, false},
+                          {german(), "2.5", 0, true},
+                          {usEnglish(), "2.5", 2, false},
                           {usEnglish(), "2,5", 0, true}};
     for (const Case& c : cases) {
         const LocaleScope scope(c.locale);

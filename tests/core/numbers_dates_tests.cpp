@@ -32,15 +32,15 @@ TEST(LocaleNumber, ReadsEachTextOneWayPerLocale)
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {usEnglish(), "12.9", 12.9},     {usEnglish(), "1,234.5", 1234.5},
-        {usEnglish(), "1,234", 1234},    {usEnglish(), "1.234", 1.234},
-        {usEnglish(), "12,9", {}},       {usEnglish(), "1.5e3", 1500},
-        {usEnglish(), ".5", 0.5},        {usEnglish(), "1.234,5", {}},
-        {german(), "12,9", 12.9},        {german(), "1.234,5", 1234.5},
-        {german(), "1.234", 1234},       {german(), "1,234", 1.234},
-        {german(), "12.9", {}},          {german(), "1,234.5", {}},
-        {german(), "1.5e3", {}},         {german(), "1,5e3", 1500},
-        {german(), " -3 ", -3},          {german(), "00123", 123},
+        {usEnglish(), "12.9", 12.9},  {usEnglish(), "1,234.5", 1234.5},
+        {usEnglish(), "1,234", 1234}, {usEnglish(), "1.234", 1.234},
+        {usEnglish(), "12,9", {}},    {usEnglish(), "1.5e3", 1500},
+        {usEnglish(), ".5", 0.5},     {usEnglish(), "1.234,5", {}},
+        {german(), "12,9", 12.9},     {german(), "1.234,5", 1234.5},
+        {german(), "1.234", 1234},    {german(), "1,234", 1.234},
+        {german(), "12.9", {}},       {german(), "1,234.5", {}},
+        {german(), "1.5e3", {}},      {german(), "1,5e3", 1500},
+        {german(), " -3 ", -3},       {german(), "00123", 123},
     };
     for (const Case& c : cases) {
         const LocaleScope scope(c.locale);
@@ -90,7 +90,7 @@ TEST(OperatorDate, ReadsTwoDigitYearsNearTodayAndRefusesYearsBeforeOne)
     const QDate mid2026(2026, 6, 15);
     const Case cases[] = {
         {usEnglish(), mid2026, "12/1/25", QDate(2025, 12, 1)},
-        {usEnglish(), mid2026, "1/1/45", QDate(2045, 1, 1)},   // 19 years ahead
+        {usEnglish(), mid2026, "1/1/45", QDate(2045, 1, 1)},     // 19 years ahead
         {usEnglish(), mid2026, "12/31/46", QDate(1946, 12, 31)}, // 80 years back
         {usEnglish(), mid2026, "12/31/99", QDate(1999, 12, 31)},
         {usEnglish(), mid2026, "2/29/00", QDate(2000, 2, 29)},
@@ -138,7 +138,8 @@ TEST(NumericDateFormat, ReadsTheLocalesShortForms)
         {QStringLiteral("d''M''yy"), QStringLiteral("5'3'25"), QDate(2025, 3, 5)},
         {QStringLiteral("dd/MM/yyyy"), QStringLiteral("5/3/2025"), QDate(2025, 3, 5)},
         {QStringLiteral("yyyy/MM/dd"), QStringLiteral("2025/03/05"), QDate(2025, 3, 5)},
-        {QStringLiteral("d MMM yy"), QStringLiteral("5 3 25"), QDate()}, // months by name are not read
+        // Months by name are not read.
+        {QStringLiteral("d MMM yy"), QStringLiteral("5 3 25"), QDate()},
         {QStringLiteral("M/d/yy"), QStringLiteral("3/5/"), QDate()},
         {QStringLiteral("M/d/yy"), QStringLiteral("3/5/25/"), QDate()},
         {QStringLiteral("M/d/yy"), QStringLiteral("3/32/25"), QDate()},

@@ -101,8 +101,9 @@ TEST_F(ExportItemsTest, TotalsShowWithoutBinaryNoise)
     op.answerYes();
     op.answerNo();
     exportItems(*ctx);
-    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, "Inventory Export Complete.  Total Inventory: 0.3",
-                                          lastQuestion("3.3")}));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{exportQuestion, "Inventory Export Complete.  Total Inventory: 0.3",
+                           lastQuestion("3.3")}));
 }
 
 TEST_F(ExportItemsTest, OnlyUnmatchedCustomersStillAskAndShipNothing)
@@ -173,11 +174,13 @@ TEST(InvoiceNumber, ReadsTheReferenceByTheLocaleOnly)
         const char* ref;
         qint64 number;
     };
-    const Case cases[] = {{usEnglish(), "12.9", 12}, {usEnglish(), "1,234", 1234}, {usEnglish(), "12,9", 0},
-                          {german(), "12,9", 12},    {german(), "1.234", 1234},    {german(), "12.9", 0}};
+    const Case cases[] = {{usEnglish(), "12.9", 12}, {usEnglish(), "1,234", 1234},
+                          {usEnglish(), "12,9", 0},  {german(), "12,9", 12},
+                          {german(), "1.234", 1234}, {german(), "12.9", 0}};
     for (const Case& c : cases) {
         const LocaleScope scope(c.locale);
-        EXPECT_EQ(invoiceNumber(c.ref), c.number) << c.ref << " under " << c.locale.name().toStdString();
+        EXPECT_EQ(invoiceNumber(c.ref), c.number)
+            << c.ref << " under " << c.locale.name().toStdString();
     }
 }
 

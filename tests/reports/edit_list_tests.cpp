@@ -156,8 +156,8 @@ TEST_F(ReportFixture, GroupsAndCustomersReadAlphabetically)
     };
     for (const Case& c : cases) {
         const PreparedReport report = prepareReport(c.file, QString());
-        const auto kind = report.definition.group ? ReportLine::Kind::GroupHeading
-                                                  : ReportLine::Kind::Detail;
+        const auto kind =
+            report.definition.group ? ReportLine::Kind::GroupHeading : ReportLine::Kind::Detail;
         QStringList values;
         for (const ReportLine& line : report.lines) {
             if (line.kind == kind)

@@ -111,9 +111,10 @@ TEST_F(ValidateItemsTest, ItemNumbersAreReadByTheLocaleOnly)
     validate();
     EXPECT_EQ(rows("select Item_Name, Item_Number from Brimwell order by id"),
               (QList<QStringList>{{"12,5", "12"}, {"1.042", "1042"}, {"12.5", "0"}}));
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"},
-                                      {Box::Inform, "Non-numeric Item Number: Hardware:12.5", "12.5"},
-                                      {Box::Inform, "End of Validation", "Validate"}}));
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Question, question, "Validate"},
+                          {Box::Inform, "Non-numeric Item Number: Hardware:12.5", "12.5"},
+                          {Box::Inform, "End of Validation", "Validate"}}));
 }
 
 TEST_F(ValidateItemsTest, EmptyStagingWithAndWithoutInventory)
