@@ -2,6 +2,7 @@
 
 #include "app/FormScale.h"
 #include "core/Errors.h"
+#include "core/ListOrder.h"
 #include "core/Operator.h"
 #include "data/Database.h"
 #include "reports/EditLists.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlTableModel>
 #include <functional>
@@ -54,8 +56,34 @@ public:
         return false;
     }
 
+    // Every row at once: the grid's order is made here, not by the engine,
+    // so a row still to be fetched would land out of place.
+    bool select() override
+    {
+        if (!QSqlTableModel::select())
+            return false;
+        while (canFetchMore())
+            fetchMore();
+        return true;
+    }
+
 private:
     std::function<void()> m_refused;
+};
+
+// The rows by one column in the order of the printed lists.
+class ListOrderModel : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return m_order.compare(left.data(Qt::EditRole), right.data(Qt::EditRole)) < 0;
+    }
+
+private:
+    ListOrder m_order;
 };
 
 } // namespace
@@ -64,7 +92,7 @@ qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::qbviewCust>()),
       m_customers(new CustomerTable(staging.connection(), this, [this] { reportRefusal(); })),
-      m_report(new ReportPrinter(this)), m_op(op)
+      m_shown(new ListOrderModel(this)), m_report(new ReportPrinter(this)), m_op(op)
 {
     m_ui->setupUi(this);
     scaleFormToFont(this);
@@ -75,9 +103,10 @@ qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
         columns << column.name;
     staging.requireColumns(customerTable, columns);
     m_customers->setTable(customerTable);
-    m_customers->setSort(m_customers->fieldIndex(QStringLiteral("c_name")), Qt::AscendingOrder);
     if (!m_customers->select())
         throw DatabaseError(m_customers->lastError().text());
+    m_shown->setSourceModel(m_customers);
+    m_shown->sort(m_customers->fieldIndex(QStringLiteral("c_name")));
     setUpGrid();
 
     connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::accept);
@@ -90,7 +119,7 @@ qbviewCust::~qbviewCust() = default;
 void qbviewCust::setUpGrid()
 {
     QTableView* grid = m_ui->DBGrid1;
-    grid->setModel(m_customers);
+    grid->setModel(m_shown);
     // Only the five columns show, in this order; the id key stays hidden.
     for (int column = 0; column < m_customers->columnCount(); ++column)
         grid->hideColumn(column);
@@ -135,6 +164,8 @@ void qbviewCust::fitColumns()
 
 void qbviewCust::deleteRows(QList<int> rows)
 {
+    for (int& row : rows)
+        row = m_shown->mapToSource(m_shown->index(row, 0)).row();
     // From the bottom up, so that the rows still to go keep their numbers.
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+class QSortFilterProxyModel;
 class QSqlTableModel;
 
 namespace Ui {
@@ -44,6 +45,7 @@ private:
 
     std::unique_ptr<Ui::qbviewCust> m_ui;
     QSqlTableModel* m_customers;
+    QSortFilterProxyModel* m_shown; // m_customers in the order of the printed lists
     ReportPrinter* m_report;
     Operator& m_op;
 };

@@ -1,41 +1,57 @@
 #include "core/Dates.h"
 
+#include "core/DateFormatReader.h"
+
 #include <QLocale>
 #include <QTime>
 
 namespace halvane {
+
+namespace {
+
+constexpr int yearsBack = 80; // a two-digit year reads as one from 80 years ago to 19 ahead
+
+std::optional<QDate> parseDateOnly(const QString& text, const QDate& today)
+{
+    for (const QString& format : {QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-M-d")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid() && date.year() >= 1)
+            return date;
+    }
+    return readNumericDate(text, QLocale().dateFormat(QLocale::ShortFormat),
+                           today.year() - yearsBack);
+}
+
+bool isTimeOfDay(const QString& text)
+{
+    for (const char* format : {"H:mm", "H:mm:ss", "h:mm AP", "h:mm:ss AP"}) {
+        if (QTime::fromString(text, QLatin1String(format)).isValid())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QString operatorDate(const QDate& date)
 {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-static std::optional<QDate> parseDateOnly(const QString& text)
+std::optional<QDate> parseOperatorDate(const QString& text, const QDate& today)
 {
-    const QStringList formats{QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-M-d"),
-                              QLocale().dateFormat(QLocale::ShortFormat)};
-    for (const QString& format : formats) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid())
-            return date;
-    }
-    return std::nullopt;
+    const QString typed = text.trimmed();
+    if (auto date = parseDateOnly(typed, today))
+        return date;
+    const qsizetype space = typed.indexOf(QLatin1Char(' '));
+    if (space < 0 || !isTimeOfDay(typed.mid(space + 1).trimmed()))
+        return std::nullopt;
+    return parseDateOnly(typed.left(space), today);
 }
 
 std::optional<QDate> parseOperatorDate(const QString& text)
 {
-    const QString typed = text.trimmed();
-    if (auto date = parseDateOnly(typed))
-        return date;
-    const qsizetype space = typed.indexOf(QLatin1Char(' '));
-    if (space < 0)
-        return std::nullopt;
-    const QString time = typed.mid(space + 1).trimmed();
-    const bool isTime = QTime::fromString(time, QStringLiteral("H:mm")).isValid() ||
-                        QTime::fromString(time, QStringLiteral("H:mm:ss")).isValid() ||
-                        QTime::fromString(time, QStringLiteral("h:mm AP")).isValid() ||
-                        QTime::fromString(time, QStringLiteral("h:mm:ss AP")).isValid();
-    return isTime ? parseDateOnly(typed.left(space)) : std::nullopt;
+    return parseOperatorDate(text, QDate::currentDate());
 }
 
 } // namespace halvane

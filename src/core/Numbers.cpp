@@ -9,9 +9,12 @@ namespace halvane {
 std::optional<double> localeNumber(const QString& text)
 {
     const QString candidate = text.trimmed();
+    const QLocale locale;
     bool ok = false;
-    double value = QLocale().toDouble(candidate, &ok);
-    if (!ok)
+    double value = locale.toDouble(candidate, &ok);
+    // The C form only where its decimal point is the locale's: under a locale
+    // with a decimal comma it would read "12.9" as 12.9 while "1.234" is 1234.
+    if (!ok && locale.decimalPoint() == QLocale::c().decimalPoint())
         value = QLocale::c().toDouble(candidate, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;

@@ -7,7 +7,9 @@ namespace halvane {
 
 // The locale's numeric test and conversion: digits with an optional sign,
 // decimal separator, group separators and exponent, blanks around allowed.
-// Infinite and not-a-number results do not count as numbers.
+// Where the locale's decimal point is a point, the C form is read too; under
+// a decimal comma it is not, so that no text has two readings. Infinite and
+// not-a-number results do not count as numbers.
 std::optional<double> localeNumber(const QString& text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour;

@@ -3,6 +3,7 @@
 #include "core/CommandContext.h"
 #include "core/Numbers.h"
 #include "core/Operator.h"
+#include "core/RunningTotal.h"
 #include "core/Session.h"
 #include "core/Text.h"
 #include "data/KelvoraStore.h"
@@ -153,12 +154,12 @@ void exportItems(CommandContext& ctx)
     const QList<OnHandRow> onHand =
         settings.PROCESS_INVENTORY ? stagedOnHand(staging) : QList<OnHandRow>{};
 
-    double quantityShipped = 0;
+    RunningTotal quantityShipped;
     for (const TrackingRow& line : lines)
-        quantityShipped += line.quantity;
-    double inventoryTotal = 0;
+        quantityShipped.add(line.quantity);
+    RunningTotal inventoryTotal;
     for (const OnHandRow& row : onHand)
-        inventoryTotal += row.quantity;
+        inventoryTotal.add(row.quantity);
 
     {
         Transaction transaction(target);
@@ -170,9 +171,9 @@ void exportItems(CommandContext& ctx)
 
     if (settings.PROCESS_INVENTORY)
         op.inform(QStringLiteral("Inventory Export Complete.  Total Inventory: ") +
-                      plainNumber(inventoryTotal),
+                      inventoryTotal.text(),
                   QStringLiteral("Export Inventory to Kelvora"));
-    if (op.ask(QStringLiteral("End of Export.  Total Qty Shipped: ") + plainNumber(quantityShipped) +
+    if (op.ask(QStringLiteral("End of Export.  Total Qty Shipped: ") + quantityShipped.text() +
                    QStringLiteral("\r\n\r\nOK to clear entries ?"),
                QStringLiteral("Export to Kelvora")))
         ctx.staging.clearEntries(op);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace halvane {
 
@@ -73,7 +74,7 @@ ReportColumn parseColumn(const QString& value)
         throw LineError{QStringLiteral("the column has no name")};
     bool ok = false;
     column.width = parts[2].toDouble(&ok);
-    if (!ok || column.width <= 0)
+    if (!ok || !std::isfinite(column.width) || column.width <= 0)
         throw LineError{QStringLiteral("width \"%1\" is not a positive number").arg(parts[2])};
     column.alignment = parseAlignment(parts[3]);
     parseFormat(parts[4], column);
@@ -143,6 +144,12 @@ void checkComplete(const ReportDefinition& d, bool subtotals)
     if (d.columns.isEmpty())
         throw ReportError(ReportErrorNumber::BrokenDefinition,
                           QStringLiteral("the report lists no column"));
+    double shares = 0;
+    for (const ReportColumn& column : d.columns)
+        shares += column.width;
+    if (!std::isfinite(shares))
+        throw ReportError(ReportErrorNumber::BrokenDefinition,
+                          QStringLiteral("the column widths add up to more than a number holds"));
     if (subtotals && !d.group)
         throw ReportError(ReportErrorNumber::BrokenDefinition,
                           QStringLiteral("subtotals need a group"));

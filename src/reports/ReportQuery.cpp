@@ -1,10 +1,12 @@
 #include "reports/ReportQuery.h"
 
+#include "core/ListOrder.h"
 #include "data/Database.h"
 #include "reports/ReportError.h"
 
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <algorithm>
 #include <memory>
 
 namespace halvane {
@@ -68,14 +70,45 @@ private:
     QString m_table;
 };
 
+// The listed columns, then the group and sort columns that are not listed.
 QStringList selectedColumns(const ReportDefinition& definition)
 {
     QStringList columns;
     for (const ReportColumn& column : definition.columns)
         columns << column.name;
-    if (definition.group && !definition.column(definition.group->column))
-        columns << definition.group->column;
+    auto addUnlisted = [&](const QString& name) {
+        if (!columns.contains(name, Qt::CaseInsensitive))
+            columns << name;
+    };
+    if (definition.group)
+        addUnlisted(definition.group->column);
+    for (const SortKey& key : definition.sort)
+        addUnlisted(key.column);
     return columns;
+}
+
+// Orders the rows by the group column, then by the sort keys, as an operator
+// reads a list; the engines' own order is by character code (SQLite) or by
+// rules of their own (Access), and the review window must agree with the page.
+void sortRows(ReportTable& table, const ReportDefinition& definition)
+{
+    QList<SortKey> keys;
+    if (definition.group)
+        keys << SortKey{definition.group->column, false};
+    keys << definition.sort;
+    QList<std::pair<qsizetype, bool>> positions; // column in a row, descending
+    for (const SortKey& key : keys)
+        positions << std::pair(table.indexOf(key.column), key.descending);
+    const ListOrder order;
+    std::stable_sort(table.rows.begin(), table.rows.end(),
+                     [&](const QVariantList& a, const QVariantList& b) {
+                         for (const auto& [column, descending] : positions) {
+                             const int c = order.compare(a.at(column), b.at(column));
+                             if (c != 0)
+                                 return descending ? c > 0 : c < 0;
+                         }
+                         return false;
+                     });
 }
 
 } // namespace
@@ -106,12 +139,6 @@ ReportTable selectReportRows(const ReportDefinition& definition,
     QStringList select;
     for (const QString& column : result.columns)
         select << table.required(column);
-    QStringList order;
-    if (definition.group)
-        order << table.required(definition.group->column);
-    for (const SortKey& key : definition.sort)
-        order << table.required(key.column) +
-                     (key.descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
 
     QString sql = QStringLiteral("select ") + select.join(QStringLiteral(", ")) +
                   QStringLiteral(" from ") + table.quotedTable();
@@ -127,8 +154,6 @@ ReportTable selectReportRows(const ReportDefinition& definition,
                sqlOperator(formula->comparison) + QStringLiteral(" ?");
         values << formula->number;
     }
-    if (!order.isEmpty())
-        sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
 
     try {
         QSqlQuery query = database->query(sql, values);
@@ -141,6 +166,7 @@ ReportTable selectReportRows(const ReportDefinition& definition,
     } catch (const DatabaseError& error) {
         throw ReportError(ReportErrorNumber::DataUnreadable, error.description());
     }
+    sortRows(result, definition);
     return result;
 }
 

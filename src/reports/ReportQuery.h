@@ -20,10 +20,11 @@ struct ReportTable {
 };
 
 // Reads from the definition's database the rows of its table that the formula
-// selects (every row without one): the listed columns and the group column,
-// ordered by the group column, then by the sort keys. The formula is applied
-// as a bound condition. Fails with ReportError FormulaTable, DataUnreachable,
-// TableMissing, ColumnMissing, FormulaColumn or DataUnreadable.
+// selects (every row without one): the listed columns, then the group and sort
+// columns not listed, ordered by the group column, then by the sort keys, as
+// ListOrder orders a list. The formula is applied as a bound condition. Fails
+// with ReportError FormulaTable, DataUnreachable, TableMissing, ColumnMissing,
+// FormulaColumn or DataUnreadable.
 ReportTable selectReportRows(const ReportDefinition& definition,
                              const std::optional<SelectionFormula>& formula);
 

@@ -1,4 +1,5 @@
 #include "AppWorkspace.h"
+#include "LocaleScope.h"
 
 #include "app/qbsettings.h"
 
@@ -254,6 +255,31 @@ TEST_F(SettingsDialogTest, ShowsTheSessionSettingsWithTheDocumentedControls)
     EXPECT_FALSE(combo1->isEditable());
     EXPECT_EQ(combo1->currentIndex(), 1);
     EXPECT_EQ(combo2->currentIndex(), 0);
+}
+
+TEST_F(SettingsDialogTest, LevelsAreReadByTheLocaleOnly)
+{
+    struct Case {
+        QLocale locale;
+        const char* typed;
+        int levels;
+        bool warned;
+    };
+    const Case cases[] = {{german(), "2,5", 2, false},
+                          {german(), "1.234", 1234, false},
+                          {german(), "2.5", 0, true},
+                          {usEnglish(), "2.5", 2, false},
+                          {usEnglish(), "2,5", 0, true}};
+    for (const Case& c : cases) {
+        const LocaleScope scope(c.locale);
+        op = ScriptedOperator();
+        const auto dialog = open();
+        setLevels(*dialog, c.typed);
+        control<QPushButton>(*dialog, "Command2")->click();
+        const std::string what = c.typed + (" under " + c.locale.name().toStdString());
+        EXPECT_EQ(session.settings.GROUP_LEVELS, c.levels) << what;
+        EXPECT_EQ(op.boxes(), c.warned ? QList<Box>{levelsWarning} : QList<Box>{}) << what;
+    }
 }
 
 TEST_F(SettingsDialogTest, StoredListPositionOutsideTheListShowsTheFirstEntry)

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "export/ExportItems.h"
 #include "KelvoraFixture.h"
+#include "LocaleScope.h"
 
 
 using namespace halvane;
@@ -88,6 +89,23 @@ TEST_F(ExportItemsTest, ExportsLinesWithBothNumbersAndDerivesInvoiceNumbers)
     EXPECT_EQ(count("Brimwell"), 6); // No keeps the staged lines
 }
 
+TEST_F(ExportItemsTest, TotalsShowWithoutBinaryNoise)
+{
+    session.settings.PROCESS_INVENTORY = true;
+    addItem(500, "a");
+    addItem(501, "b");
+    stageSale("1", 7, 500, 1.1);
+    stageSale("2", 7, 501, 2.2);
+    stageOnHand(500, 0.1);
+    stageOnHand(501, 0.2);
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{exportQuestion, "Inventory Export Complete.  Total Inventory: 0.3",
+                           lastQuestion("3.3")}));
+}
+
 TEST_F(ExportItemsTest, OnlyUnmatchedCustomersStillAskAndShipNothing)
 {
     stageSale("1", 0, 500, 5);
@@ -147,6 +165,23 @@ TEST_F(ExportItemsTest, FailureLeavesKelvoraAndStagingAsTheyWere)
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "10"}}));
     EXPECT_EQ(count("Brimwell"), 2);
     EXPECT_EQ(count("QB_Inventory"), 1);
+}
+
+TEST(InvoiceNumber, ReadsTheReferenceByTheLocaleOnly)
+{
+    struct Case {
+        QLocale locale;
+        const char* ref;
+        qint64 number;
+    };
+    const Case cases[] = {{usEnglish(), "12.9", 12}, {usEnglish(), "1,234", 1234},
+                          {usEnglish(), "12,9", 0},  {german(), "12,9", 12},
+                          {german(), "1.234", 1234}, {german(), "12.9", 0}};
+    for (const Case& c : cases) {
+        const LocaleScope scope(c.locale);
+        EXPECT_EQ(invoiceNumber(c.ref), c.number)
+            << c.ref << " under " << c.locale.name().toStdString();
+    }
 }
 
 TEST(InvoiceNumber, ReadsTheReferenceAsANumberRoundedDown)

@@ -31,6 +31,8 @@ TEST_F(ImportDataTest, InvalidDatesEndTheCommandBeforeAnythingIsTouched)
         {"", "", ImportDataOutcome::InvalidFromDate, "Invalid starting date."},
         {"13/45/2005", "01/31/2005", ImportDataOutcome::InvalidFromDate, "Invalid starting date."},
         {"01/01/2005", "02/30/2005", ImportDataOutcome::InvalidToDate, "Invalid ending date."},
+        {"1/2/-2005", "01/31/2005", ImportDataOutcome::InvalidFromDate, "Invalid starting date."},
+        {"01/01/2005", "-2005-01-31", ImportDataOutcome::InvalidToDate, "Invalid ending date."},
     };
     for (const Case& c : cases) {
         ScriptedOperator fresh;

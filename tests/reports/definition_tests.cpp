@@ -114,6 +114,13 @@ TEST(ReportDefinition, BrokenTextsFailAsBrokenDefinitionNamingTheLine)
          QStringLiteral("width \"0\" is not a positive number")},
         {minimal(QStringLiteral("column: a | A | wide | left | text")),
          QStringLiteral("width \"wide\" is not a positive number")},
+        {minimal(QStringLiteral("column: a | A | nan | left | text")),
+         QStringLiteral("width \"nan\" is not a positive number")},
+        {minimal(QStringLiteral("column: a | A | inf | left | text")),
+         QStringLiteral("width \"inf\" is not a positive number")},
+        {minimal(QStringLiteral("column: a | A | 1e308 | left | text\n"
+                                "column: b | B | 1e308 | left | text")),
+         QStringLiteral("the column widths add up to more than a number holds")},
         {minimal(QStringLiteral("column: a | A | 1 | middle | text")),
          QStringLiteral("alignment \"middle\" is not left, center or right")},
         {minimal(QStringLiteral("column: a | A | 1 | left | money")),

@@ -130,6 +130,44 @@ TEST(EditLists, SevenEntriesInMenuOrderWithTheirFilesAndFormulas)
     EXPECT_EQ(customerListReport, QStringLiteral("qb_CustEditList.rpt"));
 }
 
+TEST_F(ReportFixture, GroupsAndCustomersReadAlphabetically)
+{
+    const QStringList names{"zinc works", "Éclair", "Beta Ltd", "acme", "Alpha"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        addLine(QStringLiteral("INV-%1").arg(i), names[i], names[i] + QStringLiteral(":Part"), 1, 0,
+                0);
+        addCustomer(names[i]);
+    }
+    const QStringList alphabetical{"acme", "Alpha", "Beta Ltd", "Éclair", "zinc works"};
+    QStringList withPart;
+    for (const QString& name : alphabetical)
+        withPart << name + QStringLiteral(":Part");
+
+    struct Case {
+        QString file;
+        QStringList expected; // group values, or the first cells where the list has no groups
+    };
+    const Case cases[] = {
+        {entry(QStringLiteral("mnuAllC")).reportFile, alphabetical},
+        {entry(QStringLiteral("mnuCust")).reportFile, alphabetical},
+        {entry(QStringLiteral("mnuAll")).reportFile, withPart},
+        {entry(QStringLiteral("mnuItems")).reportFile, withPart},
+        {customerListReport, alphabetical},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport report = prepareReport(c.file, QString());
+        const auto kind =
+            report.definition.group ? ReportLine::Kind::GroupHeading : ReportLine::Kind::Detail;
+        QStringList values;
+        for (const ReportLine& line : report.lines) {
+            if (line.kind == kind)
+                values << (line.cells.isEmpty() ? line.label.section(QStringLiteral(": "), 1)
+                                                : line.cells.first());
+        }
+        EXPECT_EQ(values, c.expected) << c.file.toStdString();
+    }
+}
+
 TEST_F(EditListTest, EachListSelectsItsRows)
 {
     for (const ListCase& c : listCases) {

@@ -1,6 +1,8 @@
 #include "ReportFixture.h"
 #include "app/qbviewCust.h"
 #include "core/Errors.h"
+#include "reports/EditLists.h"
+#include "reports/PreparedReport.h"
 #include "reports/ReportPrinter.h"
 
 #include <QAbstractItemModelTester>
@@ -111,6 +113,41 @@ TEST_F(ReviewWindowTest, ShowsTheStagedCustomersByNameInFiveCaptionedColumns)
     EXPECT_EQ(ok.top(), print.top());
     EXPECT_LT(ok.right(), print.left());
     EXPECT_TRUE(window->rect().contains(print));
+}
+
+TEST_F(ReviewWindowTest, NamesAreInTheOrderOfThePrintedList)
+{
+    for (const char* name : {"zinc works", "Éclair", "Beta Ltd", "acme", "Alpha"})
+        addCustomer(QString::fromUtf8(name));
+    open();
+    QStringList shown;
+    for (const QStringList& row : gridRows())
+        shown << row.first();
+    EXPECT_EQ(shown, (QStringList{"acme", "Acme", "Alpha", "Beta Ltd", "Éclair", "Midway Farm",
+                                  "Zinc Co", "zinc works"}));
+
+    QStringList printed;
+    for (const ReportLine& line : prepareReport(customerListReport, QString()).lines) {
+        if (line.kind == ReportLine::Kind::Detail)
+            printed << line.cells.first();
+    }
+    EXPECT_EQ(printed, shown);
+}
+
+TEST_F(ReviewWindowTest, ALongListIsInOrderFromTopToBottom)
+{
+    // More rows than the engine hands over at once.
+    constexpr int customers = 600;
+    exec(QStringLiteral("begin"));
+    for (int n = customers; n > 3; --n)
+        addCustomer(QStringLiteral("Customer %1").arg(n, 3, 10, QLatin1Char('0')));
+    exec(QStringLiteral("commit"));
+    open();
+    const QList<QStringList> shown = gridRows();
+    ASSERT_EQ(shown.size(), customers);
+    const QStringList names{shown.at(0).first(), shown.at(1).first(),
+                            shown.at(customers - 3).first(), shown.at(customers - 2).first()};
+    EXPECT_EQ(names, (QStringList{"Acme", "Customer 004", "Customer 600", "Midway Farm"}));
 }
 
 TEST_F(ReviewWindowTest, AnEditedCellIsStoredAtOnce)

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "validate/ValidateItems.h"
 #include "KelvoraFixture.h"
+#include "LocaleScope.h"
 
 #include <QFile>
 
@@ -96,6 +97,24 @@ TEST_F(ValidateItemsTest, NumberModes)
         expected << c.warningBoxes << Box{Box::Inform, "End of Validation", "Validate"};
         EXPECT_EQ(op.boxes(), expected) << c.mode;
     }
+}
+
+TEST_F(ValidateItemsTest, ItemNumbersAreReadByTheLocaleOnly)
+{
+    const LocaleScope scope(german());
+    addItem(12, "b");
+    addItem(1042, "c");
+    for (const char* name : {"12,5", "1.042", "12.5"})
+        stageLine("x", "d", name, QString("Hardware:") + name);
+    session.settings.ITEM_VALIDATE = "1";
+    session.settings.WARNING_ITEM = true;
+    validate();
+    EXPECT_EQ(rows("select Item_Name, Item_Number from Brimwell order by id"),
+              (QList<QStringList>{{"12,5", "12"}, {"1.042", "1042"}, {"12.5", "0"}}));
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Question, question, "Validate"},
+                          {Box::Inform, "Non-numeric Item Number: Hardware:12.5", "12.5"},
+                          {Box::Inform, "End of Validation", "Validate"}}));
 }
 
 TEST_F(ValidateItemsTest, EmptyStagingWithAndWithoutInventory)
