@@ -1,6 +1,9 @@
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "HeldLock.h"
 #include "workspace/SchemaWriter.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,6 +102,29 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
         Transaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
         transaction.commit();
+    }
+    EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
+}
+
+TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
+{
+    const QString path = dir.filePath(QStringLiteral("torvex.mdb"));
+    workspace::createKelvoraDatabase(path);
+    Database db(path);
+    {
+        Transaction transaction(db);
+        db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
+        const halvane::testing::HeldLock reader(path, halvane::testing::HeldLock::Shared);
+        EXPECT_EQ(failureOf([&] { transaction.commit(); }),
+                  QStringLiteral("The database file %1 could not save the changes (database is locked). "
+                                 "Another program is using the file; close it there and try again.")
+                      .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
+    {
+        KeepingTransaction transaction(db);
+        db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
+        transaction.finish();
     }
     EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
 }
