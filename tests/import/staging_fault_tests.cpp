@@ -108,21 +108,20 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
                     {path("brimwell.mdb"), responseFile, QString::number(limit), QString::number(c.cachePages)});
         ASSERT_TRUE(child.waitForFinished(120000));
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        const QJsonArray boxes = QJsonDocument::fromJson(child.readAllStandardOutput()).array();
+        std::vector<std::string> boxes; // "title: text"
+        for (const QJsonValue& box : QJsonDocument::fromJson(child.readAllStandardOutput()).array())
+            boxes.push_back((box[0].toString() + ": " + box[1].toString()).toStdString());
 
-        ASSERT_EQ(boxes.size(), 4);
-        EXPECT_EQ(boxes[0].toArray()[0].toString(), "Error");
-        const QString failure = boxes[0].toArray()[1].toString();
+        ASSERT_EQ(boxes.size(), 4u);
         EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(
-                                           QString::fromUtf8(c.failure).replace("FILE", file)))
-                        .match(failure)
+                                           "Error: " + QString::fromUtf8(c.failure).replace("FILE", file)))
+                        .match(QString::fromStdString(boxes[0]))
                         .hasMatch())
-            << failure.toStdString();
-        EXPECT_EQ(boxes[1].toArray()[1].toString(), "Processing complete. 3 lines processed.");
+            << boxes[0];
+        EXPECT_EQ(boxes[1], "Get Items: Processing complete. 3 lines processed.");
         // Space again: the same connection stores the whole import.
-        EXPECT_EQ(boxes[2].toArray()[1].toString(),
-                  "Existing entries were found. OK to clear previous entries before proceeding ?");
-        EXPECT_EQ(boxes[3].toArray()[1].toString(), "Processing complete. 2003 lines processed.");
+        EXPECT_EQ(boxes[2], "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
+        EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2003 lines processed.");
 
         Database db(path("brimwell.mdb"));
         EXPECT_EQ(rowsOf(db, "select count(*) from Brimwell"), (QList<QStringList>{{"2006"}}));
