@@ -187,9 +187,9 @@ void Database::commit()
     // The engine may keep a refused transaction open; ending it keeps the
     // connection usable for the next command.
     db.rollback();
-    throw DatabaseError(QStringLiteral("The database file %1 could not save the changes (%2). %3")
-                            .arg(QDir::toNativeSeparators(m_filePath), reason,
-                                 writeFailureAdvice(reason)));
+    throw DatabaseError(
+        QStringLiteral("The database file %1 could not save the changes (%2). %3")
+            .arg(QDir::toNativeSeparators(m_filePath), reason, writeFailureAdvice(reason)));
 }
 
 void Database::rollback()
@@ -225,7 +225,7 @@ KeepingTransaction::~KeepingTransaction()
     // rolled back and adds nothing to it.
     try {
         finish();
-    } catch (const DatabaseError&) {
+    } catch (...) {
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace halvane {
 
@@ -63,9 +64,8 @@ QStringList keyedDefinitions(const QList<Column>& columns)
     }
     if (earlierKey.isEmpty())
         return definitions;
-    std::sort(earlierKey.begin(), earlierKey.end(), [](const Column& a, const Column& b) {
-        return a.keyPosition < b.keyPosition;
-    });
+    std::sort(earlierKey.begin(), earlierKey.end(),
+              [](const Column& a, const Column& b) { return a.keyPosition < b.keyPosition; });
     QStringList names;
     for (const Column& column : earlierKey)
         names << identifier(column.name);
@@ -128,8 +128,9 @@ bool hasHiddenKey(Database& database, const QString& table)
     });
     if (id == columns.end())
         return false;
-    const auto keyColumns = std::count_if(columns.begin(), columns.end(),
-                                          [](const Column& column) { return column.keyPosition > 0; });
+    const auto keyColumns = std::count_if(columns.begin(), columns.end(), [](const Column& column) {
+        return column.keyPosition > 0;
+    });
     if (id->keyPosition == 1 && keyColumns == 1 &&
         id->type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
         return true;
@@ -157,8 +158,7 @@ void addHiddenKey(Database& database, const QString& table)
     database.execute(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid")
                          .arg(rebuilt, columnList, identifier(name)));
     database.execute(QStringLiteral("drop table %1").arg(identifier(name)));
-    database.execute(
-        QStringLiteral("alter table %1 rename to %2").arg(rebuilt, identifier(name)));
+    database.execute(QStringLiteral("alter table %1 rename to %2").arg(rebuilt, identifier(name)));
     for (const QString& statement : companions)
         database.execute(statement);
 }

@@ -73,8 +73,7 @@ qint32 SettingsRow::whole32(const QString& column) const
     const qint64 number = value.toLongLong();
     if (!isWholeNumber(value) || number < std::numeric_limits<qint32>::min() ||
         number > std::numeric_limits<qint32>::max())
-        refuse(column, value,
-               QStringLiteral("a whole number from -2147483648 to 2147483647"));
+        refuse(column, value, QStringLiteral("a whole number from -2147483648 to 2147483647"));
     return qint32(number);
 }
 

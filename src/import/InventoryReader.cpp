@@ -61,7 +61,8 @@ bool selectItem(const Settings& settings, ItemValues& item, double quantity)
 bool readInventoryResponse(CommandContext& ctx)
 {
     return readResponse(ctx, u"ItemInventoryQueryRs", u"ItemInventoryRet",
-                        ctx.session.retrievedCount, [&](const XmlNode& record, StagingBatch& batch) {
+                        ctx.session.retrievedCount,
+                        [&](const XmlNode& record, StagingBatch& batch) {
                             ItemValues item = readItem(ctx, record);
                             const double quantity = qbxmlNumber(item.quantityText, "QuantityOnHand");
                             if (!selectItem(ctx.session.settings, item, quantity))

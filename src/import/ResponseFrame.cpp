@@ -59,8 +59,8 @@ std::optional<QString> readRecords(Operator& op, const XmlDocument& document,
 
 } // namespace
 
-bool readResponse(CommandContext& ctx, QAnyStringView responseElement,
-                  QAnyStringView recordElement, double& storedRows, const RecordReader& readRecord)
+bool readResponse(CommandContext& ctx, QAnyStringView responseElement, QAnyStringView recordElement,
+                  double& storedRows, const RecordReader& readRecord)
 {
     Operator& op = ctx.op;
     XmlDocument document;

@@ -18,7 +18,7 @@ using RecordReader = std::function<void(const XmlNode& record, StagingBatch& bat
 // "Error". The rows read are stored before a failure is shown, and storedRows
 // grows by the rows actually stored. True when the response was read to its
 // end and everything read was stored.
-bool readResponse(CommandContext& ctx, QAnyStringView responseElement,
-                  QAnyStringView recordElement, double& storedRows, const RecordReader& readRecord);
+bool readResponse(CommandContext& ctx, QAnyStringView responseElement, QAnyStringView recordElement,
+                  double& storedRows, const RecordReader& readRecord);
 
 } // namespace halvane

@@ -17,8 +17,7 @@ QVariant text(const QString& value)
 QString rowsNotStored(qint64 rows)
 {
     return rows == 1 ? QStringLiteral("1 row read from QuickBooks was not stored.")
-                     : QStringLiteral("%1 rows read from QuickBooks were not stored.")
-                           .arg(rows);
+                     : QStringLiteral("%1 rows read from QuickBooks were not stored.").arg(rows);
 }
 } // namespace
 

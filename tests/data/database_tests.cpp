@@ -34,6 +34,14 @@ void writeFile(const QString& path, const QByteArray& content)
 
 class DatabaseTest : public ::testing::Test {
 protected:
+    // A new Kelvora database file in the folder.
+    QString kelvoraFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("torvex.mdb"));
+        workspace::createKelvoraDatabase(path);
+        return path;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -108,8 +116,7 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
 
 TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
 {
-    const QString path = dir.filePath(QStringLiteral("torvex.mdb"));
-    workspace::createKelvoraDatabase(path);
+    const QString path = kelvoraFile();
     Database db(path);
     {
         Transaction transaction(db);
@@ -121,10 +128,9 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
                       .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
-    {
-        KeepingTransaction transaction(db);
-        db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
-        transaction.finish();
-    }
+    // No transaction was left open: the next one begins and stores.
+    KeepingTransaction next(db);
+    db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
+    next.finish();
     EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
 }
