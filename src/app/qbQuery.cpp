@@ -81,6 +81,8 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
 {
     try {
         m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
+        if (!m_staging->schemaNotice().isEmpty())
+            m_op->inform(m_staging->schemaNotice(), QStringLiteral("Staging File"));
         m_session.settings = m_staging->getPath();
     } catch (const Failure& failure) {
         m_staging.reset();

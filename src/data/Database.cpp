@@ -36,6 +36,18 @@ QString engineText(const QSqlError& error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
+// What the operator can do about a write the engine refused, from its text.
+QString writeFailureAdvice(const QString& engineText)
+{
+    if (engineText.contains(QLatin1String("locked")))
+        return QStringLiteral("Another program is using the file; close it there and try again.");
+    if (engineText.contains(QLatin1String("full")) || engineText.contains(QLatin1String("I/O")))
+        return QStringLiteral("Make sure its disk has free space and can be written, then try "
+                              "again.");
+    return QStringLiteral("Try again; if it fails again, check the file with the database's own "
+                          "tools.");
+}
+
 QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -169,8 +181,15 @@ void Database::begin()
 void Database::commit()
 {
     QSqlDatabase db = connection();
-    if (!db.commit())
-        throw DatabaseError(engineText(db.lastError()));
+    if (db.commit())
+        return;
+    const QString reason = engineText(db.lastError());
+    // The engine may keep a refused transaction open; ending it keeps the
+    // connection usable for the next command.
+    db.rollback();
+    throw DatabaseError(
+        QStringLiteral("The database file %1 could not save the changes (%2). %3")
+            .arg(QDir::toNativeSeparators(m_filePath), reason, writeFailureAdvice(reason)));
 }
 
 void Database::rollback()
@@ -191,8 +210,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    m_open = false; // a refused commit rolls back
     m_database.commit();
-    m_open = false;
 }
 
 KeepingTransaction::KeepingTransaction(Database& database) : m_database(database)
@@ -202,12 +221,11 @@ KeepingTransaction::KeepingTransaction(Database& database) : m_database(database
 
 KeepingTransaction::~KeepingTransaction()
 {
-    if (!m_open)
-        return;
+    // The failure that unwinds is the one reported; a refused commit has
+    // rolled back and adds nothing to it.
     try {
-        m_database.commit();
+        finish();
     } catch (...) {
-        m_database.rollback();
     }
 }
 
@@ -215,7 +233,7 @@ void KeepingTransaction::finish()
 {
     if (!m_open)
         return;
-    m_open = false;
+    m_open = false; // a refused commit rolls back: nothing is left to keep
     m_database.commit();
 }
 

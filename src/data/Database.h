@@ -35,6 +35,8 @@ public:
     void requireColumns(const QString& table, const QStringList& columns);
 
     void begin();
+    // A refused commit is rolled back, so the connection stays usable, and
+    // fails naming the file.
     void commit();
     void rollback();
 
@@ -60,6 +62,7 @@ private:
 // Batches the writes of one command on the staging file: commits on finish()
 // and when destroyed, also while a failure unwinds, so that what was written
 // before a failure stays written, as if each row had been stored on its own.
+// A refused commit stores none of the batch and leaves no transaction open.
 class KeepingTransaction {
 public:
     explicit KeepingTransaction(Database& database);

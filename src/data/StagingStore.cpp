@@ -2,30 +2,14 @@
 
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "data/SettingsRow.h"
+#include "data/StagingSchema.h"
 
 #include <QDir>
-#include <QSqlRecord>
 
 namespace halvane {
 
 namespace {
-
-const QStringList salesLineColumns{
-    QStringLiteral("Invoice_Date"), QStringLiteral("Invoice_Ref"),
-    QStringLiteral("C_Name"),       QStringLiteral("Item_Description"),
-    QStringLiteral("Quantity"),     QStringLiteral("C_Number"),
-    QStringLiteral("Item_Number"),  QStringLiteral("Price"),
-    QStringLiteral("Description_Ref"), QStringLiteral("Full_Name"),
-    QStringLiteral("Item_Name")};
-
-// In the order the settings row is written back.
-const QStringList settingsColumns{
-    QStringLiteral("DataPath"),         QStringLiteral("DeductSales"),
-    QStringLiteral("ProcessInventory"), QStringLiteral("SelectedItemsOnly"),
-    QStringLiteral("SelectCharacter"),  QStringLiteral("Item_Validate"),
-    QStringLiteral("Cust_Validate"),    QStringLiteral("Select_Group"),
-    QStringLiteral("item_levels"),      QStringLiteral("warning_customer"),
-    QStringLiteral("warning_item")};
 
 const QString clearTitle = QStringLiteral("Clear");
 
@@ -39,10 +23,9 @@ QString normalisedDataPath(const QString& path)
     return trimmed + QLatin1Char('\\');
 }
 
-StagingStore::StagingStore(const QString& dbFile) : m_database(dbFile)
+StagingStore::StagingStore(const QString& dbFile)
+    : m_database(dbFile), m_schemaNotice(prepareStagingSchema(m_database))
 {
-    m_database.requireColumns(QStringLiteral("Brimwell"), salesLineColumns);
-    m_database.requireColumns(QStringLiteral("settings"), settingsColumns);
 }
 
 Settings StagingStore::getPath()
@@ -51,28 +34,20 @@ Settings StagingStore::getPath()
     if (!query.next())
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
                                 .arg(QDir::toNativeSeparators(m_database.filePath())));
-    const QSqlRecord row = query.record();
-    auto value = [&](const QString& column) {
-        const QVariant v = row.value(column);
-        if (v.isNull())
-            throw DatabaseError(QStringLiteral("The settings column %1 holds no value (null).")
-                                    .arg(column));
-        return v;
-    };
+    const SettingsRow row(query.record());
 
     Settings settings;
-    settings.PM_PATH = value(QStringLiteral("DataPath")).toString();
-    settings.DEDUCT_SALES = value(QStringLiteral("DeductSales")).toBool();
-    settings.PROCESS_INVENTORY = value(QStringLiteral("ProcessInventory")).toBool();
-    settings.SELECT_ITEMS = value(QStringLiteral("SelectedItemsOnly")).toBool();
-    settings.SELECT_CHARACTER = value(QStringLiteral("SelectCharacter")).toString();
-    settings.ITEM_VALIDATE = value(QStringLiteral("Item_Validate")).toString();
-    settings.CUST_VALIDATE = value(QStringLiteral("Cust_Validate")).toString();
-    settings.GROUP_SELECT = row.value(QStringLiteral("Select_Group")).toString();
-    settings.GROUP_LEVELS = value(QStringLiteral("item_levels")).toInt();
-    settings.WARNING_CUSTOMER = value(QStringLiteral("warning_customer")).toBool();
-    settings.WARNING_ITEM = value(QStringLiteral("warning_item")).toBool();
-    settings.PM_PATH = normalisedDataPath(settings.PM_PATH);
+    settings.PM_PATH = normalisedDataPath(row.text(QStringLiteral("DataPath")));
+    settings.DEDUCT_SALES = row.yesNo(QStringLiteral("DeductSales"));
+    settings.PROCESS_INVENTORY = row.yesNo(QStringLiteral("ProcessInventory"));
+    settings.SELECT_ITEMS = row.yesNo(QStringLiteral("SelectedItemsOnly"));
+    settings.SELECT_CHARACTER = row.text(QStringLiteral("SelectCharacter"));
+    settings.ITEM_VALIDATE = row.text(QStringLiteral("Item_Validate"));
+    settings.CUST_VALIDATE = row.text(QStringLiteral("Cust_Validate"));
+    settings.GROUP_SELECT = row.optionalText(QStringLiteral("Select_Group"));
+    settings.GROUP_LEVELS = row.whole32(QStringLiteral("item_levels"));
+    settings.WARNING_CUSTOMER = row.yesNo(QStringLiteral("warning_customer"));
+    settings.WARNING_ITEM = row.yesNo(QStringLiteral("warning_item"));
     return settings;
 }
 
@@ -80,7 +55,7 @@ void StagingStore::saveSettings(const Settings& settings)
 {
     // The table holds the one settings row, so the update needs no key.
     QStringList assignments;
-    for (const QString& column : settingsColumns)
+    for (const QString& column : settingsColumns())
         assignments << column + QStringLiteral(" = ?");
     m_database.execute(QStringLiteral("update settings set ") +
                            assignments.join(QStringLiteral(", ")),
@@ -107,8 +82,11 @@ bool StagingStore::hasInventory()
 
 void StagingStore::clearEntries(Operator& op)
 {
+    // Both tables or neither: staged lines and staged inventory go together.
+    Transaction transaction(m_database);
     m_database.execute(QStringLiteral("Delete From Brimwell"));
     m_database.execute(QStringLiteral("Delete From QB_Inventory"));
+    transaction.commit();
     op.inform(QStringLiteral("Entries have been cleared"), clearTitle);
 }
 

@@ -15,12 +15,16 @@ QString normalisedDataPath(const QString& path);
 // items, and the settings row.
 class StagingStore {
 public:
-    // Opens the file and checks the tables the start-up relies on.
+    // Opens the file, checks the tables the program relies on and gives the
+    // staged tables the hidden row key where the file lacks it.
     explicit StagingStore(const QString& dbFile);
 
     Database& database() { return m_database; }
+    // What opening added to the file, for the operator; empty when nothing.
+    const QString& schemaNotice() const { return m_schemaNotice; }
 
-    // Loads the settings row; a missing row or a null outside Select_Group fails.
+    // Loads the settings row; a missing row, a null outside Select_Group or a
+    // value its column cannot hold fails naming the column.
     Settings getPath();
     // Writes every setting back to the settings row.
     void saveSettings(const Settings& settings);
@@ -35,6 +39,7 @@ public:
 
 private:
     Database m_database;
+    QString m_schemaNotice;
 };
 
 } // namespace halvane

@@ -32,7 +32,7 @@ void readBillAddress(const XmlNode& address, CustomerValues& customer)
 
 bool readCustomerResponse(CommandContext& ctx)
 {
-    return readResponse(ctx, u"CustomerQueryRs", u"CustomerRet",
+    return readResponse(ctx, u"CustomerQueryRs", u"CustomerRet", ctx.session.retrievedCount,
                         [&](const XmlNode& record, StagingBatch& batch) {
                             CustomerValues customer;
                             for (const XmlNode& child : record.childNodes()) {
@@ -46,7 +46,6 @@ bool readCustomerResponse(CommandContext& ctx)
                                 leftChars(customer.city, 25), leftChars(customer.state, 2),
                                 customer.zip.isEmpty() ? QStringLiteral("0")
                                                        : leftChars(customer.zip, 10));
-                            ctx.session.retrievedCount += 1;
                         });
 }
 

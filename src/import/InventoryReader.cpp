@@ -61,6 +61,7 @@ bool selectItem(const Settings& settings, ItemValues& item, double quantity)
 bool readInventoryResponse(CommandContext& ctx)
 {
     return readResponse(ctx, u"ItemInventoryQueryRs", u"ItemInventoryRet",
+                        ctx.session.retrievedCount,
                         [&](const XmlNode& record, StagingBatch& batch) {
                             ItemValues item = readItem(ctx, record);
                             const double quantity = qbxmlNumber(item.quantityText, "QuantityOnHand");
@@ -68,7 +69,6 @@ bool readInventoryResponse(CommandContext& ctx)
                                 return;
                             batch.addInventoryItem(item.description, item.fullName, item.itemName,
                                                    quantity);
-                            ctx.session.retrievedCount += 1;
                         });
 }
 

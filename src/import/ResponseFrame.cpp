@@ -27,10 +27,40 @@ qint64 countRecords(const QList<XmlNode>& responses, QAnyStringView recordElemen
     return total;
 }
 
+// Reads every record into batch, showing QuickBooks' warnings on the way.
+// Returns QuickBooks' error message when a response carries one; reading stops there.
+std::optional<QString> readRecords(Operator& op, const XmlDocument& document,
+                                   QAnyStringView responseElement, QAnyStringView recordElement,
+                                   const RecordReader& readRecord, StagingBatch& batch)
+{
+    const QList<XmlNode> responses = document.elementsByTagName(responseElement);
+    const qint64 total = countRecords(responses, recordElement);
+    qint64 done = 0;
+    for (const XmlNode& response : responses) {
+        const QString code = response.attribute(u"statusCode");
+        const QString severity = response.attribute(u"statusSeverity");
+        const QString message = response.attribute(u"statusMessage");
+        if (code != QLatin1String("0")) {
+            if (severity == QLatin1String("Warning"))
+                op.inform(message, QStringLiteral("Warning from QuickBooks"),
+                          MessageIcon::Exclamation);
+            else if (severity == QLatin1String("Error"))
+                return message;
+        }
+        for (const XmlNode& child : response.childNodes()) {
+            if (!child.hasName(recordElement))
+                continue;
+            readRecord(child, batch);
+            op.progress(++done, total);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-bool readResponse(CommandContext& ctx, QAnyStringView responseElement,
-                  QAnyStringView recordElement, const RecordReader& readRecord)
+bool readResponse(CommandContext& ctx, QAnyStringView responseElement, QAnyStringView recordElement,
+                  double& storedRows, const RecordReader& readRecord)
 {
     Operator& op = ctx.op;
     XmlDocument document;
@@ -41,58 +71,35 @@ bool readResponse(CommandContext& ctx, QAnyStringView responseElement,
     }
 
     std::optional<StagingBatch> batch;
-    // Commits the rows stored before the failure: they stay, as the operator expects.
-    auto finishBatch = [&](QString& description) {
-        try {
-            if (batch)
-                batch->finish();
-        } catch (const Failure& commitFailure) {
-            description += QLatin1Char('\n') + commitFailure.description();
-        }
-        op.progress(0, 0);
-    };
-
+    std::optional<QString> quickBooksError;
+    std::optional<QString> failure;
     try {
         batch.emplace(ctx.staging.database());
-        const QList<XmlNode> responses = document.elementsByTagName(responseElement);
-        const qint64 total = countRecords(responses, recordElement);
-        qint64 done = 0;
-        for (const XmlNode& response : responses) {
-            const QString code = response.attribute(u"statusCode");
-            const QString severity = response.attribute(u"statusSeverity");
-            const QString message = response.attribute(u"statusMessage");
-            if (code != QLatin1String("0")) {
-                if (severity == QLatin1String("Warning")) {
-                    op.inform(message, QStringLiteral("Warning from QuickBooks"),
-                              MessageIcon::Exclamation);
-                } else if (severity == QLatin1String("Error")) {
-                    batch->finish();
-                    op.progress(0, 0);
-                    op.inform(message, QStringLiteral("Error from QuickBooks"),
-                              MessageIcon::Exclamation);
-                    return false;
-                }
-            }
-            for (const XmlNode& child : response.childNodes()) {
-                if (!child.hasName(recordElement))
-                    continue;
-                readRecord(child, *batch);
-                op.progress(++done, total);
-            }
-        }
-        batch->finish();
-        op.progress(0, 0);
-        return true;
-    } catch (const Failure& failure) {
-        QString description = failure.description();
-        finishBatch(description);
-        op.inform(description, errorTitle, MessageIcon::Exclamation);
-    } catch (const std::exception& failure) {
-        QString description = QString::fromLocal8Bit(failure.what());
-        finishBatch(description);
-        op.inform(description, errorTitle, MessageIcon::Exclamation);
+        quickBooksError =
+            readRecords(op, document, responseElement, recordElement, readRecord, *batch);
+    } catch (const Failure& error) {
+        failure = error.description();
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
     }
-    return false;
+
+    // The rows read are stored, or counted as lost, before anything is reported.
+    if (batch) {
+        try {
+            storedRows += double(batch->finish());
+        } catch (const Failure& notStored) {
+            failure = failure ? *failure + QLatin1Char('\n') + notStored.description()
+                              : notStored.description();
+        }
+    }
+    op.progress(0, 0);
+
+    if (quickBooksError)
+        op.inform(*quickBooksError, QStringLiteral("Error from QuickBooks"),
+                  MessageIcon::Exclamation);
+    if (failure)
+        op.inform(*failure, errorTitle, MessageIcon::Exclamation);
+    return !quickBooksError && !failure;
 }
 
 } // namespace halvane

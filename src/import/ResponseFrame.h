@@ -15,9 +15,10 @@ using RecordReader = std::function<void(const XmlNode& record, StagingBatch& bat
 // The frame every response reader shares: loads ctx.session.strResponse, shows
 // QuickBooks' warnings and errors from the status of each responseElement,
 // hands each recordElement child to readRecord, and reports any failure titled
-// "Error". The rows stored are committed before a failure is shown. True when
-// the response was read to its end.
-bool readResponse(CommandContext& ctx, QAnyStringView responseElement,
-                  QAnyStringView recordElement, const RecordReader& readRecord);
+// "Error". The rows read are stored before a failure is shown, and storedRows
+// grows by the rows actually stored. True when the response was read to its
+// end and everything read was stored.
+bool readResponse(CommandContext& ctx, QAnyStringView responseElement, QAnyStringView recordElement,
+                  double& storedRows, const RecordReader& readRecord);
 
 } // namespace halvane

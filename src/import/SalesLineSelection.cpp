@@ -30,7 +30,6 @@ void addMyItem(CommandContext& ctx, StagingBatch& batch)
     if (!group.isEmpty() && line.itemGroup.toUpper() != group.toUpper())
         return;
     batch.addSalesLine(line);
-    ctx.session.lineCount += 1;
 }
 
 } // namespace halvane

@@ -10,7 +10,8 @@ class StagingBatch;
 // character are dropped; the others reach addMyItem.
 void selectSalesLine(CommandContext& ctx, StagingBatch& batch);
 
-// The group test, then one staged row, counted in lineCount once stored.
+// The group test, then one staged row; the reading frame counts it in lineCount
+// once the batch is stored.
 void addMyItem(CommandContext& ctx, StagingBatch& batch);
 
 } // namespace halvane

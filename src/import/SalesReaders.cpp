@@ -90,7 +90,8 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef)
 bool readSalesResponse(CommandContext& ctx, const SalesElements& elements)
 {
     return readResponse(
-        ctx, elements.response, elements.record, [&](const XmlNode& record, StagingBatch& batch) {
+        ctx, elements.response, elements.record, ctx.session.lineCount,
+        [&](const XmlNode& record, StagingBatch& batch) {
             LineValues& line = ctx.session.line;
             // The date is kept: a record without one takes the date read last.
             line.custName.clear();

@@ -1,6 +1,9 @@
 #include "import/StagingBatch.h"
 
+#include "core/Errors.h"
 #include "data/Database.h"
+
+#include <utility>
 
 namespace halvane {
 
@@ -10,21 +13,44 @@ QVariant text(const QString& value)
 {
     return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
 }
+
+QString rowsNotStored(qint64 rows)
+{
+    return rows == 1 ? QStringLiteral("1 row read from QuickBooks was not stored.")
+                     : QStringLiteral("%1 rows read from QuickBooks were not stored.").arg(rows);
+}
 } // namespace
 
 StagingBatch::StagingBatch(Database& database) : m_database(database), m_transaction(database) {}
 
-void StagingBatch::finish()
+qint64 StagingBatch::finish()
 {
-    m_transaction.finish();
+    const qint64 rows = std::exchange(m_rows, 0);
+    try {
+        m_transaction.finish();
+    } catch (const DatabaseError& refused) {
+        // After a failed write the engine may have ended the transaction
+        // itself; its reason is already shown, and a second text would only
+        // repeat it or say that no transaction was left to commit.
+        throw DatabaseError(m_writeFailed
+                                ? rowsNotStored(rows)
+                                : rowsNotStored(rows) + QLatin1Char(' ') + refused.description());
+    }
+    return rows;
 }
 
 void StagingBatch::append(std::optional<QSqlQuery>& statement, const char* sql,
                           const QVariantList& values)
 {
-    if (!statement)
-        statement = m_database.prepare(QString::fromLatin1(sql));
-    Database::run(*statement, values);
+    try {
+        if (!statement)
+            statement = m_database.prepare(QString::fromLatin1(sql));
+        Database::run(*statement, values);
+    } catch (const DatabaseError&) {
+        m_writeFailed = true;
+        throw;
+    }
+    ++m_rows;
 }
 
 void StagingBatch::addSalesLine(const LineValues& line)
@@ -51,8 +77,8 @@ void StagingBatch::addInventoryItem(const QString& description, const QString& f
                                     const QString& itemName, double quantityOnHand)
 {
     append(m_inventoryItem,
-           "insert into QB_Inventory (Item_Description, Full_Name, Item_Name, Quantity_OnHand) "
-           "values (?, ?, ?, ?)",
+           "insert into QB_Inventory (Item_Description, Full_Name, Item_Name, Quantity_OnHand, "
+           "Item_Number) values (?, ?, ?, ?, 0)",
            {text(description), text(fullName), text(itemName), quantityOnHand});
 }
 

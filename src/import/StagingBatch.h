@@ -8,7 +8,7 @@
 
 namespace halvane {
 
-// The rows one import command appends to the staging database, written in one
+// The rows one read appends to the staging database, written in one
 // transaction. Rows stored before a failure stay: finish() commits them before
 // the failure is reported, and so does the destructor when nobody did.
 class StagingBatch {
@@ -21,7 +21,11 @@ public:
     void addInventoryItem(const QString& description, const QString& fullName,
                           const QString& itemName, double quantityOnHand);
 
-    void finish();
+    // Stores the rows added and returns how many they were; 0 once finished.
+    // When the staging file refuses them, none is stored and the failure says
+    // how many rows were lost, and why unless a write of this batch already
+    // failed and that failure is the one reported.
+    qint64 finish();
 
 private:
     void append(std::optional<QSqlQuery>& statement, const char* sql, const QVariantList& values);
@@ -31,6 +35,8 @@ private:
     std::optional<QSqlQuery> m_salesLine;
     std::optional<QSqlQuery> m_customer;
     std::optional<QSqlQuery> m_inventoryItem;
+    qint64 m_rows = 0;
+    bool m_writeFailed = false;
 };
 
 } // namespace halvane

@@ -1,6 +1,8 @@
 #include "AppWorkspace.h"
+#include "StagingFixture.h"
 #include "app/StartUpFailure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -63,6 +65,27 @@ TEST(StartUp, NullInASettingsColumnFailsExceptInSelectGroup)
     ws.exec(QStringLiteral("update settings set Select_Group = null"));
     ASSERT_EQ(ws.start(), std::nullopt);
     EXPECT_EQ(ws.window->session().settings.GROUP_SELECT, QString());
+}
+
+TEST(StartUp, StagingFileWithoutTheHiddenKeyIsKeyedAndTheOperatorToldOnce)
+{
+    AppWorkspace ws;
+    ws.exec(QStringLiteral("drop table QB_Customers"));
+    ws.exec(QStringLiteral("create table QB_Customers (c_name TEXT, c_address TEXT, c_city TEXT, "
+                           "c_state TEXT, c_zip TEXT)"));
+    ws.exec(QStringLiteral("insert into QB_Customers (c_name) values ('Kept')"));
+    ASSERT_EQ(ws.start(), std::nullopt);
+    ASSERT_EQ(ws.start(), std::nullopt);
+    EXPECT_EQ(ws.op.boxes(),
+              (QList<Box>{{Box::Inform,
+                           QStringLiteral("The staging file %1 lacked the hidden row key id in "
+                                          "QB_Customers. Halvane added it, keeping every row; "
+                                          "nothing else was changed.")
+                               .arg(QDir::toNativeSeparators(ws.path(QStringLiteral("brimwell.mdb")))),
+                           QStringLiteral("Staging File")}}));
+    Database db(ws.path(QStringLiteral("brimwell.mdb")));
+    EXPECT_EQ(rowsOf(db, QStringLiteral("select id, c_name from QB_Customers")),
+              (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Kept")}}));
 }
 
 TEST(StartUp, LoadsTheSettingsRowIntoTheSession)

@@ -1,6 +1,9 @@
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "HeldLock.h"
 #include "workspace/SchemaWriter.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +34,14 @@ void writeFile(const QString& path, const QByteArray& content)
 
 class DatabaseTest : public ::testing::Test {
 protected:
+    // A new Kelvora database file in the folder.
+    QString kelvoraFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("torvex.mdb"));
+        workspace::createKelvoraDatabase(path);
+        return path;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -100,5 +111,26 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
         db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
         transaction.commit();
     }
+    EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
+}
+
+TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
+{
+    const QString path = kelvoraFile();
+    Database db(path);
+    {
+        Transaction transaction(db);
+        db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
+        const halvane::testing::HeldLock reader(path, halvane::testing::HeldLock::Shared);
+        EXPECT_EQ(failureOf([&] { transaction.commit(); }),
+                  QStringLiteral("The database file %1 could not save the changes (database is locked). "
+                                 "Another program is using the file; close it there and try again.")
+                      .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
+    // No transaction was left open: the next one begins and stores.
+    KeepingTransaction next(db);
+    db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
+    next.finish();
     EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
 }

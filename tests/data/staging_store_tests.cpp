@@ -66,6 +66,53 @@ TEST_F(StagingStoreTest, NullGroupLoadsEmptyButOtherNullsFail)
     EXPECT_THROW(staging->getPath(), DatabaseError);
 }
 
+TEST_F(StagingStoreTest, SettingsValueOfTheWrongTypeOrOutOfRangeFailsNamingTheColumn)
+{
+    struct Case {
+        const char* column;
+        QVariant stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"item_levels", qlonglong(4294967298),
+         "The settings column item_levels holds 4294967298, which is not a whole number from -2147483648 to "
+         "2147483647."},
+        {"item_levels", "abc",
+         "The settings column item_levels holds 'abc', which is not a whole number from -2147483648 to "
+         "2147483647."},
+        {"item_levels", 2.7,
+         "The settings column item_levels holds 2.7, which is not a whole number from -2147483648 to 2147483647."},
+        {"DeductSales", "No",
+         "The settings column DeductSales holds 'No', which is not a yes/no value (0 for no, 1 or -1 for yes)."},
+        {"warning_item", 2,
+         "The settings column warning_item holds 2, which is not a yes/no value (0 for no, 1 or -1 for yes)."},
+        {"DataPath", QByteArray("C:\\DATA"), "The settings column DataPath holds binary data, which is not text."},
+    };
+    const Settings stored = staging->getPath();
+    for (const Case& c : cases) {
+        exec(QStringLiteral("update settings set %1 = ?").arg(QLatin1String(c.column)), {c.stored});
+        try {
+            staging->getPath();
+            ADD_FAILURE() << c.column << " loaded";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.description(), QString::fromUtf8(c.message));
+        }
+        staging->saveSettings(stored);
+    }
+}
+
+TEST_F(StagingStoreTest, SettingsValuesAtTheirLimitsLoad)
+{
+    exec(QStringLiteral("update settings set item_levels = ?, DeductSales = -1, warning_item = 0"),
+         {qlonglong(-2147483648LL)});
+    Settings s = staging->getPath();
+    EXPECT_EQ(s.GROUP_LEVELS, -2147483647 - 1);
+    EXPECT_TRUE(s.DEDUCT_SALES); // Access's own yes
+    EXPECT_FALSE(s.WARNING_ITEM);
+    exec(QStringLiteral("update settings set item_levels = 2147483647"));
+    EXPECT_EQ(staging->getPath().GROUP_LEVELS, 2147483647);
+}
+
 TEST_F(StagingStoreTest, SaveSettingsRoundTrips)
 {
     Settings s = staging->getPath();
@@ -102,6 +149,23 @@ TEST_F(StagingStoreTest, ClearOperationsEmptyTheirTablesAndConfirm)
                               {Box::Inform, QStringLiteral("Previous On Hand Inventory Was Cleared"), QStringLiteral("Clear")},
                               {Box::Inform, QStringLiteral("Customers have been cleared"), QStringLiteral("Clear")},
                           }));
+}
+
+TEST_F(StagingStoreTest, ClearEntriesEmptiesBothTablesOrNeither)
+{
+    exec(QStringLiteral("insert into Brimwell (C_Name) values ('kept')"));
+    exec(QStringLiteral("insert into QB_Inventory (Item_Name) values ('kept')"));
+    exec(QStringLiteral("create trigger keep before delete on QB_Inventory "
+                        "begin select raise(abort, 'inventory is kept'); end"));
+    EXPECT_THROW(staging->clearEntries(op), DatabaseError);
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 1);
+    EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 1);
+    EXPECT_TRUE(op.boxes().isEmpty());
+
+    exec(QStringLiteral("drop trigger keep"));
+    staging->clearEntries(op);
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 0);
+    EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 0);
 }
 
 TEST_F(StagingStoreTest, NewInventoryRowTakesItemNumberZero)

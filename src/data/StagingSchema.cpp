@@ -1,0 +1,89 @@
+#include "data/StagingSchema.h"
+
+#include "core/Errors.h"
+#include "data/Database.h"
+#include "data/HiddenKey.h"
+
+#include <QDir>
+
+namespace halvane {
+
+namespace {
+
+struct StagingTable {
+    QString name;
+    QStringList columns;
+    bool keyed; // rows are edited and deleted one by one
+};
+
+const QList<StagingTable>& stagingTables()
+{
+    static const QList<StagingTable> tables{
+        {QStringLiteral("Brimwell"),
+         {QStringLiteral("Invoice_Date"), QStringLiteral("Invoice_Ref"), QStringLiteral("C_Name"),
+          QStringLiteral("Item_Description"), QStringLiteral("Quantity"),
+          QStringLiteral("C_Number"), QStringLiteral("Item_Number"), QStringLiteral("Price"),
+          QStringLiteral("Description_Ref"), QStringLiteral("Full_Name"),
+          QStringLiteral("Item_Name")},
+         true},
+        {QStringLiteral("settings"), settingsColumns(), false},
+        {QStringLiteral("QB_Customers"),
+         {QStringLiteral("c_name"), QStringLiteral("c_address"), QStringLiteral("c_city"),
+          QStringLiteral("c_state"), QStringLiteral("c_zip")},
+         true},
+        {QStringLiteral("QB_Inventory"),
+         {QStringLiteral("Item_Name"), QStringLiteral("Full_Name"),
+          QStringLiteral("Item_Description"), QStringLiteral("Quantity_OnHand"),
+          QStringLiteral("Item_Number")},
+         true},
+    };
+    return tables;
+}
+
+} // namespace
+
+const QStringList& settingsColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("DataPath"),         QStringLiteral("DeductSales"),
+        QStringLiteral("ProcessInventory"), QStringLiteral("SelectedItemsOnly"),
+        QStringLiteral("SelectCharacter"),  QStringLiteral("Item_Validate"),
+        QStringLiteral("Cust_Validate"),    QStringLiteral("Select_Group"),
+        QStringLiteral("item_levels"),      QStringLiteral("warning_customer"),
+        QStringLiteral("warning_item")};
+    return columns;
+}
+
+QString prepareStagingSchema(Database& database)
+{
+    // Everything missing is named before anything is changed.
+    QStringList unkeyed;
+    for (const StagingTable& table : stagingTables()) {
+        database.requireColumns(table.name, table.columns);
+        if (table.keyed && !hasHiddenKey(database, table.name))
+            unkeyed << table.name;
+    }
+    if (unkeyed.isEmpty())
+        return {};
+
+    const QString shown = QDir::toNativeSeparators(database.filePath());
+    try {
+        Transaction transaction(database);
+        for (const QString& table : unkeyed)
+            addHiddenKey(database, table);
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(
+            QStringLiteral("The staging file %1 lacks the hidden row key id in %2, and Halvane "
+                           "could not add it (%3); the file is unchanged. Close any other program "
+                           "that has the file open and start Halvane again; if this message "
+                           "returns, give those tables an id INTEGER PRIMARY KEY column with a "
+                           "database tool.")
+                .arg(shown, unkeyed.join(QLatin1String(", ")), error.description()));
+    }
+    return QStringLiteral("The staging file %1 lacked the hidden row key id in %2. Halvane added "
+                          "it, keeping every row; nothing else was changed.")
+        .arg(shown, unkeyed.join(QLatin1String(", ")));
+}
+
+} // namespace halvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace halvane {
+
+class Database;
+
+// The settings row's columns, in the order the row is written back.
+const QStringList& settingsColumns();
+
+// Checks that the staging file has the four tables with every column the
+// program reads, and fails naming what is missing. Staged tables without the
+// hidden row key get it, all in one transaction, keeping every row. Returns
+// what was added, for the operator, or the empty text when nothing was.
+QString prepareStagingSchema(Database& database);
+
+} // namespace halvane

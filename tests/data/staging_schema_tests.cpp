@@ -1,0 +1,133 @@
+#include "core/Errors.h"
+#include "data/StagingStore.h"
+#include "import/StagingBatch.h"
+#include "StagingFixture.h"
+#include "workspace/SchemaWriter.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+// The staged tables as a file converted from Access holds them: the columns
+// the program reads, no hidden key, no default on the inventory's item number.
+const char* const convertedTables[] = {
+    "create table Brimwell (Invoice_Date TEXT, Invoice_Ref TEXT, C_Name TEXT NOT NULL, "
+    "Item_Description TEXT, Quantity REAL, C_Number INTEGER DEFAULT 0, Item_Number INTEGER, Price REAL, "
+    "Description_Ref TEXT, Full_Name TEXT, Item_Name TEXT)",
+    "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state TEXT, c_zip TEXT)",
+    "create table QB_Inventory (Item_Name TEXT, Full_Name TEXT, Item_Description TEXT, Quantity_OnHand REAL, "
+    "Item_Number INTEGER)",
+};
+
+class StagingSchemaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        makeConvertedFile();
+    }
+
+    void makeConvertedFile()
+    {
+        QFile::remove(file);
+        workspace::createStagingDatabase(file, Settings{});
+        Database db(file);
+        for (const char* table : {"Brimwell", "QB_Customers", "QB_Inventory"})
+            db.execute(QStringLiteral("drop table %1").arg(QLatin1String(table)));
+        for (const char* sql : convertedTables)
+            db.execute(QLatin1String(sql));
+        db.execute("create index by_customer on Brimwell (C_Name)");
+        db.execute("insert into Brimwell (C_Name, Quantity) values ('Twin', 1), ('Twin', 1), ('Other', 2)");
+        db.execute("insert into QB_Customers (c_name) values ('Corner''s Deli')");
+    }
+
+    QList<QStringList> rows(const QString& sql)
+    {
+        Database db(file);
+        return rowsOf(db, sql);
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("brimwell.mdb"));
+};
+
+} // namespace
+
+TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
+{
+    {
+        StagingStore store(file);
+        EXPECT_EQ(store.schemaNotice(),
+                  "The staging file " + QDir::toNativeSeparators(file) +
+                      " lacked the hidden row key id in Brimwell, QB_Customers, QB_Inventory. Halvane added "
+                      "it, keeping every row; nothing else was changed.");
+    }
+    EXPECT_EQ(rows("select id, C_Name, Quantity from Brimwell order by id"),
+              (QList<QStringList>{{"1", "Twin", "1"}, {"2", "Twin", "1"}, {"3", "Other", "2"}}));
+    EXPECT_EQ(rows("select name, type, \"notnull\", coalesce(dflt_value, '-'), pk from pragma_table_info('Brimwell') "
+                   "where name in ('id', 'C_Name', 'C_Number')"),
+              (QList<QStringList>{{"id", "INTEGER", "0", "-", "1"},
+                                  {"C_Name", "TEXT", "1", "-", "0"},
+                                  {"C_Number", "INTEGER", "0", "0", "0"}}));
+    EXPECT_EQ(rows("select name from sqlite_master where tbl_name = 'Brimwell' and type = 'index'"),
+              (QList<QStringList>{{"by_customer"}}));
+    // The earlier primary key still refuses a second row with the same name.
+    EXPECT_THROW(Database(file).execute("insert into QB_Customers (c_name) values ('Corner''s Deli')"),
+                 DatabaseError);
+
+    StagingStore store(file);
+    EXPECT_EQ(store.schemaNotice(), QString());
+    // One of two identical rows is touched on its own, and staged inventory is unmatched.
+    store.database().execute("delete from Brimwell where id = 2");
+    StagingBatch batch(store.database());
+    batch.addInventoryItem("Hammer", "Tools:Hammer", "Hammer", 5);
+    EXPECT_EQ(batch.finish(), 1);
+    EXPECT_EQ(rowsOf(store.database(), "select C_Name from Brimwell order by id"),
+              (QList<QStringList>{{"Twin"}, {"Other"}}));
+    EXPECT_EQ(rowsOf(store.database(), "select id, Item_Number from QB_Inventory"),
+              (QList<QStringList>{{"1", "0"}}));
+}
+
+TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
+{
+    struct Case {
+        QStringList changes;
+        QString message;
+    };
+    const QString shown = QDir::toNativeSeparators(file);
+    const Case cases[] = {
+        {{"alter table QB_Customers add column ID TEXT"},
+         "The table QB_Customers of the staging file " + shown +
+             " has a column ID that is not its hidden row key. Halvane needs id INTEGER PRIMARY KEY there; "
+             "rename that column and start Halvane again."},
+        {{"alter table QB_Inventory drop column Item_Number"},
+         "The column Item_Number is missing from the table QB_Inventory of the database " + shown + "."},
+        {{"drop table QB_Customers",
+          "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state TEXT, "
+          "c_zip TEXT) without rowid"},
+         "The staging file " + shown +
+             " lacks the hidden row key id in Brimwell, QB_Customers, QB_Inventory, and Halvane could not add it "
+             "(no such column: rowid); the file is unchanged. Close any other program that has the file open "
+             "and start Halvane again; if this message returns, give those tables an id INTEGER PRIMARY KEY "
+             "column with a database tool."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changes.join("; ").toStdString());
+        makeConvertedFile();
+        for (const QString& change : c.changes)
+            Database(file).execute(change);
+        try {
+            StagingStore store(file);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.description(), c.message);
+        }
+        EXPECT_EQ(rows("select count(*) from pragma_table_info('Brimwell') where name = 'id'"),
+                  (QList<QStringList>{{"0"}}));
+        EXPECT_EQ(rows("select count(*) from Brimwell"), (QList<QStringList>{{"3"}}));
+    }
+}
