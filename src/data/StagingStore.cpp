@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/Text.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -33,7 +34,7 @@ const QString clearTitle = QStringLiteral("Clear");
 
 QString normalisedDataPath(const QString& path)
 {
-    const QString trimmed = path.trimmed();
+    const QString trimmed = trimmedBlanks(path);
     if (trimmed.endsWith(QLatin1Char('\\')))
         return path;
     return trimmed + QLatin1Char('\\');
@@ -41,6 +42,8 @@ QString normalisedDataPath(const QString& path)
 
 StagingStore::StagingStore(const QString& dbFile) : m_database(dbFile)
 {
+    // A damaged page can read as plausible values; nothing is read before the check.
+    m_database.requireIntact();
     m_database.requireColumns(QStringLiteral("Brimwell"), salesLineColumns);
     m_database.requireColumns(QStringLiteral("settings"), settingsColumns);
 }

@@ -15,7 +15,8 @@ QString normalisedDataPath(const QString& path);
 // items, and the settings row.
 class StagingStore {
 public:
-    // Opens the file and checks the tables the start-up relies on.
+    // Opens the file, checks that it is intact and has the tables the start-up
+    // relies on.
     explicit StagingStore(const QString& dbFile);
 
     Database& database() { return m_database; }
