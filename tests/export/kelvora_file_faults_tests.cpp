@@ -37,9 +37,8 @@ QString cutShortMessage(const QString& file)
 QString failedCheck(const QString& file)
 {
     return "The database file " + file +
-           " is damaged: its integrity check found *** in database main ***; Tree 6 page 6: "
-           "btreeInitPage() returns error code 11. Nothing was written to it; restore it from a "
-           "backup, then try again.";
+           " is damaged (integrity check: On tree page 6 cell 0: Offset 61545 out of range "
+           "3566..4092). Nothing was written to it; restore it from a backup, then try again.";
 }
 
 void PrintTo(const FaultCase& c, std::ostream* os)
@@ -90,9 +89,9 @@ TEST_P(KelvoraFileFaultTest, RefusedWithTheFaultNamedAndBothFilesUntouched)
     op.answerStartingNumber(QStringLiteral("1000"));
     try {
         c.command(*ctx);
-        FAIL() << "the command went ahead";
+        ADD_FAILURE() << "the command went ahead";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), c.message(kelvoraFile()));
+        EXPECT_EQ(error.description().toStdString(), c.message(kelvoraFile()).toStdString());
     }
     lock.reset();
     EXPECT_EQ(fileBytes(kelvoraFile()), kelvoraBefore);
