@@ -87,7 +87,8 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
                               : mode == ItemMatch::ItemNumber ? QStringLiteral("item_number")
                                                               : QStringLiteral("upc_number");
     kelvora.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"), keyColumn});
-    QSqlQuery query = kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
+    QSqlQuery query =
+        kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
     while (query.next()) {
         const qint64 itemNumber = query.value(0).toLongLong();
         const QVariant key = query.value(1);

@@ -160,12 +160,14 @@ protected:
     }
     QString inUse() const
     {
-        return "The database file " + file + " is in use by another program; close it there and try again";
+        return "The database file " + file +
+               " is in use by another program; close it there and try again";
     }
     QString malformed() const
     {
         return "The database file " + file +
-               " is damaged (database disk image is malformed). Restore it from a backup, then try again.";
+               " is damaged (database disk image is malformed). Restore it from a backup, then try "
+               "again.";
     }
 
     QString file;
@@ -194,16 +196,19 @@ TEST_F(DatabaseFaultTest, RowsAndNamesTheEngineRefusesKeepItsText)
 
 TEST_F(DatabaseFaultTest, FaultsOfTheFileNameIt)
 {
-    const auto readCustomers = [](Database& db) { db.query(QStringLiteral("select * from customer")); };
+    const auto readCustomers = [](Database& db) {
+        db.query(QStringLiteral("select * from customer"));
+    };
     const auto writeReadOnly = [](Database& db) {
         db.execute(QStringLiteral("pragma query_only = 1"));
         db.execute(QStringLiteral("delete from customer"));
     };
-    EXPECT_EQ(outcomeOf(writeReadOnly),
-              (Outcome{DatabaseFault::ReadOnly,
-                       "The database file " + file +
-                           " cannot be written (attempt to write a readonly database). Allow writing "
-                           "to the file and its folder, then try again."}));
+    EXPECT_EQ(
+        outcomeOf(writeReadOnly),
+        (Outcome{DatabaseFault::ReadOnly,
+                 "The database file " + file +
+                     " cannot be written (attempt to write a readonly database). Allow writing "
+                     "to the file and its folder, then try again."}));
     {
         LockingProcess lock(file);
         EXPECT_EQ(outcomeOf(readCustomers), (Outcome{DatabaseFault::InUse, inUse()}));
@@ -242,12 +247,13 @@ TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
     const auto check = [](Database& db) { db.requireIntact(); };
     EXPECT_EQ(outcomeOf(check), noFailure);
     damageTablePage(file, QStringLiteral("customer"));
-    EXPECT_EQ(outcomeOf(check),
-              (Outcome{DatabaseFault::Damaged,
-                       "The database file " + file +
-                           " is damaged (integrity check: On tree page 2 cell 0: Offset 61450 out of "
-                           "range 4085..4092). Nothing was written to it; restore it from a backup, "
-                           "then try again."}));
+    EXPECT_EQ(
+        outcomeOf(check),
+        (Outcome{DatabaseFault::Damaged,
+                 "The database file " + file +
+                     " is damaged (integrity check: On tree page 2 cell 0: Offset 61450 out of "
+                     "range 4085..4092). Nothing was written to it; restore it from a backup, "
+                     "then try again."}));
     // Reads elsewhere in the file do not notice the damage.
     EXPECT_EQ(outcomeOf([](Database& db) { db.query(QStringLiteral("select * from inventory")); }),
               noFailure);

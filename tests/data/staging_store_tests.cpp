@@ -166,27 +166,28 @@ TEST_F(StagingFileFaultTest, LockedFileIsInUseNotMissingATable)
 {
     LockingProcess lock(file);
     EXPECT_EQ(startUpFailure().toStdString(),
-              ("The database file " + file + " is in use by another program; close it there and try again")
+              ("The database file " + file +
+               " is in use by another program; close it there and try again")
                   .toStdString());
 }
 
 TEST_F(StagingFileFaultTest, CutShortFileIsDamaged)
 {
     cutShort(file);
-    EXPECT_EQ(startUpFailure().toStdString(),
-              ("The database file " + file +
-               " is damaged (database disk image is malformed). Restore it from a backup, then try again.")
-                  .toStdString());
+    EXPECT_EQ(startUpFailure().toStdString(), ("The database file " + file +
+                                               " is damaged (database disk image is malformed). "
+                                               "Restore it from a backup, then try again.")
+                                                  .toStdString());
 }
 
 // Read unchecked, the damaged row would load as nulls.
 TEST_F(StagingFileFaultTest, DamagedSettingsPageIsDamagedNotEmpty)
 {
     damageTablePage(file, QStringLiteral("settings"));
-    EXPECT_EQ(startUpFailure().toStdString(),
-              ("The database file " + file +
-               " is damaged (integrity check: On tree page 5 cell 0: Offset 61456 out of range 4079..4092). "
-               "Nothing was written to it; restore it from a "
-               "backup, then try again.")
-                  .toStdString());
+    EXPECT_EQ(startUpFailure().toStdString(), ("The database file " + file +
+                                               " is damaged (integrity check: On tree page 5 cell "
+                                               "0: Offset 61456 out of range 4079..4092). "
+                                               "Nothing was written to it; restore it from a "
+                                               "backup, then try again.")
+                                                  .toStdString());
 }

@@ -25,13 +25,15 @@ struct FaultCase {
 
 QString inUse(const QString& file)
 {
-    return "The database file " + file + " is in use by another program; close it there and try again";
+    return "The database file " + file +
+           " is in use by another program; close it there and try again";
 }
 
 QString cutShortMessage(const QString& file)
 {
     return "The database file " + file +
-           " is damaged (database disk image is malformed). Restore it from a backup, then try again.";
+           " is damaged (database disk image is malformed). Restore it from a backup, then try "
+           "again.";
 }
 
 QString failedCheck(const QString& file)
@@ -50,7 +52,8 @@ void PrintTo(const FaultCase& c, std::ostream* os)
 
 // Work for every command: a validated sale, a staged customer, and a table of
 // Kelvora's own that Halvane never reads, whose page a failing disk damages.
-class KelvoraFileFaultTest : public KelvoraFixture, public ::testing::WithParamInterface<FaultCase> {
+class KelvoraFileFaultTest : public KelvoraFixture,
+                             public ::testing::WithParamInterface<FaultCase> {
 protected:
     void SetUp() override
     {
@@ -59,7 +62,8 @@ protected:
         addItem(500, "claw hammer");
         kelvora->execute("create table route_notes (id integer primary key, note text)");
         for (int i = 0; i < 5; ++i)
-            kelvora->execute("insert into route_notes (note) values (?)", {QString(100, QChar('a' + i))});
+            kelvora->execute("insert into route_notes (note) values (?)",
+                             {QString(100, QChar('a' + i))});
         stageLine("Corner Deli", "claw hammer", {}, {}, 7, 500);
         exec("insert into QB_Customers (c_name) values ('New customer')");
         kelvora.reset();
@@ -100,12 +104,13 @@ TEST_P(KelvoraFileFaultTest, RefusedWithTheFaultNamedAndBothFilesUntouched)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, KelvoraFileFaultTest,
-    ::testing::Values(FaultCase{"ValidateLocked", validateItems, Fault::Locked, inUse},
-                      FaultCase{"ExportItemsLocked", exportItems, Fault::Locked, inUse},
-                      FaultCase{"ExportCustomersLocked", exportCustomers, Fault::Locked, inUse},
-                      FaultCase{"ValidateCutShort", validateItems, Fault::CutShort, cutShortMessage},
-                      FaultCase{"ExportItemsCutShort", exportItems, Fault::CutShort, cutShortMessage},
-                      FaultCase{"ExportCustomersCutShort", exportCustomers, Fault::CutShort, cutShortMessage},
-                      FaultCase{"ExportItemsDamagedPage", exportItems, Fault::DamagedPage, failedCheck},
-                      FaultCase{"ExportCustomersDamagedPage", exportCustomers, Fault::DamagedPage, failedCheck}),
+    ::testing::Values(
+        FaultCase{"ValidateLocked", validateItems, Fault::Locked, inUse},
+        FaultCase{"ExportItemsLocked", exportItems, Fault::Locked, inUse},
+        FaultCase{"ExportCustomersLocked", exportCustomers, Fault::Locked, inUse},
+        FaultCase{"ValidateCutShort", validateItems, Fault::CutShort, cutShortMessage},
+        FaultCase{"ExportItemsCutShort", exportItems, Fault::CutShort, cutShortMessage},
+        FaultCase{"ExportCustomersCutShort", exportCustomers, Fault::CutShort, cutShortMessage},
+        FaultCase{"ExportItemsDamagedPage", exportItems, Fault::DamagedPage, failedCheck},
+        FaultCase{"ExportCustomersDamagedPage", exportCustomers, Fault::DamagedPage, failedCheck}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

@@ -177,7 +177,8 @@ TEST_F(ValidateItemsTest, NothingStagedNeedsNoKelvoraFile)
         session.settings.PROCESS_INVENTORY = inventory;
         op = ScriptedOperator();
         validate();
-        EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Validation", "Validate"})) << inventory;
+        EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Validation", "Validate"}))
+            << inventory;
     }
     EXPECT_FALSE(QFile::exists(path("kelvora/torvex.mdb")));
 }
@@ -199,7 +200,8 @@ TEST_F(ValidateItemsTest, UpcColumnIsNeededOnlyInUpcMode)
         validate();
         FAIL() << "UPC mode needs upc_number";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), "The column upc_number is missing from the table inventory of the database " +
-                                           path("kelvora/torvex.mdb") + ".");
+        EXPECT_EQ(error.description(),
+                  "The column upc_number is missing from the table inventory of the database " +
+                      path("kelvora/torvex.mdb") + ".");
     }
 }

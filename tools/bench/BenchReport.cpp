@@ -79,8 +79,8 @@ void writeTable(QTextStream& out, const QList<CommandFigures>& commands)
 void writeIntegrity(QTextStream& out, const IntegrityFigures& i)
 {
     out << "Integrity check of Kelvora's file before an export: " << fixed(i.seconds, 3)
-        << " s for " << fixed(i.fileBytes / 1e6, 1) << " MB, "
-        << fixed(i.shareOfExport() * 100, 1) << " % of Export Items\n";
+        << " s for " << fixed(i.fileBytes / 1e6, 1) << " MB, " << fixed(i.shareOfExport() * 100, 1)
+        << " % of Export Items\n";
 }
 
 void writeMatching(QTextStream& out, const MatchingFigures& m)
