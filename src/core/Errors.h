@@ -19,10 +19,29 @@ private:
     QByteArray m_utf8;
 };
 
-// The database engine refused an operation; the description is the engine's text.
+// What went wrong with a database, so that callers and messages can tell a
+// file another program holds from one that is damaged, a table that is absent
+// and a row the engine would not take.
+enum class DatabaseFault {
+    Other,         // anything not named below (the file cannot be opened, the disk is full, ...)
+    InUse,         // busy or locked by another program or connection
+    ReadOnly,      // the file or its folder may not be written
+    Damaged,       // the file is not a sound database
+    MissingTable,  // the engine said the table does not exist
+    MissingColumn, // a table lacks a column the program needs
+    RefusedRow,    // a value or row broke a rule of the table
+};
+
+// The database engine failed an operation. The description names the file
+// where the fault lies with the file; otherwise it is the engine's own text.
 class DatabaseError : public Failure {
 public:
-    using Failure::Failure;
+    explicit DatabaseError(QString description, DatabaseFault fault = DatabaseFault::Other)
+        : Failure(std::move(description)), m_fault(fault) {}
+    DatabaseFault fault() const { return m_fault; }
+
+private:
+    DatabaseFault m_fault;
 };
 
 } // namespace halvane

@@ -1,11 +1,13 @@
 #include "data/Database.h"
 
 #include "core/Errors.h"
+#include "data/EngineFault.h"
 
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -30,17 +32,20 @@ FileKind fileKind(const QString& path)
     return FileKind::Other;
 }
 
-QString engineText(const QSqlError& error)
+// The file a connection opened, kept on its driver so that a failure of a
+// prepared statement, which knows only its driver, can name it.
+const char* const filePathProperty = "halvaneFilePath";
+
+DatabaseError statementFailure(const QSqlQuery& statement)
 {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    const QSqlDriver* driver = statement.driver();
+    return engineFailure(statement.lastError(), driver->dbmsType(),
+                         driver->property(filePathProperty).toString());
 }
 
 // What the operator can do about a write the engine refused, from its text.
 QString writeFailureAdvice(const QString& engineText)
 {
-    if (engineText.contains(QLatin1String("locked")))
-        return QStringLiteral("Another program is using the file; close it there and try again.");
     if (engineText.contains(QLatin1String("full")) || engineText.contains(QLatin1String("I/O")))
         return QStringLiteral("Make sure its disk has free space and can be written, then try "
                               "again.");
@@ -75,9 +80,7 @@ Database::Database(const QString& filePath)
         break;
     case FileKind::Access:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-        db.setDatabaseName(
-            QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=%1;")
-                .arg(QDir::toNativeSeparators(m_filePath)));
+        db.setDatabaseName(accessConnectionString(m_filePath));
         break;
     case FileKind::Other:
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -99,6 +102,7 @@ Database::Database(const QString& filePath)
         throw DatabaseError(
             QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, reason));
     }
+    db.driver()->setProperty(filePathProperty, m_filePath);
 }
 
 Database::~Database()
@@ -121,7 +125,7 @@ QSqlQuery Database::prepare(const QString& sql)
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DatabaseError(engineText(query.lastError()));
+        throw statementFailure(query);
     return query;
 }
 
@@ -130,7 +134,7 @@ void Database::run(QSqlQuery& prepared, const QVariantList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         prepared.bindValue(int(i), values.at(i));
     if (!prepared.exec())
-        throw DatabaseError(engineText(prepared.lastError()));
+        throw statementFailure(prepared);
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values)
@@ -153,29 +157,69 @@ bool Database::hasRows(const QString& sql, const QVariantList& values)
 
 void Database::requireColumns(const QString& table, const QStringList& columns)
 {
+    // tables() and record() answer "none" when the engine fails, which would
+    // call a locked or damaged file's tables missing; a statement says why.
     const QString shown = QDir::toNativeSeparators(m_filePath);
-    const QSqlDatabase db = connection();
-    const QStringList tables = db.tables();
-    const bool tableFound = std::any_of(tables.begin(), tables.end(), [&](const QString& name) {
-        return name.compare(table, Qt::CaseInsensitive) == 0;
-    });
-    if (!tableFound)
+    const QString escaped = connection().driver()->escapeIdentifier(table, QSqlDriver::TableName);
+    QSqlRecord record;
+    try {
+        record = query(QStringLiteral("select * from %1 where 1 = 0").arg(escaped)).record();
+    } catch (const DatabaseError& error) {
+        if (error.fault() != DatabaseFault::MissingTable)
+            throw;
         throw DatabaseError(
-            QStringLiteral("The table %1 is missing from the database %2.").arg(table, shown));
-    const QSqlRecord record = db.record(table);
+            QStringLiteral("The table %1 is missing from the database %2.").arg(table, shown),
+            DatabaseFault::MissingTable);
+    }
     for (const QString& column : columns) {
         if (record.indexOf(column) < 0)
             throw DatabaseError(QStringLiteral("The column %1 is missing from the table %2 of the "
                                                "database %3.")
-                                    .arg(column, table, shown));
+                                    .arg(column, table, shown),
+                                DatabaseFault::MissingColumn);
     }
+}
+
+void Database::requireIntact()
+{
+    if (connection().driver()->dbmsType() != QSqlDriver::SQLite)
+        return;
+    QSqlQuery check = query(QStringLiteral("PRAGMA quick_check"));
+    QStringList problems;
+    while (check.next()) {
+        // A heading line names the schema ("*** in database main ***").
+        QStringList lines = check.value(0).toString().split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("***")); });
+        problems << lines;
+    }
+    // Damage that stops the check itself ends the rows with an error.
+    if (check.lastError().isValid())
+        throw failure(check.lastError());
+    if (problems == QStringList{QStringLiteral("ok")})
+        return;
+    throw DatabaseError(QStringLiteral("The database file %1 is damaged (integrity check: %2). "
+                                       "Nothing was written to it; restore it from a backup, then "
+                                       "try again.")
+                            .arg(QDir::toNativeSeparators(m_filePath),
+                                 problems.mid(0, 3).join(QStringLiteral("; "))),
+                        DatabaseFault::Damaged);
 }
 
 void Database::begin()
 {
     QSqlDatabase db = connection();
     if (!db.transaction())
-        throw DatabaseError(engineText(db.lastError()));
+        throw failure(db.lastError());
+}
+
+void Database::beginImmediate()
+{
+    // QSqlDatabase's own begin is SQLite's deferred one; its commit and
+    // rollback close this one as well.
+    if (connection().driver()->dbmsType() == QSqlDriver::SQLite)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        begin();
 }
 
 void Database::commit()
@@ -183,13 +227,22 @@ void Database::commit()
     QSqlDatabase db = connection();
     if (db.commit())
         return;
-    const QString reason = engineText(db.lastError());
+    const QSqlError error = db.lastError();
     // The engine may keep a refused transaction open; ending it keeps the
     // connection usable for the next command.
     db.rollback();
+    const DatabaseError fault = failure(error);
+    if (fault.fault() != DatabaseFault::Other)
+        throw fault;
+    const QString reason = engineText(error);
     throw DatabaseError(
         QStringLiteral("The database file %1 could not save the changes (%2). %3")
             .arg(QDir::toNativeSeparators(m_filePath), reason, writeFailureAdvice(reason)));
+}
+
+DatabaseError Database::failure(const QSqlError& error) const
+{
+    return engineFailure(error, connection().driver()->dbmsType(), m_filePath);
 }
 
 void Database::rollback()
@@ -199,7 +252,7 @@ void Database::rollback()
 
 Transaction::Transaction(Database& database) : m_database(database)
 {
-    m_database.begin();
+    m_database.beginImmediate();
 }
 
 Transaction::~Transaction()
@@ -235,6 +288,14 @@ void KeepingTransaction::finish()
         return;
     m_open = false; // a refused commit rolls back: nothing is left to keep
     m_database.commit();
+}
+
+QString accessConnectionString(const QString& filePath)
+{
+    QString path = QDir::toNativeSeparators(filePath);
+    path.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={") + path +
+           QStringLiteral("};");
 }
 
 } // namespace halvane

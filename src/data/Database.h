@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Errors.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -11,7 +13,7 @@ namespace halvane {
 // One open database file. The engine is chosen by what the file is, never by
 // its name: SQLite by its header, Access (Jet/ACE) through ODBC where the
 // system has an Access driver. Every value reaches SQL as a bound parameter.
-// Every failure throws DatabaseError with the engine's text.
+// Every failure throws DatabaseError, classified (see engineFailure).
 class Database {
 public:
     explicit Database(const QString& filePath);
@@ -31,21 +33,36 @@ public:
     static void run(QSqlQuery& prepared, const QVariantList& values);
     bool hasRows(const QString& sql, const QVariantList& values = {});
 
-    // Fails with a message naming the file when the table or a column is absent.
+    // Fails with a message naming the file when the table or a column is absent,
+    // and with the engine's fault when the file cannot be read.
     void requireColumns(const QString& table, const QStringList& columns);
 
+    // Refuses a file the engine finds damaged, naming it. SQLite's quick check
+    // reads every page; other engines have no such check and pass.
+    void requireIntact();
+
     void begin();
+    // A transaction that takes the write lock at once, so that another
+    // program's lock fails it before anything is written. Engines without
+    // such a transaction begin an ordinary one.
+    void beginImmediate();
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
     void commit();
     void rollback();
 
 private:
+    DatabaseError failure(const QSqlError& error) const;
+
     QString m_filePath;
     QString m_connectionName;
 };
 
-// Rolls back unless committed.
+// The ODBC connection string that opens the Access file at filePath, the
+// path braced as ODBC requires so that no character of it is read as syntax.
+QString accessConnectionString(const QString& filePath);
+
+// Rolls back unless committed; takes the write lock when it begins.
 class Transaction {
 public:
     explicit Transaction(Database& database);

@@ -6,11 +6,17 @@ namespace halvane {
 
 QString kelvoraFilePath(const QString& dataPath)
 {
-    QString path = dataPath + QStringLiteral("torvex.mdb");
+    QString folder = dataPath;
 #ifndef Q_OS_WIN
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Only the backslash that ends the data path is a separator here; any
+    // other is part of a folder's name.
+    qsizetype end = folder.size();
+    while (end > 0 && folder.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (end > 0 && folder.at(end - 1) == QLatin1Char('\\'))
+        folder[end - 1] = QLatin1Char('/');
 #endif
-    return QDir::cleanPath(path);
+    return QDir::cleanPath(folder + QStringLiteral("torvex.mdb"));
 }
 
 KelvoraStore::KelvoraStore(const QString& dataPath) : m_database(kelvoraFilePath(dataPath)) {}

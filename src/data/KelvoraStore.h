@@ -5,8 +5,9 @@
 namespace halvane {
 
 // Kelvora's database file: the data path followed directly by "torvex.mdb".
-// The data path ends in a backslash, which is a folder separator here on every
-// system.
+// The backslash that ends the data path (blanks after it aside) separates the
+// folder from the file on every system; elsewhere than on Windows any other
+// backslash belongs to a folder's name.
 QString kelvoraFilePath(const QString& dataPath);
 
 // Kelvora's database, opened for one command. Halvane never creates it or any

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/Text.h"
 #include "data/SettingsRow.h"
 #include "data/StagingSchema.h"
 
@@ -17,15 +18,18 @@ const QString clearTitle = QStringLiteral("Clear");
 
 QString normalisedDataPath(const QString& path)
 {
-    const QString trimmed = path.trimmed();
+    const QString trimmed = trimmedBlanks(path);
     if (trimmed.endsWith(QLatin1Char('\\')))
         return path;
     return trimmed + QLatin1Char('\\');
 }
 
 StagingStore::StagingStore(const QString& dbFile)
-    : m_database(dbFile), m_schemaNotice(prepareStagingSchema(m_database))
+    : m_database(dbFile)
 {
+    // A damaged page can read as plausible values; nothing is read before the check.
+    m_database.requireIntact();
+    m_schemaNotice = prepareStagingSchema(m_database);
 }
 
 Settings StagingStore::getPath()

@@ -15,8 +15,9 @@ QString normalisedDataPath(const QString& path);
 // items, and the settings row.
 class StagingStore {
 public:
-    // Opens the file, checks the tables the program relies on and gives the
-    // staged tables the hidden row key where the file lacks it.
+    // Opens the file, checks that it is intact and has the tables the program
+    // relies on, and gives the staged tables the hidden row key where the file
+    // lacks it.
     explicit StagingStore(const QString& dbFile);
 
     Database& database() { return m_database; }

@@ -60,6 +60,20 @@ QList<qint32> newCustomerNumbers(qint32 start, qsizetype count, const QSet<qint6
     return numbers;
 }
 
+// Why a starting number outside the 32-bit range is refused: the end of the
+// range it lies beyond.
+QString startingNumberOutOfRange(const QString& typed)
+{
+    const QString shown = typed.trimmed();
+    if (localeNumber(typed).value_or(0) < 0)
+        return QStringLiteral("The starting customer number %1 is too small: Kelvora's customer "
+                              "numbers begin at %2. Nothing was exported.")
+            .arg(shown, QString::number(std::numeric_limits<qint32>::min()));
+    return QStringLiteral("The starting customer number %1 is too large: Kelvora's customer "
+                          "numbers end at %2. Nothing was exported.")
+        .arg(shown, QString::number(std::numeric_limits<qint32>::max()));
+}
+
 } // namespace
 
 std::optional<qint32> startingCustomerNumber(const QString& typed)
@@ -80,6 +94,7 @@ void exportCustomers(CommandContext& ctx)
     const QList<StagedCustomer> customers = stagedCustomers(ctx.staging.database());
     KelvoraStore kelvora(ctx.session.settings.PM_PATH);
     Database& target = kelvora.database();
+    target.requireIntact();
     target.requireColumns(QStringLiteral("customer"),
                           {QStringLiteral("c_number"), QStringLiteral("c_name"),
                            QStringLiteral("c_address"), QStringLiteral("c_city"),
@@ -92,10 +107,7 @@ void exportCustomers(CommandContext& ctx)
         return;
     const std::optional<qint32> start = startingCustomerNumber(*typed);
     if (!start)
-        throw Failure(QStringLiteral("The starting customer number %1 is too large: Kelvora's "
-                                     "customer numbers end at %2. Nothing was exported.")
-                          .arg(typed->trimmed())
-                          .arg(std::numeric_limits<qint32>::max()));
+        throw Failure(startingNumberOutOfRange(*typed));
     ctx.session.cStart = *start;
 
     const QList<qint32> numbers =

@@ -137,6 +137,7 @@ void exportItems(CommandContext& ctx)
 
     KelvoraStore kelvora(settings.PM_PATH);
     Database& target = kelvora.database();
+    target.requireIntact();
     const QList<TrackingRow> lines = anyMatchedItem ? exportableLines(staging) : QList<TrackingRow>{};
     if (anyMatchedItem) {
         op.status(QString());

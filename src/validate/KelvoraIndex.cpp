@@ -1,8 +1,9 @@
 #include "validate/KelvoraIndex.h"
 
 #include "core/Numbers.h"
+#include "core/Session.h"
 #include "core/Text.h"
-#include "data/Database.h"
+#include "data/KelvoraStore.h"
 
 namespace halvane {
 
@@ -81,16 +82,16 @@ std::optional<qint64> CustomerIndex::find(const QString& customerName) const
 
 ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
 {
-    kelvora.requireColumns(QStringLiteral("inventory"),
-                           {QStringLiteral("item_number"), QStringLiteral("description"),
-                            QStringLiteral("upc_number")});
-    QSqlQuery query = kelvora.query(
-        QStringLiteral("select item_number, description, upc_number from inventory"));
+    // Only the column the mode compares is needed beside the item number.
+    const QString keyColumn = mode == ItemMatch::Description  ? QStringLiteral("description")
+                              : mode == ItemMatch::ItemNumber ? QStringLiteral("item_number")
+                                                              : QStringLiteral("upc_number");
+    kelvora.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"), keyColumn});
+    QSqlQuery query =
+        kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
     while (query.next()) {
         const qint64 itemNumber = query.value(0).toLongLong();
-        const QVariant key = query.value(mode == ItemMatch::Description ? 1
-                                         : mode == ItemMatch::ItemNumber ? 0
-                                                                          : 2);
+        const QVariant key = query.value(1);
         if (key.isNull())
             continue;
         if (mode == ItemMatch::Description)
@@ -108,6 +109,31 @@ std::optional<qint64> ItemIndex::findDescription(const QString& description) con
 std::optional<qint64> ItemIndex::findNumber(double number) const
 {
     return lookUp(m_byNumber, numberKey(number));
+}
+
+KelvoraLookups::KelvoraLookups(const Settings& settings) : m_settings(settings) {}
+
+KelvoraLookups::~KelvoraLookups() = default;
+
+Database& KelvoraLookups::kelvora()
+{
+    if (!m_store)
+        m_store = std::make_unique<KelvoraStore>(m_settings.PM_PATH);
+    return m_store->database();
+}
+
+const CustomerIndex& KelvoraLookups::customers()
+{
+    if (!m_customers)
+        m_customers.emplace(kelvora(), customerMatch(m_settings.CUST_VALIDATE));
+    return *m_customers;
+}
+
+const ItemIndex& KelvoraLookups::items()
+{
+    if (!m_items)
+        m_items.emplace(kelvora(), itemMatch(m_settings.ITEM_VALIDATE));
+    return *m_items;
 }
 
 } // namespace halvane

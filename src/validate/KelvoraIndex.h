@@ -2,11 +2,14 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace halvane {
 
 class Database;
+class KelvoraStore;
+struct Settings;
 
 enum class CustomerMatch { Name, Phone };
 enum class ItemMatch { Description, ItemNumber, Upc };
@@ -43,6 +46,27 @@ private:
     ItemMatch m_mode;
     QHash<QString, qint64> m_byDescription;
     QHash<double, qint64> m_byNumber;
+};
+
+// Kelvora's file and the indexes of the matching modes, opened and read on
+// first use, so that a command with nothing to look up never touches the file.
+class KelvoraLookups {
+public:
+    explicit KelvoraLookups(const Settings& settings);
+    ~KelvoraLookups();
+    KelvoraLookups(const KelvoraLookups&) = delete;
+    KelvoraLookups& operator=(const KelvoraLookups&) = delete;
+
+    const CustomerIndex& customers();
+    const ItemIndex& items();
+
+private:
+    Database& kelvora();
+
+    const Settings& m_settings;
+    std::unique_ptr<KelvoraStore> m_store;
+    std::optional<CustomerIndex> m_customers;
+    std::optional<ItemIndex> m_items;
 };
 
 } // namespace halvane

@@ -3,7 +3,6 @@
 #include "core/CommandContext.h"
 #include "core/Operator.h"
 #include "core/Session.h"
-#include "data/KelvoraStore.h"
 #include "data/StagingStore.h"
 #include "validate/ItemLookup.h"
 #include "validate/KelvoraIndex.h"
@@ -53,13 +52,12 @@ void validateItems(CommandContext& ctx)
     if (!op.ask(QStringLiteral("OK to validate items/customers ?"), validateTitle))
         return;
 
-    KelvoraStore kelvora(settings.PM_PATH);
-    const CustomerIndex customers(kelvora.database(), customerMatch(settings.CUST_VALIDATE));
-    const ItemIndex items(kelvora.database(), itemMatch(settings.ITEM_VALIDATE));
-
     Database& staging = ctx.staging.database();
     const QList<SalesLine> lines = stagedSalesLines(staging);
-    {
+    KelvoraLookups kelvora(settings);
+    if (!lines.isEmpty()) {
+        const CustomerIndex& customers = kelvora.customers();
+        const ItemIndex& items = kelvora.items();
         KeepingTransaction transaction(staging);
         QSqlQuery save = staging.prepare(QStringLiteral(
             "update Brimwell set C_Number = ?, Item_Number = ? where id = ?"));
@@ -80,12 +78,12 @@ void validateItems(CommandContext& ctx)
     if (settings.PROCESS_INVENTORY) {
         op.inform(QStringLiteral("Sales Validation Complete - Begin Inventory Validation"),
                   validateTitle);
-        validateInventory(ctx, items);
+        validateInventory(ctx, kelvora);
     }
     op.inform(QStringLiteral("End of Validation"), validateTitle);
 }
 
-void validateInventory(CommandContext& ctx, const ItemIndex& items)
+void validateInventory(CommandContext& ctx, KelvoraLookups& kelvora)
 {
     Operator& op = ctx.op;
     op.status(QString());
@@ -98,7 +96,10 @@ void validateInventory(CommandContext& ctx, const ItemIndex& items)
                             {query.value(1).toString(), query.value(2).toString(),
                              query.value(3).toString()}});
     query.finish();
+    if (stagedItems.isEmpty())
+        return;
 
+    const ItemIndex& items = kelvora.items();
     KeepingTransaction transaction(staging);
     QSqlQuery save =
         staging.prepare(QStringLiteral("update QB_Inventory set Item_Number = ? where id = ?"));

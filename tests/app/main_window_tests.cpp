@@ -264,10 +264,10 @@ TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowSta
     EXPECT_EQ(error.icon, MessageIcon::Exclamation);
     EXPECT_TRUE(error.text.contains(QStringLiteral("Brimwell"))) << error.text.toStdString();
 
-    // Every menu command runs through the same runner: Validate items finds no
+    // Every menu command runs through the same runner: Export Customers finds no
     // Kelvora database in the stored data path.
     ws.op.answerYes();
-    ws.entry(QStringLiteral("mnuValidate"))->trigger();
+    ws.entry(QStringLiteral("mnuExportC"))->trigger();
     const Box missing = ws.op.boxes().last();
     EXPECT_EQ(missing.title, QStringLiteral("Error"));
     EXPECT_EQ(missing.icon, MessageIcon::Exclamation);

@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "FileFaults.h"
 #include "HeldLock.h"
 #include "workspace/SchemaWriter.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace halvane;
+using namespace halvane::testing;
 
 namespace {
 
@@ -123,8 +125,8 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
         db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
         const halvane::testing::HeldLock reader(path, halvane::testing::HeldLock::Shared);
         EXPECT_EQ(failureOf([&] { transaction.commit(); }),
-                  QStringLiteral("The database file %1 could not save the changes (database is locked). "
-                                 "Another program is using the file; close it there and try again.")
+                  QStringLiteral("The database file %1 is in use by another program; close it there "
+                                 "and try again")
                       .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
@@ -133,4 +135,158 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
     db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
     next.finish();
     EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
+}
+
+TEST(AccessConnectionString, BracesThePathSoNoneOfItIsReadAsSyntax)
+{
+    struct Case {
+        const char* path;
+        const char* dbq;
+    };
+    const Case cases[] = {
+        {"/data/torvex.mdb", "{/data/torvex.mdb}"},
+        {"/data;DRIVER={SQL Server}/torvex.mdb", "{/data;DRIVER={SQL Server}}/torvex.mdb}"},
+        {"/a}b/torvex.mdb", "{/a}}b/torvex.mdb}"},
+        {"/a=b; c/torvex.mdb", "{/a=b; c/torvex.mdb}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(accessConnectionString(QString::fromUtf8(c.path)),
+                  QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=") +
+                      QString::fromUtf8(c.dbq) + QStringLiteral(";"))
+            << c.path;
+}
+
+// How an action on a database ended: its fault and message.
+struct Outcome {
+    DatabaseFault fault;
+    QString message;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* os)
+{
+    *os << "fault " << int(outcome.fault) << ": " << outcome.message.toStdString();
+}
+
+const Outcome noFailure{DatabaseFault::Other, QStringLiteral("<no failure>")};
+
+class DatabaseFaultTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        file = dir.filePath(QStringLiteral("torvex.mdb"));
+        workspace::createKelvoraDatabase(file);
+        Database db(file);
+        db.execute(QStringLiteral("insert into customer (c_number, c_name) values (1, 'A')"));
+    }
+    // How action ends on a connection of its own.
+    Outcome outcomeOf(const std::function<void(Database&)>& action)
+    {
+        try {
+            Database db(file);
+            action(db);
+        } catch (const DatabaseError& error) {
+            return {error.fault(), error.description()};
+        }
+        return noFailure;
+    }
+    QString inUse() const
+    {
+        return "The database file " + file +
+               " is in use by another program; close it there and try again";
+    }
+    QString malformed() const
+    {
+        return "The database file " + file +
+               " is damaged (database disk image is malformed). Restore it from a backup, then try "
+               "again.";
+    }
+
+    QString file;
+};
+
+TEST_F(DatabaseFaultTest, RowsAndNamesTheEngineRefusesKeepItsText)
+{
+    struct Case {
+        const char* sql;
+        DatabaseFault fault;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"select * from nowhere", DatabaseFault::MissingTable, "no such table: nowhere"},
+        {"select c_fax from customer", DatabaseFault::MissingColumn, "no such column: c_fax"},
+        {"insert into customer (c_fax) values (1)", DatabaseFault::MissingColumn,
+         "table customer has no column named c_fax"},
+        {"insert into customer (c_number) values (1)", DatabaseFault::RefusedRow,
+         "UNIQUE constraint failed: customer.c_number"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outcomeOf([&](Database& db) { db.execute(QString::fromUtf8(c.sql)); }),
+                  (Outcome{c.fault, QString::fromUtf8(c.message)}))
+            << c.sql;
+}
+
+TEST_F(DatabaseFaultTest, FaultsOfTheFileNameIt)
+{
+    const auto readCustomers = [](Database& db) {
+        db.query(QStringLiteral("select * from customer"));
+    };
+    const auto writeReadOnly = [](Database& db) {
+        db.execute(QStringLiteral("pragma query_only = 1"));
+        db.execute(QStringLiteral("delete from customer"));
+    };
+    EXPECT_EQ(
+        outcomeOf(writeReadOnly),
+        (Outcome{DatabaseFault::ReadOnly,
+                 "The database file " + file +
+                     " cannot be written (attempt to write a readonly database). Allow writing "
+                     "to the file and its folder, then try again."}));
+    {
+        HeldLock lock(file, HeldLock::Exclusive);
+        EXPECT_EQ(outcomeOf(readCustomers), (Outcome{DatabaseFault::InUse, inUse()}));
+    }
+    cutShort(file);
+    EXPECT_EQ(outcomeOf(readCustomers), (Outcome{DatabaseFault::Damaged, malformed()}));
+}
+
+TEST_F(DatabaseFaultTest, RequiredColumnsOfALockedOrCutShortFileAreNotCalledMissing)
+{
+    const auto requireTable = [](const char* table) {
+        return [=](Database& db) {
+            db.requireColumns(QString::fromLatin1(table), {QStringLiteral("c_number")});
+        };
+    };
+    {
+        HeldLock lock(file, HeldLock::Exclusive);
+        EXPECT_EQ(outcomeOf(requireTable("customer")), (Outcome{DatabaseFault::InUse, inUse()}));
+    }
+    EXPECT_EQ(outcomeOf(requireTable("customers")),
+              (Outcome{DatabaseFault::MissingTable,
+                       "The table customers is missing from the database " + file + "."}));
+    cutShort(file);
+    EXPECT_EQ(outcomeOf(requireTable("customer")), (Outcome{DatabaseFault::Damaged, malformed()}));
+}
+
+TEST_F(DatabaseFaultTest, TransactionTakesTheWriteLockBeforeTheFirstWrite)
+{
+    HeldLock lock(file, HeldLock::Exclusive);
+    EXPECT_EQ(outcomeOf([](Database& db) { Transaction transaction(db); }),
+              (Outcome{DatabaseFault::InUse, inUse()}));
+}
+
+TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
+{
+    const auto check = [](Database& db) { db.requireIntact(); };
+    EXPECT_EQ(outcomeOf(check), noFailure);
+    damageTablePage(file, QStringLiteral("customer"));
+    EXPECT_EQ(
+        outcomeOf(check),
+        (Outcome{DatabaseFault::Damaged,
+                 "The database file " + file +
+                     " is damaged (integrity check: On tree page 2 cell 0: Offset 61450 out of "
+                     "range 4085..4092). Nothing was written to it; restore it from a backup, "
+                     "then try again."}));
+    // Reads elsewhere in the file do not notice the damage.
+    EXPECT_EQ(outcomeOf([](Database& db) { db.query(QStringLiteral("select * from inventory")); }),
+              noFailure);
 }

@@ -1,5 +1,7 @@
 #include "core/Errors.h"
 #include "data/StagingStore.h"
+#include "FileFaults.h"
+#include "HeldLock.h"
 #include "StagingFixture.h"
 #include "workspace/SchemaWriter.h"
 
@@ -21,6 +23,10 @@ TEST(NormalisedDataPath, AddsABackslashUnlessTheTrimmedPathEndsInOne)
         {"C:\\DATA\\", "C:\\DATA\\"},
         {"", "\\"},
         {"   ", "\\"},
+        // Only blanks are trimmed: a tab or a line break is part of the path.
+        {"\tC:\\DATA\t", "\tC:\\DATA\t\\"},
+        {"C:\\DATA\\\r\n", "C:\\DATA\\\r\n\\"},
+        {" \tC:\\DATA\\ ", " \tC:\\DATA\\ "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(normalisedDataPath(QString::fromLatin1(c.stored)), QString::fromLatin1(c.loaded))
@@ -201,4 +207,52 @@ TEST(StagingStoreStartup, MissingTableOrColumnFailsNamingIt)
     } catch (const DatabaseError& error) {
         EXPECT_TRUE(error.description().contains(QStringLiteral("The table Brimwell is missing")));
     }
+}
+
+// Start-up on a staging file that another program holds or a fault damaged.
+class StagingFileFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { workspace::createStagingDatabase(file, Settings{}); }
+    QString startUpFailure()
+    {
+        try {
+            StagingStore store(file);
+            store.getPath();
+        } catch (const DatabaseError& error) {
+            return error.description();
+        }
+        return QStringLiteral("<no failure>");
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("brimwell.mdb"));
+};
+
+TEST_F(StagingFileFaultTest, LockedFileIsInUseNotMissingATable)
+{
+    HeldLock lock(file, HeldLock::Exclusive);
+    EXPECT_EQ(startUpFailure().toStdString(),
+              ("The database file " + file +
+               " is in use by another program; close it there and try again")
+                  .toStdString());
+}
+
+TEST_F(StagingFileFaultTest, CutShortFileIsDamaged)
+{
+    cutShort(file);
+    EXPECT_EQ(startUpFailure().toStdString(), ("The database file " + file +
+                                               " is damaged (database disk image is malformed). "
+                                               "Restore it from a backup, then try again.")
+                                                  .toStdString());
+}
+
+// Read unchecked, the damaged row would load as nulls.
+TEST_F(StagingFileFaultTest, DamagedSettingsPageIsDamagedNotEmpty)
+{
+    damageTablePage(file, QStringLiteral("settings"));
+    EXPECT_EQ(startUpFailure().toStdString(), ("The database file " + file +
+                                               " is damaged (integrity check: On tree page 5 cell "
+                                               "0: Offset 61456 out of range 4079..4092). "
+                                               "Nothing was written to it; restore it from a "
+                                               "backup, then try again.")
+                                                  .toStdString());
 }

@@ -105,3 +105,35 @@ TEST_F(ExportCustomersTest, NoEndsTheCommand)
     EXPECT_EQ(op.boxes().size(), 1);
     EXPECT_TRUE(kelvoraColumn("select c_number from customer").isEmpty());
 }
+
+TEST_F(ExportCustomersTest, StartingNumberOutsideTheRangeIsNamedForItsEnd)
+{
+    stageCustomer("A");
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-2147483649",
+         "The starting customer number -2147483649 is too small: Kelvora's customer numbers begin "
+         "at -2147483648. Nothing was exported."},
+        {"-1e20",
+         "The starting customer number -1e20 is too small: Kelvora's customer numbers begin at "
+         "-2147483648. Nothing was exported."},
+        {" 1e20 ",
+         "The starting customer number 1e20 is too large: Kelvora's customer numbers end at "
+         "2147483647. Nothing was exported."},
+    };
+    for (const Case& c : cases) {
+        op = ScriptedOperator();
+        op.answerYes();
+        op.answerStartingNumber(QString::fromLatin1(c.typed));
+        try {
+            exportCustomers(*ctx);
+            ADD_FAILURE() << c.typed << " went ahead";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.description(), QString::fromLatin1(c.message));
+        }
+        EXPECT_TRUE(kelvoraColumn("select c_number from customer").isEmpty()) << c.typed;
+    }
+}

@@ -56,8 +56,7 @@ TEST_F(StagingFaultTest, CommitRefusedByAnotherProgramStoresNothingAndTheNextRea
               (QList<Box>{
                   {Box::Inform,
                    "3 rows read from QuickBooks were not stored. The database file " + file +
-                       " could not save the changes (database is locked). Another program is using the "
-                       "file; close it there and try again.",
+                       " is in use by another program; close it there and try again",
                    "Error", MessageIcon::Exclamation},
                   {Box::Inform, "Processing complete. 0 customers processed.", "Get Customers"},
               }));

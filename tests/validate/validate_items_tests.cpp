@@ -184,3 +184,43 @@ TEST_F(ValidateItemsTest, MissingKelvoraFileOrTableFailsNamingTheFile)
     EXPECT_FALSE(QFile::exists(path("kelvora/torvex.mdb")));
     EXPECT_EQ(rows(numbers), (QList<QStringList>{{"A", "0", "0"}}));
 }
+
+TEST_F(ValidateItemsTest, NothingStagedNeedsNoKelvoraFile)
+{
+    kelvora.reset();
+    ASSERT_TRUE(QFile::remove(path("kelvora/torvex.mdb")));
+    exec("insert into QB_Inventory (Item_Name) values ('staged, but not looked at')");
+    for (const bool inventory : {false, true}) {
+        if (inventory)
+            exec("delete from QB_Inventory");
+        session.settings.PROCESS_INVENTORY = inventory;
+        op = ScriptedOperator();
+        validate();
+        EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Validation", "Validate"}))
+            << inventory;
+    }
+    EXPECT_FALSE(QFile::exists(path("kelvora/torvex.mdb")));
+}
+
+TEST_F(ValidateItemsTest, UpcColumnIsNeededOnlyInUpcMode)
+{
+    addCustomer(7, "A");
+    addItem(1042, "hammer");
+    kelvora->execute("alter table inventory drop column upc_number");
+    stageLine("A", "hammer", "1042");
+    for (const char* mode : {"0", "1"}) {
+        session.settings.ITEM_VALIDATE = mode;
+        exec("update Brimwell set C_Number = 0, Item_Number = 0");
+        validate();
+        EXPECT_EQ(rows(numbers), (QList<QStringList>{{"A", "7", "1042"}})) << mode;
+    }
+    session.settings.ITEM_VALIDATE = "2";
+    try {
+        validate();
+        FAIL() << "UPC mode needs upc_number";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(),
+                  "The column upc_number is missing from the table inventory of the database " +
+                      path("kelvora/torvex.mdb") + ".");
+    }
+}

@@ -75,10 +75,19 @@ struct StatusLineFigures {
     double writesPerRepaint() const { return repaints > 0 ? double(statusWrites) / repaints : 0; }
 };
 
+// The check of Kelvora's file that each export makes before it writes.
+struct IntegrityFigures {
+    qint64 fileBytes = 0;
+    double seconds = 0;
+    double exportSeconds = 0; // Export Items as timed, its own check included
+    double shareOfExport() const { return exportSeconds > 0 ? seconds / exportSeconds : 0; }
+};
+
 struct BenchResults {
     int cores = 0;
     WorkspaceFigures workspace;
     QList<CommandFigures> commands;
+    IntegrityFigures integrity;
     MatchingFigures matching;
     CommitFigures commits;
     StatusLineFigures statusLine;

@@ -76,6 +76,13 @@ void writeTable(QTextStream& out, const QList<CommandFigures>& commands)
            "exchange. Boxes: messages and questions, answered unseen.\n";
 }
 
+void writeIntegrity(QTextStream& out, const IntegrityFigures& i)
+{
+    out << "Integrity check of Kelvora's file before an export: " << fixed(i.seconds, 3)
+        << " s for " << fixed(i.fileBytes / 1e6, 1) << " MB, " << fixed(i.shareOfExport() * 100, 1)
+        << " % of Export Items\n";
+}
+
 void writeMatching(QTextStream& out, const MatchingFigures& m)
 {
     out << "Matching: " << ratio(m.timesFaster()) << " times faster\n"
@@ -125,6 +132,7 @@ QString benchReport(const BenchResults& results)
     QTextStream out(&text);
     out << sizeLine(results.workspace) << "; " << results.cores << " cores\n\n";
     writeTable(out, results.commands);
+    writeIntegrity(out, results.integrity);
     out << "\nDesign choices, measured on the same data in this run:\n";
     writeMatching(out, results.matching);
     writeCommits(out, results.commits);
@@ -162,6 +170,7 @@ QJsonObject benchJson(const BenchResults& results)
                                     {"boxes", c.boxes}});
     }
 
+    const IntegrityFigures& i = results.integrity;
     const MatchingFigures& m = results.matching;
     const CommitFigures& c = results.commits;
     const StatusLineFigures& s = results.statusLine;
@@ -169,6 +178,9 @@ QJsonObject benchJson(const BenchResults& results)
         {"cores", results.cores},
         {"workspace", workspace},
         {"commands", commands},
+        {"integrityCheck", QJsonObject{{"fileBytes", i.fileBytes},
+                                       {"seconds", i.seconds},
+                                       {"shareOfExportItems", i.shareOfExport()}}},
         {"matching", QJsonObject{{"lines", m.lines},
                                  {"matchedLines", m.matchedLines},
                                  {"validateSeconds", m.validateSeconds},

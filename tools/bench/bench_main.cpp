@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 
@@ -25,6 +27,16 @@ namespace {
 void note(const QString& text)
 {
     QTextStream(stderr) << text << Qt::endl;
+}
+
+// The check on its own connection, as an export opens the file.
+IntegrityFigures timeIntegrityCheck(const QString& kelvoraFile, double exportSeconds)
+{
+    Database kelvora(kelvoraFile);
+    QElapsedTimer timer;
+    timer.start();
+    kelvora.requireIntact();
+    return {QFileInfo(kelvoraFile).size(), timer.nsecsElapsed() / 1e9, exportSeconds};
 }
 
 BenchResults runBench(const BenchOptions& options)
@@ -56,6 +68,8 @@ BenchResults runBench(const BenchOptions& options)
     note(QStringLiteral("Export Items to Kelvora ..."));
     const CommandFigures exported = bench.exportItems(op);
     results.commands = {import, inventory, validate, exported};
+    note(QStringLiteral("Integrity check of Kelvora's file ..."));
+    results.integrity = timeIntegrityCheck(bench.kelvoraFile(), exported.seconds);
 
     note(QStringLiteral("Matching with one query per line ..."));
     MatchingFigures& matching = results.matching;

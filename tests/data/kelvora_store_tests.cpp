@@ -1,0 +1,40 @@
+#include "data/KelvoraStore.h"
+#include "workspace/SchemaWriter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+
+#ifndef Q_OS_WIN
+// Here a backslash can be part of a folder's name; only the one that ends the
+// data path separates the folder from the file.
+TEST(KelvoraFilePath, OnlyTheBackslashEndingTheDataPathSeparates)
+{
+    struct Case {
+        const char* dataPath;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"/srv/kelvora\\", "/srv/kelvora/torvex.mdb"},
+        {"/srv/kelvora/\\", "/srv/kelvora/torvex.mdb"},
+        {"/srv/a\\b\\", "/srv/a\\b/torvex.mdb"},
+        {"/srv/kelvora\\  ", "/srv/kelvora/  torvex.mdb"},
+        {"\\", "/torvex.mdb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kelvoraFilePath(QString::fromUtf8(c.dataPath)), QString::fromUtf8(c.file))
+            << c.dataPath;
+}
+
+TEST(KelvoraFilePath, FolderWithABackslashInItsNameIsFound)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a\\b"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    workspace::createKelvoraDatabase(folder + QStringLiteral("/torvex.mdb"));
+    KelvoraStore kelvora(folder + QStringLiteral("\\"));
+    EXPECT_EQ(kelvora.database().filePath(), folder + QStringLiteral("/torvex.mdb"));
+}
+#endif

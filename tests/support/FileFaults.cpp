@@ -1,0 +1,63 @@
+#include "FileFaults.h"
+
+#include "data/Database.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace halvane::testing {
+
+namespace {
+
+// A b-tree page begins with its header, after the file header on page 1; the
+// pointers to its cells follow.
+constexpr qint64 fileHeaderSize = 100;
+constexpr qint64 leafHeaderSize = 8;
+constexpr qint64 cellPointerSize = 2;
+
+qint64 singleNumber(Database& database, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query = database.query(sql, values);
+    if (!query.next())
+        throw std::runtime_error("no row for " + sql.toStdString());
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+void cutShort(const QString& path)
+{
+    QFile file(path);
+    if (!file.resize(file.size() / 2))
+        throw std::runtime_error("cannot cut " + path.toStdString());
+}
+
+void damageTablePage(const QString& databasePath, const QString& table)
+{
+    qint64 offset = 0;
+    {
+        Database database(databasePath);
+        const qint64 page = singleNumber(
+            database, QStringLiteral("select rootpage from sqlite_master where name = ?"), {table});
+        const qint64 pageSize = singleNumber(database, QStringLiteral("pragma page_size"));
+        offset = (page - 1) * pageSize + (page == 1 ? fileHeaderSize : 0) + leafHeaderSize;
+    }
+    QFile file(databasePath);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset))
+        throw std::runtime_error("cannot damage " + databasePath.toStdString());
+    QByteArray pointer = file.read(cellPointerSize);
+    for (char& byte : pointer)
+        byte = char(~byte);
+    file.seek(offset);
+    file.write(pointer);
+}
+
+} // namespace halvane::testing

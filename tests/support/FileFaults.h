@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace halvane::testing {
+
+// The file's bytes, to show that a refused command left it as it was.
+QByteArray fileBytes(const QString& path);
+
+// Cuts the file to half its length, as an interrupted copy leaves it.
+void cutShort(const QString& path);
+
+// Flips the bytes that point to the first row of table, which must fit in
+// one page, as a failing disk sector would. Nothing but a read of that table
+// or a check of the whole file notices.
+void damageTablePage(const QString& databasePath, const QString& table);
+
+} // namespace halvane::testing
