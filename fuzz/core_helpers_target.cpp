@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= sizeof(double)) {
         double value;
         std::memcpy(&value, data, sizeof value);
-        checkNumber(value, QStringLiteral("the double of the first eight bytes: %1")
-                               .arg(value, 0, 'g', 17));
+        checkNumber(
+            value,
+            QStringLiteral("the double of the first eight bytes: %1").arg(value, 0, 'g', 17));
     }
     return 0;
 }

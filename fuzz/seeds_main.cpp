@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -39,9 +40,15 @@ void writeSeed(const QDir& corpus, const QString& target, const QString& name,
             QStringLiteral("Cannot write %1: %2.").arg(file.fileName(), file.errorString()));
 }
 
+// A status the stand-in never answers with on its own.
+struct ToldStatus {
+    const char* code;
+    const char* severity;
+};
+
 // The qbXML text with only the first records of each response, laid out as
 // the stand-in writes it; optionally with every response's status replaced.
-QByteArray trimmedResponses(const QByteArray& text, const char* status = nullptr)
+QByteArray trimmedResponses(const QByteArray& text, std::optional<ToldStatus> status = {})
 {
     pugi::xml_document document;
     if (!document.load_buffer(text.constData(), size_t(text.size()),
@@ -57,10 +64,8 @@ QByteArray trimmedResponses(const QByteArray& text, const char* status = nullptr
             record = next;
         }
         if (status) {
-            response.attribute("statusCode").set_value(status);
-            response.attribute("statusSeverity").set_value(QByteArray(status).toInt() >= 1000
-                                                              ? "Error"
-                                                              : "Warning");
+            response.attribute("statusCode").set_value(status->code);
+            response.attribute("statusSeverity").set_value(status->severity);
             response.attribute("statusMessage").set_value("The stand-in was told to say so.");
         }
     }
@@ -107,8 +112,10 @@ void writeExchangeSeeds(const QDir& corpus, const QString& companyPath)
                   session.strRequest.toUtf8());
         const QByteArray answer = answerQbxmlRequest(companyPath, session.strRequest);
         writeSeed(corpus, target, QStringLiteral("answer.xml"), trimmedResponses(answer));
-        writeSeed(corpus, target, QStringLiteral("warning.xml"), trimmedResponses(answer, "530"));
-        writeSeed(corpus, target, QStringLiteral("error.xml"), trimmedResponses(answer, "3100"));
+        writeSeed(corpus, target, QStringLiteral("warning.xml"),
+                  trimmedResponses(answer, ToldStatus{"530", "Warning"}));
+        writeSeed(corpus, target, QStringLiteral("error.xml"),
+                  trimmedResponses(answer, ToldStatus{"3100", "Error"}));
 
         if (!seeds.dated)
             continue;
