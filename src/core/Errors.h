@@ -23,9 +23,10 @@ private:
 // file another program holds from one that is damaged, a table that is absent
 // and a row the engine would not take.
 enum class DatabaseFault {
-    Other,         // anything not named below (the file cannot be opened, the disk is full, ...)
+    Other,         // anything not named below
     InUse,         // busy or locked by another program or connection
     ReadOnly,      // the file or its folder may not be written
+    CannotWrite,   // the disk is full or failed the write
     Damaged,       // the file is not a sound database
     MissingTable,  // the engine said the table does not exist
     MissingColumn, // a table lacks a column the program needs

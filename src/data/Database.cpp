@@ -43,16 +43,6 @@ DatabaseError statementFailure(const QSqlQuery& statement)
                          driver->property(filePathProperty).toString());
 }
 
-// What the operator can do about a write the engine refused, from its text.
-QString writeFailureAdvice(const QString& engineText)
-{
-    if (engineText.contains(QLatin1String("full")) || engineText.contains(QLatin1String("I/O")))
-        return QStringLiteral("Make sure its disk has free space and can be written, then try "
-                              "again.");
-    return QStringLiteral("Try again; if it fails again, check the file with the database's own "
-                          "tools.");
-}
-
 QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -224,20 +214,24 @@ void Database::beginImmediate()
 
 void Database::commit()
 {
-    QSqlDatabase db = connection();
-    if (db.commit())
-        return;
-    const QSqlError error = db.lastError();
-    // The engine may keep a refused transaction open; ending it keeps the
-    // connection usable for the next command.
-    db.rollback();
-    const DatabaseError fault = failure(error);
-    if (fault.fault() != DatabaseFault::Other)
-        throw fault;
-    const QString reason = engineText(error);
-    throw DatabaseError(
-        QStringLiteral("The database file %1 could not save the changes (%2). %3")
-            .arg(QDir::toNativeSeparators(m_filePath), reason, writeFailureAdvice(reason)));
+    try {
+        // SQLite's own COMMIT keeps the engine's error code, which
+        // QSqlDatabase::commit() drops; its rollback ends this one as well.
+        if (connection().driver()->dbmsType() == QSqlDriver::SQLite)
+            execute(QStringLiteral("COMMIT"));
+        else if (!connection().commit())
+            throw failure(connection().lastError());
+    } catch (const DatabaseError& refused) {
+        // The engine may keep a refused transaction open; ending it keeps the
+        // connection usable for the next command.
+        connection().rollback();
+        if (refused.fault() != DatabaseFault::Other)
+            throw;
+        throw DatabaseError(QStringLiteral("The database file %1 could not save the changes (%2). "
+                                           "Try again; if it fails again, check the file with the "
+                                           "database's own tools.")
+                                .arg(QDir::toNativeSeparators(m_filePath), refused.description()));
+    }
 }
 
 DatabaseError Database::failure(const QSqlError& error) const

@@ -13,7 +13,9 @@ enum SqliteCode {
     sqliteBusy = 5,
     sqliteLocked = 6,
     sqliteReadOnly = 8,
+    sqliteIoError = 10,
     sqliteCorrupt = 11,
+    sqliteFull = 13,
     sqliteTooBig = 18,
     sqliteConstraint = 19,
     sqliteMismatch = 20,
@@ -28,6 +30,9 @@ DatabaseFault sqliteFault(int code, const QString& text)
         return DatabaseFault::InUse;
     case sqliteReadOnly:
         return DatabaseFault::ReadOnly;
+    case sqliteIoError:
+    case sqliteFull:
+        return DatabaseFault::CannotWrite;
     case sqliteCorrupt:
     case sqliteNotADatabase:
         return DatabaseFault::Damaged;
@@ -75,6 +80,12 @@ DatabaseError engineFailure(const QSqlError& error, QSqlDriver::DbmsType engine,
     case DatabaseFault::ReadOnly:
         return DatabaseError(QStringLiteral("The database file %1 cannot be written (%2). Allow "
                                             "writing to the file and its folder, then try again.")
+                                 .arg(shown, text),
+                             fault);
+    case DatabaseFault::CannotWrite:
+        return DatabaseError(QStringLiteral("The database file %1 could not be written (%2). Make "
+                                            "sure its disk has free space and can be written, then "
+                                            "try again.")
                                  .arg(shown, text),
                              fault);
     case DatabaseFault::Damaged:

@@ -81,10 +81,12 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
     const QString file = QRegularExpression::escape(QDir::toNativeSeparators(path("brimwell.mdb")));
     const Case cases[] = {
         {"limit met at the commit", 2000,
-         "2000 rows read from QuickBooks were not stored\\. The database file FILE could not save the "
-         "changes \\(disk I/O error\\)\\. Make sure its disk has free space and can be written, then try "
+         "2000 rows read from QuickBooks were not stored\\. The database file FILE could not be written "
+         "\\(disk I/O error\\)\\. Make sure its disk has free space and can be written, then try "
          "again\\."},
-        {"limit met while rows are written", 5, "disk I/O error\n[1-9][0-9]* rows read from QuickBooks were not stored\\."},
+        {"limit met while rows are written", 5,
+         "The database file FILE could not be written \\(disk I/O error\\)\\. Make sure its disk has free "
+         "space and can be written, then try again\\.\n[1-9][0-9]* rows read from QuickBooks were not stored\\."},
     };
     const QString responseFile = path("response.xml");
     {
