@@ -4,40 +4,28 @@
 #include "app/FormScale.h"
 #include "ui_qbCStart.h"
 
-#include <QKeyEvent>
-
 namespace halvane {
 
 namespace {
 constexpr qsizetype startingNumberLength = 6;
 }
 
-qbCStart::qbCStart(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(std::make_unique<Ui::qbCStart>())
+qbCStart::qbCStart(QWidget* parent) : DialogWithoutCancel(parent)
 {
-    m_ui->setupUi(this);
+    Ui::qbCStart ui;
+    ui.setupUi(this);
+    m_form = {.startingNumberField = ui.Text1, .okButton = ui.Command1};
     scaleFormToFont(this);
     setFixedSize(size());
-    m_ui->Text1->setValidator(new CharacterLimit(startingNumberLength, m_ui->Text1));
-    m_ui->Text1->selectAll();
-    connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::accept);
+    QLineEdit* number = m_form.startingNumberField;
+    number->setValidator(new CharacterLimit(startingNumberLength, number));
+    number->selectAll();
+    connect(m_form.okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
-
-qbCStart::~qbCStart() = default;
 
 QString qbCStart::startingNumberText() const
 {
-    return m_ui->Text1->text();
-}
-
-void qbCStart::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) { // no cancel: only OK closes the dialog
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return m_form.startingNumberField->text();
 }
 
 } // namespace halvane

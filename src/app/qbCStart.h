@@ -1,31 +1,31 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "app/DialogWithoutCancel.h"
 
-namespace Ui {
-class qbCStart;
-}
+class QLineEdit;
+class QPushButton;
 
 namespace halvane {
 
 // Asks for the starting customer number of a customer export. It closes only
 // through OK: once the export is under way it cannot be cancelled.
-class qbCStart : public QDialog {
+class qbCStart : public DialogWithoutCancel {
     Q_OBJECT
 
 public:
     explicit qbCStart(QWidget* parent);
-    ~qbCStart() override;
 
     // The number as typed; the export reads it.
     QString startingNumberText() const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    std::unique_ptr<Ui::qbCStart> m_ui;
+    // The designed controls by what they are for.
+    struct Form {
+        QLineEdit* startingNumberField;
+        QPushButton* okButton;
+    };
+
+    Form m_form{};
 };
 
 } // namespace halvane

@@ -33,10 +33,24 @@ const QString customerExportMarker = QStringLiteral("cxport_disable.inf");
 } // namespace
 
 qbQuery::qbQuery(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(std::make_unique<Ui::qbQuery>())
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    m_ui->setupUi(this);
+    Ui::qbQuery ui;
+    ui.setupUi(this);
+    m_form = {
+        .fromDateField = ui.Text1,
+        .toDateField = ui.Text2,
+        .statusLabel = ui.Label3,
+        .progressBar = ui.Progress1,
+        .importDataButton = ui.Command1,
+        .exitButton = ui.Command2,
+        .exitEntry = ui.mnuExit,
+        .inventoryEntry = ui.mnuInventory,
+        .customerExportMenu = ui.mnuxcust,
+        .retrieveCustomersEntry = ui.mnuImportCust,
+        .viewCustomersEntry = ui.mnuViewCust,
+        .exportCustomersEntry = ui.mnuExportC,
+    };
     move(46, 69);
     scaleFormToFont(this);
     // The form's designed height is that of the area beneath the menu bar.
@@ -44,17 +58,17 @@ qbQuery::qbQuery(QWidget* parent)
     // A submenu's own entry is reached by the submenu's name, like every other entry.
     for (QMenu* menu : findChildren<QMenu*>())
         menu->menuAction()->setObjectName(menu->objectName());
-    for (QLineEdit* date : {m_ui->Text1, m_ui->Text2})
+    for (QLineEdit* date : {m_form.fromDateField, m_form.toDateField})
         date->setValidator(new CharacterLimit(dateLength, date));
 
-    auto* statusLine = new StatusLine(m_ui->Label3, m_ui->Progress1, this);
+    auto* statusLine = new StatusLine(m_form.statusLabel, m_form.progressBar, this);
     m_messageBoxes = std::make_unique<MessageBoxOperator>(this, *statusLine);
     m_op = m_messageBoxes.get();
 
-    connect(m_ui->Command1, &QPushButton::clicked, this,
+    connect(m_form.importDataButton, &QPushButton::clicked, this,
             [this] { runCommand([this](CommandContext& ctx) { importDataCommand(ctx); }); });
-    connect(m_ui->Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_ui->mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_form.exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_form.exitEntry, &QAction::triggered, this, &QWidget::close);
     connectCommand(QStringLiteral("mnuClear"), clearPreviousEntries);
     connectCommand(QStringLiteral("mnuInventory"), getInventoryOnHand);
     connectCommand(QStringLiteral("mnuValidate"), validateItems);
@@ -91,15 +105,15 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
     m_newRequestProcessor = std::move(newRequestProcessor);
     applyInventoryRule();
     const QString today = operatorDate(QDate::currentDate());
-    m_ui->Text1->setText(today);
-    m_ui->Text2->setText(today);
+    m_form.fromDateField->setText(today);
+    m_form.toDateField->setText(today);
     applyCustomerExportRule();
     return std::nullopt;
 }
 
 void qbQuery::applyInventoryRule()
 {
-    m_ui->mnuInventory->setEnabled(m_session.settings.PROCESS_INVENTORY);
+    m_form.inventoryEntry->setEnabled(m_session.settings.PROCESS_INVENTORY);
 }
 
 // The marker file turns customer export off for the site; its content is never read.
@@ -107,8 +121,8 @@ void qbQuery::applyCustomerExportRule()
 {
     const QFileInfo marker(customerExportMarker);
     const bool disabled = marker.isFile() && !marker.isHidden();
-    for (QAction* entry :
-         {m_ui->mnuxcust->menuAction(), m_ui->mnuImportCust, m_ui->mnuViewCust, m_ui->mnuExportC})
+    for (QAction* entry : {m_form.customerExportMenu->menuAction(), m_form.retrieveCustomersEntry,
+                           m_form.viewCustomersEntry, m_form.exportCustomersEntry})
         entry->setEnabled(!disabled);
 }
 
@@ -137,7 +151,7 @@ void qbQuery::keyPressEvent(QKeyEvent* event)
 {
     // Exit is the window's cancel button.
     if (event->key() == Qt::Key_Escape) {
-        m_ui->Command2->click();
+        m_form.exitButton->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -145,12 +159,12 @@ void qbQuery::keyPressEvent(QKeyEvent* event)
 
 void qbQuery::importDataCommand(CommandContext& ctx)
 {
-    switch (importData(ctx, m_ui->Text1->text(), m_ui->Text2->text())) {
+    switch (importData(ctx, m_form.fromDateField->text(), m_form.toDateField->text())) {
     case ImportDataOutcome::InvalidFromDate:
-        m_ui->Text1->setFocus();
+        m_form.fromDateField->setFocus();
         break;
     case ImportDataOutcome::InvalidToDate:
-        m_ui->Text2->setFocus();
+        m_form.toDateField->setFocus();
         break;
     case ImportDataOutcome::Completed:
         break;

@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 
-namespace Ui {
-class qbQuery;
-}
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
 
 namespace halvane {
 
@@ -55,12 +58,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The designed controls and menu entries by what they are for.
+    struct Form {
+        QLineEdit* fromDateField;
+        QLineEdit* toDateField;
+        QLabel* statusLabel;
+        QProgressBar* progressBar;
+        QPushButton* importDataButton;
+        QPushButton* exitButton;
+        QAction* exitEntry;
+        QAction* inventoryEntry;
+        QMenu* customerExportMenu;
+        QAction* retrieveCustomersEntry;
+        QAction* viewCustomersEntry;
+        QAction* exportCustomersEntry;
+    };
+
     void applyInventoryRule();
     void applyCustomerExportRule();
     void importDataCommand(CommandContext& ctx);
     void settingsCommand(CommandContext& ctx);
 
-    std::unique_ptr<Ui::qbQuery> m_ui;
+    Form m_form{};
     std::unique_ptr<MessageBoxOperator> m_messageBoxes;
     Operator* m_op;
     Session m_session;

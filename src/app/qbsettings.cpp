@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileSystemModel>
-#include <QKeyEvent>
 
 namespace halvane {
 
@@ -41,67 +40,85 @@ void setListPosition(QComboBox* list, const QString& stored)
 } // namespace
 
 qbsettings::qbsettings(Session& session, Operator& op, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(std::make_unique<Ui::qbsettings>()), m_directories(new QFileSystemModel(this)),
-      m_session(session), m_op(op)
+    : DialogWithoutCancel(parent), m_directories(new QFileSystemModel(this)), m_session(session),
+      m_op(op)
 {
-    m_ui->setupUi(this);
+    Ui::qbsettings ui;
+    ui.setupUi(this);
+    m_form = {
+        .directoryTree = ui.Dir1,
+        .dataPathField = ui.Text1,
+        .deductSalesBox = ui.Check1,
+        .processInventoryBox = ui.Check2,
+        .selectedItemsOnlyBox = ui.Check3,
+        .selectCharacterField = ui.Text2,
+        .customerWarningBox = ui.Check4,
+        .itemWarningBox = ui.Check5,
+        .itemValidateList = ui.Combo1,
+        .customerValidateList = ui.Combo2,
+        .groupSelectField = ui.Text3,
+        .itemLevelsField = ui.Text4,
+        .okButton = ui.Command2,
+        .exitButton = ui.Command1,
+        .setDataPathButton = ui.Command4,
+    };
     move(83, 62);
     scaleFormToFont(this);
     setFixedSize(size());
-    m_ui->Text3->setValidator(new CharacterLimit(groupSelectLength, m_ui->Text3));
-    m_ui->Text2->setValidator(new CharacterLimit(selectCharacterLength, m_ui->Text2));
+    m_form.groupSelectField->setValidator(
+        new CharacterLimit(groupSelectLength, m_form.groupSelectField));
+    m_form.selectCharacterField->setValidator(
+        new CharacterLimit(selectCharacterLength, m_form.selectCharacterField));
 
     m_directories->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_directories->setRootPath(QDir::currentPath());
-    m_ui->Dir1->setModel(m_directories);
+    QTreeView* tree = m_form.directoryTree;
+    tree->setModel(m_directories);
     for (int column = 1; column < m_directories->columnCount(); ++column)
-        m_ui->Dir1->hideColumn(column);
+        tree->hideColumn(column);
     const QModelIndex current = m_directories->index(QDir::currentPath());
-    m_ui->Dir1->setCurrentIndex(current);
-    m_ui->Dir1->expand(current);
-    m_ui->Dir1->scrollTo(current, QAbstractItemView::PositionAtTop);
+    tree->setCurrentIndex(current);
+    tree->expand(current);
+    tree->scrollTo(current, QAbstractItemView::PositionAtTop);
 
-    connect(m_ui->Command2, &QPushButton::clicked, this, &qbsettings::acceptSettings);
-    connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->Command4, &QPushButton::clicked, this, &qbsettings::setDataPath);
+    connect(m_form.okButton, &QPushButton::clicked, this, &qbsettings::acceptSettings);
+    connect(m_form.exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_form.setDataPathButton, &QPushButton::clicked, this, &qbsettings::setDataPath);
     fill();
 }
-
-qbsettings::~qbsettings() = default;
 
 void qbsettings::fill()
 {
     const Settings& s = m_session.settings;
-    m_ui->Text1->setText(s.PM_PATH);
-    setChecked(m_ui->Check1, s.DEDUCT_SALES);
-    setChecked(m_ui->Check3, s.SELECT_ITEMS);
-    m_ui->Text2->setText(s.SELECT_CHARACTER);
-    setChecked(m_ui->Check2, s.PROCESS_INVENTORY);
-    setChecked(m_ui->Check4, s.WARNING_CUSTOMER);
-    setChecked(m_ui->Check5, s.WARNING_ITEM);
-    setListPosition(m_ui->Combo1, s.ITEM_VALIDATE);
-    setListPosition(m_ui->Combo2, s.CUST_VALIDATE);
-    m_ui->Text3->setText(s.GROUP_SELECT);
-    m_ui->Text4->setText(QString::number(s.GROUP_LEVELS));
+    m_form.dataPathField->setText(s.PM_PATH);
+    setChecked(m_form.deductSalesBox, s.DEDUCT_SALES);
+    setChecked(m_form.selectedItemsOnlyBox, s.SELECT_ITEMS);
+    m_form.selectCharacterField->setText(s.SELECT_CHARACTER);
+    setChecked(m_form.processInventoryBox, s.PROCESS_INVENTORY);
+    setChecked(m_form.customerWarningBox, s.WARNING_CUSTOMER);
+    setChecked(m_form.itemWarningBox, s.WARNING_ITEM);
+    setListPosition(m_form.itemValidateList, s.ITEM_VALIDATE);
+    setListPosition(m_form.customerValidateList, s.CUST_VALIDATE);
+    m_form.groupSelectField->setText(s.GROUP_SELECT);
+    m_form.itemLevelsField->setText(QString::number(s.GROUP_LEVELS));
 }
 
 void qbsettings::acceptSettings()
 {
     Settings& s = m_session.settings;
-    s.PM_PATH = normalisedDataPath(m_ui->Text1->text());
-    s.DEDUCT_SALES = isChecked(m_ui->Check1);
-    s.PROCESS_INVENTORY = isChecked(m_ui->Check2);
-    s.SELECT_ITEMS = isChecked(m_ui->Check3);
-    const QString selectCharacter = m_ui->Text2->text();
+    s.PM_PATH = normalisedDataPath(m_form.dataPathField->text());
+    s.DEDUCT_SALES = isChecked(m_form.deductSalesBox);
+    s.PROCESS_INVENTORY = isChecked(m_form.processInventoryBox);
+    s.SELECT_ITEMS = isChecked(m_form.selectedItemsOnlyBox);
+    const QString selectCharacter = m_form.selectCharacterField->text();
     s.SELECT_CHARACTER = selectCharacter.isEmpty() ? QStringLiteral("*") : selectCharacter;
-    s.WARNING_CUSTOMER = isChecked(m_ui->Check4);
-    s.WARNING_ITEM = isChecked(m_ui->Check5);
-    s.ITEM_VALIDATE = QString::number(m_ui->Combo1->currentIndex());
-    s.CUST_VALIDATE = QString::number(m_ui->Combo2->currentIndex());
-    s.GROUP_SELECT = m_ui->Text3->text();
+    s.WARNING_CUSTOMER = isChecked(m_form.customerWarningBox);
+    s.WARNING_ITEM = isChecked(m_form.itemWarningBox);
+    s.ITEM_VALIDATE = QString::number(m_form.itemValidateList->currentIndex());
+    s.CUST_VALIDATE = QString::number(m_form.customerValidateList->currentIndex());
+    s.GROUP_SELECT = m_form.groupSelectField->text();
     // A number too large for the column is no level count either.
-    const auto number = localeNumber(m_ui->Text4->text());
+    const auto number = localeNumber(m_form.itemLevelsField->text());
     const auto levels = number ? toInt32HalfEven(*number) : std::nullopt;
     s.GROUP_LEVELS = levels.value_or(0);
     if (!levels)
@@ -113,20 +130,11 @@ void qbsettings::acceptSettings()
 
 void qbsettings::setDataPath()
 {
-    const QModelIndex highlighted = m_ui->Dir1->currentIndex();
+    const QModelIndex highlighted = m_form.directoryTree->currentIndex();
     const QString path =
         highlighted.isValid() ? m_directories->filePath(highlighted) : QDir::currentPath();
     // cleanPath keeps the separator of a root only.
-    m_ui->Text1->setText(QDir::toNativeSeparators(QDir::cleanPath(path)));
-}
-
-void qbsettings::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    m_form.dataPathField->setText(QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
 } // namespace halvane

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "app/DialogWithoutCancel.h"
 
+class QCheckBox;
+class QComboBox;
 class QFileSystemModel;
-
-namespace Ui {
-class qbsettings;
-}
+class QLineEdit;
+class QPushButton;
+class QTreeView;
 
 namespace halvane {
 
@@ -16,24 +16,39 @@ struct Session;
 
 // The settings dialog: shows every setting of the session; OK writes the
 // controls back into the session at once and sets updatePath, Exit changes
-// nothing. Saving the row is the Settings command's part.
-class qbsettings : public QDialog {
+// nothing. Saving the row is the Settings command's part. No button is the
+// default or the cancel button.
+class qbsettings : public DialogWithoutCancel {
     Q_OBJECT
 
 public:
     qbsettings(Session& session, Operator& op, QWidget* parent);
-    ~qbsettings() override;
-
-protected:
-    // No button is the default or the cancel button.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The designed controls by what they are for.
+    struct Form {
+        QTreeView* directoryTree;
+        QLineEdit* dataPathField;
+        QCheckBox* deductSalesBox;
+        QCheckBox* processInventoryBox;
+        QCheckBox* selectedItemsOnlyBox;
+        QLineEdit* selectCharacterField;
+        QCheckBox* customerWarningBox;
+        QCheckBox* itemWarningBox;
+        QComboBox* itemValidateList;
+        QComboBox* customerValidateList;
+        QLineEdit* groupSelectField;
+        QLineEdit* itemLevelsField;
+        QPushButton* okButton;
+        QPushButton* exitButton;
+        QPushButton* setDataPathButton;
+    };
+
     void fill();
     void acceptSettings();
     void setDataPath();
 
-    std::unique_ptr<Ui::qbsettings> m_ui;
+    Form m_form{};
     QFileSystemModel* m_directories;
     Session& m_session;
     Operator& m_op;

@@ -89,12 +89,13 @@ private:
 } // namespace
 
 qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(std::make_unique<Ui::qbviewCust>()),
+    : DialogWithoutCancel(parent),
       m_customers(new CustomerTable(staging.connection(), this, [this] { reportRefusal(); })),
       m_shown(new ListOrderModel(this)), m_report(new ReportPrinter(this)), m_op(op)
 {
-    m_ui->setupUi(this);
+    Ui::qbviewCust ui;
+    ui.setupUi(this);
+    m_form = {.customerGrid = ui.DBGrid1, .okButton = ui.Command1, .printListButton = ui.Command2};
     scaleFormToFont(this);
     setFixedSize(size());
 
@@ -109,16 +110,14 @@ qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
     m_shown->sort(m_customers->fieldIndex(QStringLiteral("c_name")));
     setUpGrid();
 
-    connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->Command2, &QPushButton::clicked, this,
+    connect(m_form.okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_form.printListButton, &QPushButton::clicked, this,
             [this] { printList(*m_report, m_op, customerListReport, QString()); });
 }
 
-qbviewCust::~qbviewCust() = default;
-
 void qbviewCust::setUpGrid()
 {
-    QTableView* grid = m_ui->DBGrid1;
+    QTableView* grid = m_form.customerGrid;
     grid->setModel(m_shown);
     // Only the five columns show, in this order; the id key stays hidden.
     for (int column = 0; column < m_customers->columnCount(); ++column)
@@ -142,7 +141,7 @@ void qbviewCust::setUpGrid()
 // side, Name and Primary Address share what the others leave.
 void qbviewCust::fitColumns()
 {
-    QTableView* grid = m_ui->DBGrid1;
+    QTableView* grid = m_form.customerGrid;
     grid->resizeColumnsToContents();
     const int available = grid->width() - 2 * grid->frameWidth() -
                           grid->verticalHeader()->sizeHint().width() -
@@ -180,12 +179,12 @@ void qbviewCust::deleteRows(QList<int> rows)
 
 void qbviewCust::showRowMenu(const QPoint& position)
 {
-    const QModelIndex index = m_ui->DBGrid1->indexAt(position);
+    const QModelIndex index = m_form.customerGrid->indexAt(position);
     if (!index.isValid())
         return;
     QMenu menu(this);
     const QAction* deleteRow = menu.addAction(QStringLiteral("Delete Row"));
-    if (menu.exec(m_ui->DBGrid1->viewport()->mapToGlobal(position)) == deleteRow)
+    if (menu.exec(m_form.customerGrid->viewport()->mapToGlobal(position)) == deleteRow)
         deleteRows({index.row()});
 }
 
@@ -198,24 +197,15 @@ void qbviewCust::reportRefusal()
 
 bool qbviewCust::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->DBGrid1 && event->type() == QEvent::KeyPress &&
+    if (watched == m_form.customerGrid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         QList<int> rows;
-        for (const QModelIndex& selected : m_ui->DBGrid1->selectionModel()->selectedRows())
+        for (const QModelIndex& selected : m_form.customerGrid->selectionModel()->selectedRows())
             rows << selected.row();
         deleteRows(rows);
         return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void qbviewCust::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return DialogWithoutCancel::eventFilter(watched, event);
 }
 
 } // namespace halvane

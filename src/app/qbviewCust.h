@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "app/DialogWithoutCancel.h"
 
+class QPushButton;
 class QSortFilterProxyModel;
 class QSqlTableModel;
-
-namespace Ui {
-class qbviewCust;
-}
+class QTableView;
 
 namespace halvane {
 
@@ -20,30 +17,34 @@ class ReportPrinter;
 // where a cell edit or a row deletion goes straight to QB_Customers; Print
 // List prints the customer list through the window's own report component.
 // It closes only through OK.
-class qbviewCust : public QDialog {
+class qbviewCust : public DialogWithoutCancel {
     Q_OBJECT
 
 public:
     // Fails (DatabaseError) with the engine's text when QB_Customers cannot be read.
     qbviewCust(Database& staging, Operator& op, QWidget* parent);
-    ~qbviewCust() override;
 
     // Deletes the given rows of the grid from QB_Customers and shows the table anew.
     void deleteRows(QList<int> rows);
 
 protected:
-    // No button is the default or the cancel button.
-    void keyPressEvent(QKeyEvent* event) override;
     // Delete in the grid deletes the rows selected whole, by their row selectors.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The designed controls by what they are for.
+    struct Form {
+        QTableView* customerGrid;
+        QPushButton* okButton;
+        QPushButton* printListButton;
+    };
+
     void setUpGrid();
     void fitColumns();
     void showRowMenu(const QPoint& position);
     void reportRefusal();
 
-    std::unique_ptr<Ui::qbviewCust> m_ui;
+    Form m_form{};
     QSqlTableModel* m_customers;
     QSortFilterProxyModel* m_shown; // m_customers in the order of the printed lists
     ReportPrinter* m_report;
