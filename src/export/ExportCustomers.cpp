@@ -6,6 +6,7 @@
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "data/KelvoraStore.h"
+#include "data/RowColumns.h"
 #include "data/StagingStore.h"
 
 #include <QSet>
@@ -15,20 +16,20 @@ namespace halvane {
 
 namespace {
 
+// Values as the engine gives them, nulls included, so Kelvora gets what was staged.
 struct StagedCustomer {
-    QVariantList columns; // c_name, c_address, c_city, c_state, c_zip
+    QVariant name;
+    QVariant address;
+    QVariant city;
+    QVariant state;
+    QVariant zip;
 };
 
-QList<StagedCustomer> stagedCustomers(Database& staging)
-{
-    QSqlQuery query = staging.query(QStringLiteral(
-        "select c_name, c_address, c_city, c_state, c_zip from qb_customers order by id"));
-    QList<StagedCustomer> customers;
-    while (query.next())
-        customers.append({{query.value(0), query.value(1), query.value(2), query.value(3),
-                           query.value(4)}});
-    return customers;
-}
+const RowColumns<StagedCustomer> customerColumns{
+    {"c_name", &StagedCustomer::name}, {"c_address", &StagedCustomer::address},
+    {"c_city", &StagedCustomer::city}, {"c_state", &StagedCustomer::state},
+    {"c_zip", &StagedCustomer::zip},
+};
 
 QSet<qint64> numbersInUse(Database& kelvora)
 {
@@ -91,7 +92,8 @@ void exportCustomers(CommandContext& ctx)
                 QStringLiteral("Export Customer Data")))
         return;
 
-    const QList<StagedCustomer> customers = stagedCustomers(ctx.staging.database());
+    const QList<StagedCustomer> customers = readRows(
+        ctx.staging.database(), customerColumns, QStringLiteral("from qb_customers order by id"));
     KelvoraStore kelvora(ctx.session.settings.PM_PATH);
     Database& target = kelvora.database();
     target.requireIntact();
@@ -120,7 +122,9 @@ void exportCustomers(CommandContext& ctx)
         QSqlQuery addHistory = target.prepare(
             QStringLiteral("insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
         for (qsizetype i = 0; i < customers.size(); ++i) {
-            Database::run(addCustomer, QVariantList{numbers[i]} + customers[i].columns);
+            const StagedCustomer& customer = customers[i];
+            Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
+                                        customer.state, customer.zip});
             for (int category = 1; category <= 12; ++category)
                 Database::run(addHistory, {numbers[i], category});
         }

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/Text.h"
 #include "data/KelvoraStore.h"
+#include "data/RowColumns.h"
 #include "data/StagingStore.h"
 
 #include <QSet>
@@ -23,8 +24,14 @@ struct TrackingRow {
     qint64 itemNumber;
     qint64 customerNumber;
     QVariant invoiceDate;
-    qint64 invoiceNumber;
+    QString invoiceRef;
     double quantity;
+};
+
+const RowColumns<TrackingRow> trackingColumns{
+    {"Item_Number", &TrackingRow::itemNumber},   {"C_Number", &TrackingRow::customerNumber},
+    {"Invoice_Date", &TrackingRow::invoiceDate}, {"Invoice_Ref", &TrackingRow::invoiceRef},
+    {"Quantity", &TrackingRow::quantity},
 };
 
 struct OnHandRow {
@@ -32,31 +39,26 @@ struct OnHandRow {
     double quantity;
 };
 
+const RowColumns<OnHandRow> onHandColumns{
+    {"Item_Number", &OnHandRow::itemNumber},
+    {"Quantity_OnHand", &OnHandRow::quantity},
+};
+
 QList<TrackingRow> exportableLines(Database& staging)
 {
-    QSqlQuery query = staging.query(QStringLiteral(
-        "select Item_Number, C_Number, Invoice_Date, Invoice_Ref, Quantity from Brimwell order by id"));
-    QList<TrackingRow> rows;
-    while (query.next()) {
-        const qint64 item = query.value(0).toLongLong(); // a missing value reads as 0
-        const qint64 customer = query.value(1).toLongLong();
-        if (item == 0 || customer == 0)
-            continue;
-        rows.append({item, customer, query.value(2), invoiceNumber(query.value(3).toString()),
-                     query.value(4).toDouble()});
-    }
+    QList<TrackingRow> rows =
+        readRows(staging, trackingColumns, QStringLiteral("from Brimwell order by id"));
+    // A missing number reads as 0, which leaves the line unmatched.
+    rows.removeIf(
+        [](const TrackingRow& row) { return row.itemNumber == 0 || row.customerNumber == 0; });
     return rows;
 }
 
 QList<OnHandRow> stagedOnHand(Database& staging)
 {
-    QSqlQuery query = staging.query(QStringLiteral(
-        "select Item_Number, Quantity_OnHand from QB_Inventory "
-        "where Item_Number <> 0 and Quantity_OnHand > 0 order by id"));
-    QList<OnHandRow> rows;
-    while (query.next())
-        rows.append({query.value(0).toLongLong(), query.value(1).toDouble()});
-    return rows;
+    return readRows(staging, onHandColumns,
+                    QStringLiteral("from QB_Inventory where Item_Number <> 0 and "
+                                   "Quantity_OnHand > 0 order by id"));
 }
 
 // The warnings the deduction gives, shown before anything is written so that
@@ -84,7 +86,7 @@ void writeTracking(Database& kelvora, const QList<TrackingRow>& lines, bool dedu
         "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
     for (const TrackingRow& line : lines) {
         Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate,
-                               line.invoiceNumber, line.quantity});
+                               invoiceNumber(line.invoiceRef), line.quantity});
         if (deductSales)
             Database::run(deduct, {line.quantity, line.itemNumber});
     }

@@ -3,6 +3,7 @@
 #include "core/CommandContext.h"
 #include "core/Operator.h"
 #include "core/Session.h"
+#include "data/RowColumns.h"
 #include "data/StagingStore.h"
 #include "validate/ItemLookup.h"
 #include "validate/KelvoraIndex.h"
@@ -21,20 +22,27 @@ struct SalesLine {
     StagedItem item;
 };
 
-// Read whole before any update, so the walk never sees its own writes.
-QList<SalesLine> stagedSalesLines(Database& staging)
-{
-    QSqlQuery query = staging.query(QStringLiteral(
-        "select id, C_Number, Item_Number, C_Name, Item_Description, Item_Name, Full_Name "
-        "from Brimwell order by id"));
-    QList<SalesLine> lines;
-    while (query.next())
-        lines.append({query.value(0).toLongLong(), query.value(1).toLongLong(),
-                      query.value(2).toLongLong(), query.value(3).toString(),
-                      {query.value(4).toString(), query.value(5).toString(),
-                       query.value(6).toString()}});
-    return lines;
-}
+const RowColumns<SalesLine> salesLineColumns{
+    {"id", &SalesLine::id},
+    {"C_Number", &SalesLine::customerNumber},
+    {"Item_Number", &SalesLine::itemNumber},
+    {"C_Name", &SalesLine::customerName},
+    {"Item_Description", &SalesLine::item, &StagedItem::description},
+    {"Item_Name", &SalesLine::item, &StagedItem::itemName},
+    {"Full_Name", &SalesLine::item, &StagedItem::fullName},
+};
+
+struct StagedInventoryItem {
+    qint64 id;
+    StagedItem item;
+};
+
+const RowColumns<StagedInventoryItem> inventoryItemColumns{
+    {"id", &StagedInventoryItem::id},
+    {"Item_Description", &StagedInventoryItem::item, &StagedItem::description},
+    {"Item_Name", &StagedInventoryItem::item, &StagedItem::itemName},
+    {"Full_Name", &StagedInventoryItem::item, &StagedItem::fullName},
+};
 
 // A Kelvora number 0 would read as "not found" and erase an earlier match.
 bool isMatch(const std::optional<qint64>& number)
@@ -53,7 +61,9 @@ void validateItems(CommandContext& ctx)
         return;
 
     Database& staging = ctx.staging.database();
-    const QList<SalesLine> lines = stagedSalesLines(staging);
+    // Read whole before any update, so the walk never sees its own writes.
+    const QList<SalesLine> lines =
+        readRows(staging, salesLineColumns, QStringLiteral("from Brimwell order by id"));
     KelvoraLookups kelvora(settings);
     if (!lines.isEmpty()) {
         const CustomerIndex& customers = kelvora.customers();
@@ -88,14 +98,8 @@ void validateInventory(CommandContext& ctx, KelvoraLookups& kelvora)
     Operator& op = ctx.op;
     op.status(QString());
     Database& staging = ctx.staging.database();
-    QSqlQuery query = staging.query(QStringLiteral(
-        "select id, Item_Description, Item_Name, Full_Name from QB_Inventory order by id"));
-    QList<std::pair<qint64, StagedItem>> stagedItems;
-    while (query.next())
-        stagedItems.append({query.value(0).toLongLong(),
-                            {query.value(1).toString(), query.value(2).toString(),
-                             query.value(3).toString()}});
-    query.finish();
+    const QList<StagedInventoryItem> stagedItems =
+        readRows(staging, inventoryItemColumns, QStringLiteral("from QB_Inventory order by id"));
     if (stagedItems.isEmpty())
         return;
 
