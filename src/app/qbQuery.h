@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Session.h"
-#include "qbxml/RequestProcessor.h"
+#include "core/RequestProcessor.h"
 
 #include <QMainWindow>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "core/Session.h"
 #include "core/Text.h"
 #include "data/StagingStore.h"
-#include "qbxml/QueryCommands.h"
+#include "import/QueryCommands.h"
 
 namespace halvane {
 

@@ -1,7 +1,7 @@
 #include "import/ResponseReaders.h"
 #include "ResponseText.h"
 #include "StagingFixture.h"
-#include "qbxml/QueryCommands.h"
+#include "import/QueryCommands.h"
 #include "qbxml/StandInProcessor.h"
 
 using namespace halvane;

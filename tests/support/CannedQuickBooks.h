@@ -1,7 +1,7 @@
 #pragma once
 
 // A QuickBooks that answers every request with one prepared response.
-#include "qbxml/RequestProcessor.h"
+#include "core/RequestProcessor.h"
 
 namespace halvane::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qbxml/RequestProcessor.h"
+#include "core/RequestProcessor.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "StagingFixture.h"
 #include "core/Errors.h"
 #include "import/ImportData.h"
-#include "qbxml/QueryCommands.h"
+#include "import/QueryCommands.h"
 #include "qbxml/RequestComposer.h"
 #include "qbxml/StandInProcessor.h"
 

@@ -1,4 +1,4 @@
-#include "qbxml/QueryCommands.h"
+#include "import/QueryCommands.h"
 
 #include "core/CommandContext.h"
 #include "core/Errors.h"
