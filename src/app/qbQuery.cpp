@@ -7,6 +7,7 @@
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
 #include "core/CommandContext.h"
+#include "core/CustomerExportSwitch.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
@@ -21,7 +22,6 @@
 #include "ui_qbQuery.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -29,7 +29,6 @@ namespace halvane {
 
 namespace {
 constexpr qsizetype dateLength = 10;
-const QString customerExportMarker = QStringLiteral("cxport_disable.inf");
 } // namespace
 
 qbQuery::qbQuery(QWidget* parent)
@@ -116,11 +115,9 @@ void qbQuery::applyInventoryRule()
     m_form.inventoryEntry->setEnabled(m_session.settings.PROCESS_INVENTORY);
 }
 
-// The marker file turns customer export off for the site; its content is never read.
 void qbQuery::applyCustomerExportRule()
 {
-    const QFileInfo marker(customerExportMarker);
-    const bool disabled = marker.isFile() && !marker.isHidden();
+    const bool disabled = customerExportDisabled();
     for (QAction* entry : {m_form.customerExportMenu->menuAction(), m_form.retrieveCustomersEntry,
                            m_form.viewCustomersEntry, m_form.exportCustomersEntry})
         entry->setEnabled(!disabled);
