@@ -35,6 +35,14 @@ QString editListNames()
     return names.join(QStringLiteral(", "));
 }
 
+QString editListLines()
+{
+    QString lines;
+    for (const NamedEditList& list : namedEditLists())
+        lines += QStringLiteral("  ") + list.name + QLatin1Char('\n');
+    return lines;
+}
+
 QDate dateOption(const QString& option, const QString& text, const QDate& today)
 {
     const auto date = parseOperatorDate(text, today);
@@ -205,7 +213,7 @@ QString helpText()
                "  customers          Retrieve Customers\n"
                "  validate           Validate items\n"
                "  edit-list NAME     an edit list written as PDF to the file of --pdf; NAME is one\n"
-               "                     of %1\n"
+               "                     of the edit lists below\n"
                "  export             Export Items to Kelvora\n"
                "  export-customers   Export Customers to Kelvora (needs --start)\n"
                "\n"
@@ -222,12 +230,15 @@ QString helpText()
                "  --help             show this text\n"
                "  --version          show the version\n"
                "\n"
+               "Edit lists:\n"
+               "%1"
+               "\n"
                "Questions the window would ask are answered so:\n"
                "%2"
                "\n"
                "Exit status: 0 when no error was shown, 1 when one was (the run stops at that\n"
                "step) or another run holds the workspace, 2 for a command line that cannot run.\n")
-        .arg(editListNames(), questionDefaultsHelp());
+        .arg(editListLines(), questionDefaultsHelp());
 }
 
 } // namespace halvane
