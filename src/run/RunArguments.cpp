@@ -137,16 +137,17 @@ struct CommandLine {
 
 RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
 {
-    const CommandLine line(arguments);
+    // Help and the version are shown whatever else the line holds.
     RunArguments parsed;
-    if (line.flags.contains(QStringLiteral("help"))) {
+    if (arguments.contains(QStringLiteral("--help"))) {
         parsed.action = RunAction::Help;
         return parsed;
     }
-    if (line.flags.contains(QStringLiteral("version"))) {
+    if (arguments.contains(QStringLiteral("--version"))) {
         parsed.action = RunAction::Version;
         return parsed;
     }
+    const CommandLine line(arguments);
 
     RunOptions& options = parsed.options;
     const QDir here = QDir::current();

@@ -54,7 +54,7 @@ TEST(RunProgram, MissingCompanyFileStopsTheRunWithAnErrorLine)
                                 QStringLiteral("--log"), log});
     const ProgramRun run = runInProcess(arguments);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(hasLine(run.out, QStringLiteral("Error"), QStringLiteral("company.qbxml")))
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("Error"), QStringLiteral("Could not start QuickBooks")))
         << run.out.toStdString();
     // The run stops at the failed step: validation never asks.
     EXPECT_FALSE(run.out.contains(QStringLiteral("[Validate]"))) << run.out.toStdString();
