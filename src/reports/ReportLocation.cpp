@@ -19,9 +19,9 @@ QString reportFilePath(const QString& fileName)
 {
     // Relative to the program, so an installation can be moved as a whole.
     const QString installedFolder =
-        QCoreApplication::instance()
-            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HALVANE_REPORTS_FROM_PROGRAM))
-            : QString();
+        QCoreApplication::instance() ? QDir(QCoreApplication::applicationDirPath())
+                                           .filePath(QStringLiteral(HALVANE_REPORTS_FROM_PROGRAM))
+                                     : QString();
     return reportFilePath(fileName, installedFolder);
 }
 

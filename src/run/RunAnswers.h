@@ -7,8 +7,8 @@ namespace halvane {
 
 // What the command line chose for the questions that have a choice.
 struct RunChoices {
-    bool clearBefore = false; // --clear
-    bool clearAfter = false;  // --clear-after
+    bool clearBefore = false;             // --clear
+    bool clearAfter = false;              // --clear-after
     std::optional<qint32> startingNumber; // --start
 };
 

@@ -160,9 +160,8 @@ RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
                             : here.absolutePath();
     options.logFile = path(QStringLiteral("log"));
     for (const QString& name : {QStringLiteral("from"), QStringLiteral("to")}) {
-        const QDate date = line.values.contains(name)
-                               ? dateOption(name, line.values.value(name), today)
-                               : today;
+        const QDate date =
+            line.values.contains(name) ? dateOption(name, line.values.value(name), today) : today;
         (name == QLatin1String("from") ? options.from : options.to) = date;
     }
     options.choices.clearBefore = line.flags.contains(QStringLiteral("clear"));
@@ -183,11 +182,12 @@ RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
                 "export-customers needs --start N, the first Kelvora customer number to give."));
     }
     if (editListsSeen != line.pdfs.size())
-        throw UsageError(QStringLiteral(
-            "Give one --pdf FILE for each edit-list step (%1 edit-list, %2 --pdf); the first "
-            "--pdf is written by the first edit-list, and so on.")
-                             .arg(editListsSeen)
-                             .arg(line.pdfs.size()));
+        throw UsageError(
+            QStringLiteral(
+                "Give one --pdf FILE for each edit-list step (%1 edit-list, %2 --pdf); the first "
+                "--pdf is written by the first edit-list, and so on.")
+                .arg(editListsSeen)
+                .arg(line.pdfs.size()));
     return parsed;
 }
 
@@ -213,14 +213,16 @@ QString helpText()
                "  inventory          Get Inventory On Hand (when the settings process inventory)\n"
                "  customers          Retrieve Customers\n"
                "  validate           Validate items\n"
-               "  edit-list NAME     an edit list written as PDF to the file of --pdf; NAME is one\n"
+               "  edit-list NAME     an edit list written as PDF to the file of --pdf; NAME is "
+               "one\n"
                "                     of the edit lists below\n"
                "  export             Export Items to Kelvora\n"
                "  export-customers   Export Customers to Kelvora (needs --start)\n"
                "\n"
                "Options:\n"
                "  --workspace DIR    the workspace folder (default: the current folder)\n"
-               "  --from DATE        first day to import, mm/dd/yyyy or yyyy-mm-dd (default: today)\n"
+               "  --from DATE        first day to import, mm/dd/yyyy or yyyy-mm-dd (default: "
+               "today)\n"
                "  --to DATE          last day to import (default: today)\n"
                "  --clear            clear earlier entries before import, inventory, customers\n"
                "  --clear-after      clear the staged entries after the export\n"

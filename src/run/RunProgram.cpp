@@ -100,10 +100,10 @@ int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
         log.write(QStringLiteral("Error"), *refusal);
         return 1;
     }
-    log.write(runTitle, QStringLiteral("Working in %1, dates %2 to %3.")
-                            .arg(QDir::toNativeSeparators(options.workspace),
-                                 options.from.toString(Qt::ISODate),
-                                 options.to.toString(Qt::ISODate)));
+    log.write(runTitle,
+              QStringLiteral("Working in %1, dates %2 to %3.")
+                  .arg(QDir::toNativeSeparators(options.workspace),
+                       options.from.toString(Qt::ISODate), options.to.toString(Qt::ISODate)));
     return runInWorkspace(options, log);
 }
 

@@ -25,9 +25,10 @@ namespace {
 void requireCustomerExport()
 {
     if (customerExportDisabled())
-        throw Failure(QStringLiteral("Customer export is turned off for this site (cxport_disable.inf in "
-                              "the workspace). Leave out the customers and export-customers "
-                              "steps."));
+        throw Failure(
+            QStringLiteral("Customer export is turned off for this site (cxport_disable.inf in "
+                           "the workspace). Leave out the customers and export-customers "
+                           "steps."));
 }
 
 void runStep(const RunStep& step, const RunOptions& options, CommandContext& ctx)
@@ -38,9 +39,10 @@ void runStep(const RunStep& step, const RunOptions& options, CommandContext& ctx
         break;
     case StepKind::Inventory:
         if (!ctx.session.settings.PROCESS_INVENTORY)
-            throw Failure(QStringLiteral("Get Inventory On Hand is off: the settings do not retrieve "
-                                  "QuickBooks inventory. Turn on \"Retrieve / Process Quickbooks "
-                                  "Inventory\" in the settings, or leave out the inventory step."));
+            throw Failure(
+                QStringLiteral("Get Inventory On Hand is off: the settings do not retrieve "
+                               "QuickBooks inventory. Turn on \"Retrieve / Process Quickbooks "
+                               "Inventory\" in the settings, or leave out the inventory step."));
         getInventoryOnHand(ctx);
         break;
     case StepKind::Customers:
@@ -81,7 +83,8 @@ bool runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, R
     const qsizetype count = options.steps.size();
     for (qsizetype i = 0; i < count; ++i) {
         const RunStep& step = options.steps[i];
-        log.write(runTitle, QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
+        log.write(runTitle,
+                  QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
         try {
             runStep(step, options, ctx);
         } catch (const Failure& failure) {

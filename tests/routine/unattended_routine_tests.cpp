@@ -1,6 +1,9 @@
 // The evening routine run by halvane-run against the same commands answered as
 // in the window: on two copies of one generated workspace both must leave
 // the same data behind.
+#include "RunSupport.h"
+#include "ScriptedOperator.h"
+#include "StagingFixture.h"
 #include "core/CommandContext.h"
 #include "core/Dates.h"
 #include "data/Database.h"
@@ -8,9 +11,6 @@
 #include "export/ExportItems.h"
 #include "import/ImportData.h"
 #include "qbxml/DefaultProcessor.h"
-#include "RunSupport.h"
-#include "ScriptedOperator.h"
-#include "StagingFixture.h"
 #include "validate/ValidateItems.h"
 
 #include <QDir>
@@ -65,7 +65,8 @@ TEST(UnattendedRoutine, ImportValidateExportLeavesWhatTheWindowRoutineLeaves)
                                QStringLiteral("export")});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
 
-    for (const QString& file : {QStringLiteral("brimwell.mdb"), QStringLiteral("kelvora/torvex.mdb")}) {
+    for (const QString& file :
+         {QStringLiteral("brimwell.mdb"), QStringLiteral("kelvora/torvex.mdb")}) {
         Database expected(QDir(byWindow).filePath(file));
         Database actual(QDir(byRun).filePath(file));
         const QString tablesSql =

@@ -71,8 +71,8 @@ TEST(LogOperator, WritesEachMessageAsOneLineWithTimeTitleAndTextToBothLogs)
     RunLog log(out);
     ASSERT_FALSE(log.appendTo(file));
     LogOperator op(log, RunChoices{});
-    op.inform(QStringLiteral("Processing complete. 12 lines processed."), QStringLiteral("Get Items"),
-              MessageIcon::None);
+    op.inform(QStringLiteral("Processing complete. 12 lines processed."),
+              QStringLiteral("Get Items"), MessageIcon::None);
     op.status(QStringLiteral("Begin processing ... ")); // the status line is not logged
     op.inform(QStringLiteral("Warning: first\r\nsecond"), QStringLiteral("Warning from QuickBooks"),
               MessageIcon::Exclamation);
@@ -81,9 +81,10 @@ TEST(LogOperator, WritesEachMessageAsOneLineWithTimeTitleAndTextToBothLogs)
     ASSERT_EQ(lines.size(), 2) << written.toStdString();
     const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
     EXPECT_TRUE(stamp.match(lines[0]).hasMatch()) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].endsWith(
-        QStringLiteral(" [Get Items] Processing complete. 12 lines processed.")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" [Warning from QuickBooks] Warning: first / second")));
+    EXPECT_TRUE(
+        lines[0].endsWith(QStringLiteral(" [Get Items] Processing complete. 12 lines processed.")));
+    EXPECT_TRUE(
+        lines[1].endsWith(QStringLiteral(" [Warning from QuickBooks] Warning: first / second")));
     EXPECT_FALSE(op.errorShown()) << "a warning is no error";
 
     QFile appended(file);
@@ -98,7 +99,8 @@ TEST(LogOperator, NotesErrorsByTheirTitle)
         QTextStream out(&written);
         RunLog log(out);
         LogOperator op(log, RunChoices{});
-        op.inform(QStringLiteral("Processing complete."), QStringLiteral("Get Items"), MessageIcon::None);
+        op.inform(QStringLiteral("Processing complete."), QStringLiteral("Get Items"),
+                  MessageIcon::None);
         EXPECT_FALSE(op.errorShown());
         op.inform(QStringLiteral("It failed."), QString::fromUtf8(title), MessageIcon::Exclamation);
         EXPECT_TRUE(op.errorShown()) << title;

@@ -54,7 +54,8 @@ TEST(RunProgram, MissingCompanyFileStopsTheRunWithAnErrorLine)
                                 QStringLiteral("--log"), log});
     const ProgramRun run = runInProcess(arguments);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(hasLine(run.out, QStringLiteral("Error"), QStringLiteral("Could not start QuickBooks")))
+    EXPECT_TRUE(
+        hasLine(run.out, QStringLiteral("Error"), QStringLiteral("Could not start QuickBooks")))
         << run.out.toStdString();
     // The run stops at the failed step: validation never asks.
     EXPECT_FALSE(run.out.contains(QStringLiteral("[Validate]"))) << run.out.toStdString();
@@ -123,16 +124,17 @@ TEST(RunProgram, WritesAnEditListAsPdfWithoutADisplay)
     QTemporaryDir dir;
     const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
     const QString pdf = dir.filePath(QStringLiteral("not-found.pdf"));
-    const ProgramRun run = runProcess(inWorkspace(
-        workspace, {QStringLiteral("import"), QStringLiteral("validate"), QStringLiteral("edit-list"),
-                    QStringLiteral("Items Not Found"), QStringLiteral("--pdf"), pdf}));
+    const ProgramRun run = runProcess(
+        inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate"),
+                                QStringLiteral("edit-list"), QStringLiteral("Items Not Found"),
+                                QStringLiteral("--pdf"), pdf}));
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
 
     const QString text = ReportFixture::pdfText(pdf);
     Database staging(workspace + QStringLiteral("/brimwell.mdb"));
-    const QList<QStringList> unmatched = rowsOf(
-        staging, QStringLiteral("select distinct Full_Name, Invoice_Ref from Brimwell where "
-                                "Item_Number = 0"));
+    const QList<QStringList> unmatched =
+        rowsOf(staging, QStringLiteral("select distinct Full_Name, Invoice_Ref from Brimwell where "
+                                       "Item_Number = 0"));
     ASSERT_FALSE(unmatched.isEmpty()) << "the sample misses some items on purpose";
     for (const QStringList& line : unmatched) {
         EXPECT_TRUE(text.contains(line[0])) << line[0].toStdString();
@@ -168,8 +170,8 @@ TEST(RunProgram, RefusesStepsTheWindowWouldNotOffer)
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
     for (const QString& step : {QStringLiteral("customers"), QStringLiteral("export-customers")}) {
-        const ProgramRun run =
-            runInProcess(inWorkspace(marked, {step, QStringLiteral("--start"), QStringLiteral("1000")}));
+        const ProgramRun run = runInProcess(
+            inWorkspace(marked, {step, QStringLiteral("--start"), QStringLiteral("1000")}));
         EXPECT_EQ(run.exitCode, 1) << step.toStdString();
         EXPECT_TRUE(hasLine(run.out, QStringLiteral("Error"),
                             QStringLiteral("Customer export is turned off for this site")))
@@ -182,8 +184,8 @@ TEST(RunProgram, RefusesStepsTheWindowWouldNotOffer)
 TEST(RunProgram, AWorkspaceWithoutAStagingFileIsAnError)
 {
     QTemporaryDir dir;
-    const ProgramRun run = runInProcess(
-        {QStringLiteral("--workspace"), dir.path(), QStringLiteral("import")});
+    const ProgramRun run =
+        runInProcess({QStringLiteral("--workspace"), dir.path(), QStringLiteral("import")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(hasLine(run.out, QStringLiteral("Error"), QStringLiteral("brimwell.mdb")))
         << run.out.toStdString();
@@ -197,15 +199,16 @@ TEST(Programs, TellTheirVersionAndHelpWithoutADisplay)
 
     const ProgramRun help = runProcess({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"import", "inventory", "customers", "validate", "edit-list NAME",
-                             "export-customers", "--workspace", "--from", "--to", "--clear",
-                             "--clear-after", "--start", "--pdf", "--log", "Items Not Found",
-                             "No; Yes with --clear", "Exit status"})
+    for (const char* word :
+         {"import", "inventory", "customers", "validate", "edit-list NAME", "export-customers",
+          "--workspace", "--from", "--to", "--clear", "--clear-after", "--start", "--pdf", "--log",
+          "Items Not Found", "No; Yes with --clear", "Exit status"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
 
     const ProgramRun unknown = runProcess({QStringLiteral("fetch")});
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Unknown step \"fetch\""))) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Unknown step \"fetch\"")))
+        << unknown.err.toStdString();
 
     QProcess window;
     window.setProcessEnvironment(withoutDisplay());
