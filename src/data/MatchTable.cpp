@@ -26,10 +26,8 @@ struct MatchRow {
 };
 
 const RowColumns<MatchRow> matchColumns{
-    {"id", &MatchRow::id},
-    {"mode", &MatchRow::mode},
-    {"qb_text", &MatchRow::qbText},
-    {"kelvora_number", &MatchRow::kelvoraNumber},
+    {"id", &MatchRow::id},          {"mode", &MatchRow::mode},
+    {"qb_text", &MatchRow::qbText}, {"kelvora_number", &MatchRow::kelvoraNumber},
     {"made_at", &MatchRow::madeAt},
 };
 
@@ -59,9 +57,9 @@ void addMatchTableWhereMissing(Database& staging)
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(
-            QStringLiteral("The staging file %1 lacks the table QB_Match for remembered matches, "
-                           "and Halvane could not add it (%2); the file is unchanged. Close any "
-                           "other program that has the file open and start Halvane again.")
+            QStringLiteral("The staging file %1 needs the table QB_Match for "
+                           "remembered matches, and Halvane could not add it; the "
+                           "file is unchanged. %2")
                 .arg(QDir::toNativeSeparators(staging.filePath()), error.description()),
             error.fault());
     }
@@ -83,10 +81,10 @@ QList<RememberedMatch> rememberedMatches(Database& staging, MatchKind kind)
 
 void storeMatch(Database& staging, const RememberedMatch& match)
 {
-    staging.execute(QStringLiteral("insert into QB_Match (kind, mode, qb_text, kelvora_number, "
-                                   "made_at) values (?, ?, ?, ?, ?)"),
-                    {kindLetter(match.kind), match.mode, match.qbText, match.kelvoraNumber,
-                     match.madeAt});
+    staging.execute(
+        QStringLiteral("insert into QB_Match (kind, mode, qb_text, kelvora_number, "
+                       "made_at) values (?, ?, ?, ?, ?)"),
+        {kindLetter(match.kind), match.mode, match.qbText, match.kelvoraNumber, match.madeAt});
 }
 
 void forgetMatch(Database& staging, qint64 id)
