@@ -83,8 +83,8 @@ std::optional<qint64> LineMatcher::heldNumber(const RememberedMatch* match)
 {
     if (!match || match->kelvoraNumber == 0)
         return std::nullopt;
-    const QSet<qint64>& held = match->kind == MatchKind::Customer ? m_kelvora.customerNumbers()
-                                                                  : m_kelvora.itemNumbers();
+    const QSet<qint64>& held =
+        match->kind == MatchKind::Customer ? m_kelvora.customerNumbers() : m_kelvora.itemNumbers();
     if (held.contains(match->kelvoraNumber))
         return match->kelvoraNumber;
     if (!m_staleIds.contains(match->id)) {

@@ -62,8 +62,9 @@ void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
 {
     const QString mode =
         kind == MatchKind::Customer ? settings.CUST_VALIDATE : settings.ITEM_VALIDATE;
-    storeMatch(staging, {0, kind, mode, qbText, kelvoraNumber,
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+    storeMatch(staging,
+               {0, kind, mode, qbText, kelvoraNumber,
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
 }
 
 } // namespace halvane

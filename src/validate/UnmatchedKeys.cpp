@@ -83,8 +83,9 @@ UnmatchedLists unmatchedKeys(Database& staging, const Settings& settings)
         if (line.itemNumber == 0) {
             const MatchKey key = itemKey(itemMode, line.item);
             if (!memory.item(key))
-                items.add(key, itemMode == ItemMatch::Description ? line.item.description
-                                                                   : line.item.itemName,
+                items.add(key,
+                          itemMode == ItemMatch::Description ? line.item.description
+                                                             : line.item.itemName,
                           line.quantity);
         }
     }

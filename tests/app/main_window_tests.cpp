@@ -68,6 +68,7 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("    mnuImportCust Retrieve Customers"),
                          QStringLiteral("    mnuViewCust View Customers"),
                          QStringLiteral("    mnuExportC Export Customers to Kelvora"),
+                         QStringLiteral("  mnuMatch Match Unmatched…"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
@@ -165,7 +166,7 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
             EXPECT_EQ(ws.entry(QLatin1String(name))->isEnabled(), c.customerExport)
                 << name << context;
         for (const char* name :
-             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit"})
+             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit", "mnuMatch"})
             EXPECT_TRUE(ws.entry(QLatin1String(name))->isEnabled()) << name << context;
         // The test is made once: removing the marker later changes nothing.
         QFile::remove(marker);
