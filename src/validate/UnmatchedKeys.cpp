@@ -2,31 +2,14 @@
 
 #include "core/ListOrder.h"
 #include "core/Session.h"
-#include "data/RowColumns.h"
 #include "validate/MatchMemory.h"
+#include "validate/SalesLineRows.h"
 
 #include <algorithm>
 
 namespace halvane {
 
 namespace {
-
-struct UnmatchedLine {
-    qint64 customerNumber;
-    qint64 itemNumber;
-    QString customerName;
-    StagedItem item;
-    double quantity;
-};
-
-const RowColumns<UnmatchedLine> unmatchedLineColumns{
-    {"C_Number", &UnmatchedLine::customerNumber},
-    {"Item_Number", &UnmatchedLine::itemNumber},
-    {"C_Name", &UnmatchedLine::customerName},
-    {"Item_Description", &UnmatchedLine::item, &StagedItem::description},
-    {"Item_Name", &UnmatchedLine::item, &StagedItem::itemName},
-    {"Quantity", &UnmatchedLine::quantity},
-};
 
 // Counts the lines of each key in the order the keys first appear.
 class KeyTally {
@@ -71,8 +54,8 @@ UnmatchedLists unmatchedKeys(Database& staging, const Settings& settings)
     const MatchMemory memory(staging, settings);
     KeyTally customers;
     KeyTally items;
-    for (const UnmatchedLine& line :
-         readRows(staging, unmatchedLineColumns,
+    for (const SalesLine& line :
+         readRows(staging, salesLineColumns,
                   QStringLiteral("from Brimwell where C_Number = 0 or Item_Number = 0 or "
                                  "C_Number is null or Item_Number is null order by id"))) {
         if (line.customerNumber == 0) {

@@ -6,30 +6,13 @@
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
 #include "validate/LineMatcher.h"
+#include "validate/SalesLineRows.h"
 
 namespace halvane {
 
 namespace {
 
 const QString validateTitle = QStringLiteral("Validate");
-
-struct SalesLine {
-    qint64 id;
-    qint64 customerNumber;
-    qint64 itemNumber;
-    QString customerName;
-    StagedItem item;
-};
-
-const RowColumns<SalesLine> salesLineColumns{
-    {"id", &SalesLine::id},
-    {"C_Number", &SalesLine::customerNumber},
-    {"Item_Number", &SalesLine::itemNumber},
-    {"C_Name", &SalesLine::customerName},
-    {"Item_Description", &SalesLine::item, &StagedItem::description},
-    {"Item_Name", &SalesLine::item, &StagedItem::itemName},
-    {"Full_Name", &SalesLine::item, &StagedItem::fullName},
-};
 
 struct StagedInventoryItem {
     qint64 id;
