@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -319,4 +320,14 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         ws.entry(QString::fromLatin1(c.entry))->trigger();
         EXPECT_EQ(ws.op.boxTexts(), QStringList{QString::fromLatin1(c.firstBox)}) << c.entry;
     }
+}
+
+TEST_F(MainWindowTest, MatchUnmatchedWithoutKelvorasFileSaysSoAndOpensNothing)
+{
+    ws.entry(QStringLiteral("mnuMatch"))->trigger();
+    ASSERT_EQ(ws.op.boxes().size(), 1);
+    EXPECT_EQ(ws.op.boxes()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(QStringLiteral("torvex.mdb was not found.")))
+        << ws.op.boxes()[0].text.toStdString();
+    EXPECT_EQ(ws.window->findChild<QDialog*>(QStringLiteral("qbMatch")), nullptr);
 }
