@@ -93,10 +93,9 @@ qbMatch::qbMatch(Database& staging, const Settings& settings, QWidget* parent)
 
     showUnmatched();
     showRemembered();
-    m_form.customerList->setFocus();
-    pick(m_form.customerList->topLevelItemCount() > 0 || m_form.itemList->topLevelItemCount() == 0
-             ? MatchKind::Customer
-             : MatchKind::Item);
+    pick(m_unmatched.customers.isEmpty() && !m_unmatched.items.isEmpty() ? MatchKind::Item
+                                                                         : MatchKind::Customer);
+    listOf(m_picked)->setFocus();
 }
 
 qbMatch::~qbMatch() = default;

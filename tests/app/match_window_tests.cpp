@@ -137,4 +137,12 @@ TEST_F(MatchWindowTest, WithEveryCustomerMatchedTheItemsComeNextAndAStaleMatchIs
     press(Qt::Key_Return);
     EXPECT_EQ(rows("select qb_text, kelvora_number from QB_Match where kind = 'I' order by id"),
               (QList<QStringList>{{"Gone", "9"}, {"Widget 10mm", "4001"}}));
+
+    // Opened again with no customer left to match, it starts on the items.
+    exec("insert into Brimwell (C_Name, Item_Description, C_Number, Item_Number) values ('x', 'Bolt', 7, 0)");
+    window.reset();
+    open();
+    EXPECT_EQ(focused(), "itemList");
+    EXPECT_EQ(child<QLabel>("kelvoraLabel")->text(), "Kelvora items");
+    EXPECT_EQ(list("itemList"), (QStringList{"Bolt | 1 | 0"}));
 }
