@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/Session.h"
 #include "data/StagingStore.h"
+#include "import/SalesLine.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QList>
@@ -46,15 +47,27 @@ ReaderSandbox::ReaderSandbox()
 
 ReaderSandbox::~ReaderSandbox() = default;
 
-void ReaderSandbox::read(ResponseReader reader, const QString& response)
+void ReaderSandbox::read(ListReader reader, const QString& response)
+{
+    readEachWay([&](CommandContext& ctx) { reader(ctx, response); });
+}
+
+void ReaderSandbox::read(SalesReader reader, const QString& response)
+{
+    readEachWay([&](CommandContext& ctx) {
+        LineValues line;
+        reader(ctx, response, line);
+    });
+}
+
+void ReaderSandbox::readEachWay(const std::function<void(CommandContext&)>& read)
 {
     for (const Settings& settings : readingSetups()) {
         Session session;
         session.settings = settings;
-        session.strResponse = response;
         UnwatchedOperator op;
         CommandContext ctx{session, op, *m_staging, {}};
-        reader(ctx);
+        read(ctx);
         emptyStagedTables();
     }
 }
