@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Text.h"
+#include "data/JournalSchema.h"
 #include "data/SettingsRow.h"
 #include "data/StagingSchema.h"
 
@@ -30,6 +31,7 @@ StagingStore::StagingStore(const QString& dbFile)
     // A damaged page can read as plausible values; nothing is read before the check.
     m_database.requireIntact();
     m_schemaNotice = prepareStagingSchema(m_database);
+    addExportJournal(m_database);
 }
 
 Settings StagingStore::getPath()

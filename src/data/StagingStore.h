@@ -16,8 +16,8 @@ QString normalisedDataPath(const QString& path);
 class StagingStore {
 public:
     // Opens the file, checks that it is intact and has the tables the program
-    // relies on, and gives the staged tables the hidden row key where the file
-    // lacks it.
+    // relies on, and gives the staged tables the hidden row key and the file
+    // the export journal where it lacks them.
     explicit StagingStore(const QString& dbFile);
 
     Database& database() { return m_database; }
