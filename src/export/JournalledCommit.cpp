@@ -4,6 +4,7 @@
 #include "data/Database.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace halvane {
 
@@ -33,7 +34,8 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
     JournalEntry entry;
     entry.kind = kind;
     entry.exportedAt = QDateTime::currentDateTime();
-    entry.kelvoraFile = kelvoraFile;
+    // The working folder may change before an undo; the file may not.
+    entry.kelvoraFile = QFileInfo(kelvoraFile).absoluteFilePath();
     return entry;
 }
 
