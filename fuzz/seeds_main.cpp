@@ -6,7 +6,6 @@
 #include "SmallCompany.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
-#include "core/Session.h"
 #include "core/Text.h"
 #include "qbxml/RequestComposer.h"
 #include "qbxml/StandInResponder.h"
@@ -84,16 +83,16 @@ QByteArray readFile(const QString& path)
 
 struct ReaderSeeds {
     const char* target;
-    int requestKind;
+    RequestKind requestKind;
     const char* requestName;
     bool dated; // a date range can select nothing
 };
 
 const ReaderSeeds readerSeeds[] = {
-    {"invoice-reader", InvoiceRequest, "invoice", true},
-    {"credit-memo-reader", CreditMemoRequest, "credit-memo", true},
-    {"customer-reader", CustomerRequest, "customer", false},
-    {"inventory-reader", InventoryRequest, "inventory", false},
+    {"invoice-reader", RequestKind::Invoices, "invoice", true},
+    {"credit-memo-reader", RequestKind::CreditMemos, "credit-memo", true},
+    {"customer-reader", RequestKind::Customers, "customer", false},
+    {"inventory-reader", RequestKind::Inventory, "inventory", false},
 };
 
 // The requests the program sends, the stand-in's answers to them, the same
@@ -103,14 +102,11 @@ void writeExchangeSeeds(const QDir& corpus, const QString& companyPath)
 {
     for (const ReaderSeeds& seeds : readerSeeds) {
         const QString target = QString::fromLatin1(seeds.target);
-        Session session;
-        session.fromDate = fuzz::smallCompanyToday.addDays(-28);
-        session.toDate = fuzz::smallCompanyToday;
-        buildRequest(session, seeds.requestKind);
+        const QString request = buildRequest(
+            seeds.requestKind, fuzz::smallCompanyToday.addDays(-28), fuzz::smallCompanyToday);
         writeSeed(corpus, QStringLiteral("stand-in-request"),
-                  QString::fromLatin1(seeds.requestName) + QStringLiteral(".xml"),
-                  session.strRequest.toUtf8());
-        const QByteArray answer = answerQbxmlRequest(companyPath, session.strRequest);
+                  QString::fromLatin1(seeds.requestName) + QStringLiteral(".xml"), request.toUtf8());
+        const QByteArray answer = answerQbxmlRequest(companyPath, request);
         writeSeed(corpus, target, QStringLiteral("answer.xml"), trimmedResponses(answer));
         writeSeed(corpus, target, QStringLiteral("warning.xml"),
                   trimmedResponses(answer, ToldStatus{"530", "Warning"}));
@@ -119,10 +115,10 @@ void writeExchangeSeeds(const QDir& corpus, const QString& companyPath)
 
         if (!seeds.dated)
             continue;
-        session.fromDate = session.toDate = QDate(2000, 1, 1);
-        buildRequest(session, seeds.requestKind);
+        const QDate nothingSold(2000, 1, 1);
         writeSeed(corpus, target, QStringLiteral("nothing-found.xml"),
-                  answerQbxmlRequest(companyPath, session.strRequest));
+                  answerQbxmlRequest(companyPath,
+                                     buildRequest(seeds.requestKind, nothingSold, nothingSold)));
     }
     writeSeed(corpus, QStringLiteral("stand-in-company"), QStringLiteral("company.qbxml"),
               trimmedResponses(readFile(companyPath)));

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/Session.h"
 #include "data/StagingStore.h"
+#include "import/SalesLine.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QList>
@@ -46,17 +47,24 @@ ReaderSandbox::ReaderSandbox()
 
 ReaderSandbox::~ReaderSandbox() = default;
 
-void ReaderSandbox::read(ResponseReader reader, const QString& response)
+void ReaderSandbox::read(ListReader reader, const QString& response)
 {
     for (const Settings& settings : readingSetups()) {
         Session session;
         session.settings = settings;
-        session.strResponse = response;
         UnwatchedOperator op;
         CommandContext ctx{session, op, *m_staging, {}};
-        reader(ctx);
+        reader(ctx, response);
         emptyStagedTables();
     }
+}
+
+void ReaderSandbox::read(SalesReader reader, const QString& response)
+{
+    read([reader](CommandContext& ctx, const QString& text) {
+        LineValues line;
+        return reader(ctx, text, line);
+    }, response);
 }
 
 void ReaderSandbox::emptyStagedTables()

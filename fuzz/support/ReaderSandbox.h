@@ -5,12 +5,14 @@
 
 namespace halvane {
 struct CommandContext;
+struct LineValues;
 class StagingStore;
 } // namespace halvane
 
 namespace halvane::fuzz {
 
-using ResponseReader = bool (*)(CommandContext& ctx);
+using ListReader = bool (*)(CommandContext& ctx, const QString& response);
+using SalesReader = bool (*)(CommandContext& ctx, const QString& response, LineValues& line);
 
 // A staging database of its own in a temporary folder, for reading one
 // response after another: each read starts from a new session and empty
@@ -21,7 +23,9 @@ public:
     ~ReaderSandbox();
 
     // Reads the response once under each way of setting the reading up.
-    void read(ResponseReader reader, const QString& response);
+    void read(ListReader reader, const QString& response);
+    // The same, each time from a line with nothing carried over.
+    void read(SalesReader reader, const QString& response);
 
 private:
     void emptyStagedTables();

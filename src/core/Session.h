@@ -22,21 +22,6 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// The values of the sales line being read; they carry over between lines and
-// between calls, and only the readers reset them.
-struct LineValues {
-    QDate txnDate;
-    QString refNumber;
-    QString custName;
-    QString itemFullName;
-    QString itemName;
-    QString itemGroup;
-    QString itemDesc;
-    QString descRef;
-    double itemQty = 0;
-    double itemRate = 0;
-};
-
 // Everything that lives for the whole run of the program.
 struct Session {
     QString DBFILE = QStringLiteral("brimwell.mdb");
@@ -46,11 +31,14 @@ struct Session {
 
     QDate fromDate;
     QDate toDate;
+    // The last request and response, kept by the query commands between commands.
     QString strRequest;
     QString strResponse;
     double lineCount = 0;
     double retrievedCount = 0;
-    LineValues line;
+    // The date of the sales record read last, which the sales query commands
+    // carry to the next one: a record without a date takes it.
+    QDate lastTxnDate;
 };
 
 } // namespace halvane

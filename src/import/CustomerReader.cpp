@@ -30,9 +30,10 @@ void readBillAddress(const XmlNode& address, CustomerValues& customer)
 
 } // namespace
 
-bool readCustomerResponse(CommandContext& ctx)
+bool readCustomerResponse(CommandContext& ctx, const QString& response)
 {
-    return readResponse(ctx, u"CustomerQueryRs", u"CustomerRet", ctx.session.retrievedCount,
+    return readResponse(ctx, response, u"CustomerQueryRs", u"CustomerRet",
+                        ctx.session.retrievedCount,
                         [&](const XmlNode& record, StagingBatch& batch) {
                             CustomerValues customer;
                             for (const XmlNode& child : record.childNodes()) {

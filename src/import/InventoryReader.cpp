@@ -58,9 +58,9 @@ bool selectItem(const Settings& settings, ItemValues& item, double quantity)
 
 } // namespace
 
-bool readInventoryResponse(CommandContext& ctx)
+bool readInventoryResponse(CommandContext& ctx, const QString& response)
 {
-    return readResponse(ctx, u"ItemInventoryQueryRs", u"ItemInventoryRet",
+    return readResponse(ctx, response, u"ItemInventoryQueryRs", u"ItemInventoryRet",
                         ctx.session.retrievedCount,
                         [&](const XmlNode& record, StagingBatch& batch) {
                             ItemValues item = readItem(ctx, record);

@@ -1,32 +1,35 @@
 #include "import/QueryCommands.h"
 
 #include "core/CommandContext.h"
-#include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "import/ResponseReaders.h"
 #include "qbxml/RequestComposer.h"
+#include "qbxml/RequestExchange.h"
 
-#include <QScopeGuard>
-#include <QStringList>
+#include <functional>
 
 namespace halvane {
 
 namespace {
 
-const QString applicationId = QStringLiteral("123");
-const QString applicationName = QStringLiteral("qbQuery");
-const QString openCompanyFile; // empty: the company file open in QuickBooks
-const int openModeDoNotCare = 2;
+using ReadResponse = std::function<void(const QString& response)>;
+using ReadSalesResponse = bool (*)(CommandContext&, const QString&, LineValues&);
 
-void runQueryCommand(CommandContext& ctx, int requestKind, bool (*readResponse)(CommandContext&))
+void runQueryCommand(CommandContext& ctx, RequestKind kind, const ReadResponse& read)
 {
+    Session& session = ctx.session;
     try {
-        ctx.session.strRequest.clear();
-        ctx.session.strResponse.clear();
-        buildRequest(ctx.session, requestKind);
-        sendRequest(ctx);
-        readResponse(ctx);
+        session.strRequest.clear();
+        session.strResponse.clear();
+        session.strRequest = buildRequest(kind, session.fromDate, session.toDate);
+        try {
+            session.strResponse = sendRequest(ctx.op, ctx.newRequestProcessor, session.strRequest);
+        } catch (const UnclosedExchange& unclosed) {
+            session.strResponse = unclosed.response();
+            throw;
+        }
+        read(session.strResponse);
     } catch (const Failure& failure) {
         ctx.op.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
     } catch (const std::exception& error) {
@@ -35,52 +38,39 @@ void runQueryCommand(CommandContext& ctx, int requestKind, bool (*readResponse)(
     }
 }
 
-} // namespace
-
-void sendRequest(CommandContext& ctx)
+// Sales records without a date take the one read last, even by the query before.
+void runSalesQuery(CommandContext& ctx, RequestKind kind, ReadSalesResponse readSales)
 {
-    Session& session = ctx.session;
-    session.strResponse.clear();
-    if (!ctx.newRequestProcessor) {
-        throw Failure(QStringLiteral("Could not start QuickBooks: no QuickBooks request processor "
-                                     "is available on this system."));
-    }
-    // Notices arrive on the exchange's thread; the operator hears them on this one.
-    QStringList notices;
-    const auto showNotices = qScopeGuard([&] {
-        for (const QString& notice : std::as_const(notices))
-            ctx.op.status(notice);
-    });
-    // One thread creates, uses and drops the processor, as COM requires.
-    ctx.op.waitForQuickBooks([&] {
-        const std::unique_ptr<RequestProcessor> processor = ctx.newRequestProcessor();
-        processor->setNoticeReceiver([&notices](const QString& text) { notices.append(text); });
-        processor->OpenConnection(applicationId, applicationName);
-        const QString ticket = processor->BeginSession(openCompanyFile, openModeDoNotCare);
-        session.strResponse = processor->ProcessRequest(ticket, session.strRequest);
-        processor->EndSession(ticket);
-        processor->CloseConnection();
+    runQueryCommand(ctx, kind, [&](const QString& response) {
+        LineValues line;
+        line.txnDate = ctx.session.lastTxnDate;
+        readSales(ctx, response, line);
+        ctx.session.lastTxnDate = line.txnDate;
     });
 }
 
+} // namespace
+
 void runQuery(CommandContext& ctx)
 {
-    runQueryCommand(ctx, InvoiceRequest, readInvoiceResponse);
+    runSalesQuery(ctx, RequestKind::Invoices, readInvoiceResponse);
 }
 
 void runCreditQuery(CommandContext& ctx)
 {
-    runQueryCommand(ctx, CreditMemoRequest, readCreditMemoResponse);
+    runSalesQuery(ctx, RequestKind::CreditMemos, readCreditMemoResponse);
 }
 
 void runCustomerQuery(CommandContext& ctx)
 {
-    runQueryCommand(ctx, CustomerRequest, readCustomerResponse);
+    runQueryCommand(ctx, RequestKind::Customers,
+                    [&](const QString& response) { readCustomerResponse(ctx, response); });
 }
 
 void runInventoryQuery(CommandContext& ctx)
 {
-    runQueryCommand(ctx, InventoryRequest, readInventoryResponse);
+    runQueryCommand(ctx, RequestKind::Inventory,
+                    [&](const QString& response) { readInventoryResponse(ctx, response); });
 }
 
 } // namespace halvane

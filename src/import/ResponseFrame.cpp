@@ -3,7 +3,6 @@
 #include "core/CommandContext.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
-#include "core/Session.h"
 #include "data/StagingStore.h"
 #include "import/StagingBatch.h"
 #include "qbxml/XmlDocument.h"
@@ -59,12 +58,12 @@ std::optional<QString> readRecords(Operator& op, const XmlDocument& document,
 
 } // namespace
 
-bool readResponse(CommandContext& ctx, QAnyStringView responseElement, QAnyStringView recordElement,
-                  double& storedRows, const RecordReader& readRecord)
+bool readResponse(CommandContext& ctx, const QString& response, QAnyStringView responseElement,
+                  QAnyStringView recordElement, double& storedRows, const RecordReader& readRecord)
 {
     Operator& op = ctx.op;
     XmlDocument document;
-    if (!document.loadXml(ctx.session.strResponse)) {
+    if (!document.loadXml(response)) {
         op.inform(QStringLiteral("loadXML failed, reason: ") + document.parseErrorReason(),
                   errorTitle, MessageIcon::Exclamation);
         return false;

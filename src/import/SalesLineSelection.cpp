@@ -1,16 +1,13 @@
 #include "import/SalesLineSelection.h"
 
-#include "core/CommandContext.h"
 #include "core/Session.h"
 #include "core/Text.h"
 #include "import/StagingBatch.h"
 
 namespace halvane {
 
-void selectSalesLine(CommandContext& ctx, StagingBatch& batch)
+void selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch)
 {
-    LineValues& line = ctx.session.line;
-    const Settings& settings = ctx.session.settings;
     if (line.itemQty == 0)
         return;
     if (settings.SELECT_ITEMS) {
@@ -20,13 +17,12 @@ void selectSalesLine(CommandContext& ctx, StagingBatch& batch)
         if (!withoutMark.isEmpty()) // a lone select character stays
             line.itemDesc = withoutMark;
     }
-    addMyItem(ctx, batch);
+    addMyItem(settings, line, batch);
 }
 
-void addMyItem(CommandContext& ctx, StagingBatch& batch)
+void addMyItem(const Settings& settings, const LineValues& line, StagingBatch& batch)
 {
-    const QString group = trimmedBlanks(ctx.session.settings.GROUP_SELECT);
-    const LineValues& line = ctx.session.line;
+    const QString group = trimmedBlanks(settings.GROUP_SELECT);
     if (!group.isEmpty() && line.itemGroup.toUpper() != group.toUpper())
         return;
     batch.addSalesLine(line);

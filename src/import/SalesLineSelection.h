@@ -2,16 +2,17 @@
 
 namespace halvane {
 
-struct CommandContext;
+struct LineValues;
+struct Settings;
 class StagingBatch;
 
 // The selection every sales line read goes through: lines with a zero quantity
 // and, with selected items only, lines whose description lacks the select
 // character are dropped; the others reach addMyItem.
-void selectSalesLine(CommandContext& ctx, StagingBatch& batch);
+void selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch);
 
 // The group test, then one staged row; the reading frame counts it in lineCount
 // once the batch is stored.
-void addMyItem(CommandContext& ctx, StagingBatch& batch);
+void addMyItem(const Settings& settings, const LineValues& line, StagingBatch& batch);
 
 } // namespace halvane

@@ -38,10 +38,9 @@ void readItemRef(const XmlNode& itemRef, LineValues& line, const Settings& setti
     }
 }
 
-void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
+void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign, LineValues& line,
               StagingBatch& batch)
 {
-    LineValues& line = ctx.session.line;
     const Settings& settings = ctx.session.settings;
     line.itemQty = 0;
     line.itemRate = 0;
@@ -71,10 +70,10 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
     ctx.op.status(line.refNumber + QStringLiteral(" Date: ") + operatorDate(line.txnDate) +
                   QStringLiteral("  Item: ") + line.itemDesc + QStringLiteral("  Qty: ") +
                   plainNumber(line.itemQty));
-    selectSalesLine(ctx, batch);
+    selectSalesLine(settings, line, batch);
 }
 
-void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef)
+void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues& line)
 {
     for (const XmlNode& child : customerRef.childNodes()) {
         if (!child.hasName(u"FullName"))
@@ -83,16 +82,16 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef)
             ctx.op, child.text(), ctx.session.settings.WARNING_CUSTOMER,
             QStringLiteral("Warning: Customer name > 30 characters: "),
             QStringLiteral("Customer Name Too Long"));
-        ctx.session.line.custName = leftChars(trimmed, 30);
+        line.custName = leftChars(trimmed, 30);
     }
 }
 
-bool readSalesResponse(CommandContext& ctx, const SalesElements& elements)
+bool readSalesResponse(CommandContext& ctx, const QString& response,
+                       const SalesElements& elements, LineValues& line)
 {
     return readResponse(
-        ctx, elements.response, elements.record, ctx.session.lineCount,
+        ctx, response, elements.response, elements.record, ctx.session.lineCount,
         [&](const XmlNode& record, StagingBatch& batch) {
-            LineValues& line = ctx.session.line;
             // The date is kept: a record without one takes the date read last.
             line.custName.clear();
             line.refNumber.clear();
@@ -102,24 +101,25 @@ bool readSalesResponse(CommandContext& ctx, const SalesElements& elements)
                 else if (child.hasName(u"RefNumber"))
                     line.refNumber = leftChars(trimmedBlanks(child.text()), 50);
                 else if (child.hasName(u"CustomerRef"))
-                    readCustomerRef(ctx, child);
+                    readCustomerRef(ctx, child, line);
                 else if (child.hasName(elements.line))
-                    readLine(ctx, child, elements.quantitySign, batch);
+                    readLine(ctx, child, elements.quantitySign, line, batch);
             }
         });
 }
 
 } // namespace
 
-bool readInvoiceResponse(CommandContext& ctx)
+bool readInvoiceResponse(CommandContext& ctx, const QString& response, LineValues& line)
 {
-    return readSalesResponse(ctx, {u"InvoiceQueryRs", u"InvoiceRet", u"InvoiceLineRet", 1});
+    return readSalesResponse(ctx, response,
+                             {u"InvoiceQueryRs", u"InvoiceRet", u"InvoiceLineRet", 1}, line);
 }
 
-bool readCreditMemoResponse(CommandContext& ctx)
+bool readCreditMemoResponse(CommandContext& ctx, const QString& response, LineValues& line)
 {
-    return readSalesResponse(ctx,
-                             {u"CreditMemoQueryRs", u"CreditMemoRet", u"CreditMemoLineRet", -1});
+    return readSalesResponse(
+        ctx, response, {u"CreditMemoQueryRs", u"CreditMemoRet", u"CreditMemoLineRet", -1}, line);
 }
 
 } // namespace halvane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Session.h"
 #include "data/Database.h"
+#include "import/SalesLine.h"
 
 #include <QSqlQuery>
 #include <optional>

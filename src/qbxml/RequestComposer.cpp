@@ -1,6 +1,5 @@
 #include "qbxml/RequestComposer.h"
 
-#include "core/Session.h"
 #include "qbxml/XMLBuilder.h"
 
 namespace halvane {
@@ -26,12 +25,13 @@ void addRequestHeader(XMLBuilder& builder)
                          {QStringLiteral("stopOnError")}, 1);
 }
 
-void addTransactionQuery(XMLBuilder& builder, const QString& queryTag, const Session& session)
+void addTransactionQuery(XMLBuilder& builder, const QString& queryTag, const QDate& fromDate,
+                         const QDate& toDate)
 {
     builder.AddAggregate(queryTag, {requestIdName}, {QString()}, 1);
     builder.AddAggregateTagOnly(QStringLiteral("TxnDateRangeFilter"));
-    builder.AddElement(QStringLiteral("FromTxnDate"), qbxmlDate(session.fromDate));
-    builder.AddElement(QStringLiteral("ToTxnDate"), qbxmlDate(session.toDate));
+    builder.AddElement(QStringLiteral("FromTxnDate"), qbxmlDate(fromDate));
+    builder.AddElement(QStringLiteral("ToTxnDate"), qbxmlDate(toDate));
     builder.AddEndAggregate(QStringLiteral("TxnDateRangeFilter"));
     builder.AddElement(QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
     builder.AddEndAggregate(queryTag);
@@ -43,14 +43,14 @@ void addListQuery(XMLBuilder& builder, const QString& queryTag)
     builder.AddEndAggregate(queryTag);
 }
 
-void addInvoiceQuery(XMLBuilder& builder, const Session& session)
+void addInvoiceQuery(XMLBuilder& builder, const QDate& fromDate, const QDate& toDate)
 {
-    addTransactionQuery(builder, QStringLiteral("InvoiceQueryRq"), session);
+    addTransactionQuery(builder, QStringLiteral("InvoiceQueryRq"), fromDate, toDate);
 }
 
-void addCreditMemoQuery(XMLBuilder& builder, const Session& session)
+void addCreditMemoQuery(XMLBuilder& builder, const QDate& fromDate, const QDate& toDate)
 {
-    addTransactionQuery(builder, QStringLiteral("CreditMemoQueryRq"), session);
+    addTransactionQuery(builder, QStringLiteral("CreditMemoQueryRq"), fromDate, toDate);
 }
 
 void addCustomerQuery(XMLBuilder& builder)
@@ -71,27 +71,27 @@ void addRequestFooter(XMLBuilder& builder)
 
 } // namespace
 
-void buildRequest(Session& session, int requestKind)
+QString buildRequest(RequestKind kind, const QDate& fromDate, const QDate& toDate)
 {
     XMLBuilder builder;
     builder.Init();
     addRequestHeader(builder);
-    switch (requestKind) {
-    case CustomerRequest:
+    switch (kind) {
+    case RequestKind::Invoices:
+        addInvoiceQuery(builder, fromDate, toDate);
+        break;
+    case RequestKind::Customers:
         addCustomerQuery(builder);
         break;
-    case InventoryRequest:
+    case RequestKind::Inventory:
         addInventoryQuery(builder);
         break;
-    case CreditMemoRequest:
-        addCreditMemoQuery(builder, session);
-        break;
-    default:
-        addInvoiceQuery(builder, session);
+    case RequestKind::CreditMemos:
+        addCreditMemoQuery(builder, fromDate, toDate);
         break;
     }
     addRequestFooter(builder);
-    session.strRequest = builder.GetXML();
+    return builder.GetXML();
 }
 
 } // namespace halvane

@@ -1,24 +1,17 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace halvane {
 
-struct Session;
-
 // The system identifier of the qbXML DOCTYPE: the SDK publisher's developer site.
 inline const QString qbxmlSystemId = QStringLiteral("http://developer.intuit.com");
 
-// Request kinds; any other value asks for invoices.
-enum RequestKind {
-    InvoiceRequest = 0,
-    CustomerRequest = 1,
-    InventoryRequest = 2,
-    CreditMemoRequest = 3
-};
+enum class RequestKind { Invoices, Customers, Inventory, CreditMemos };
 
-// Composes the qbXML query of that kind into session.strRequest. Invoice and
-// credit memo queries cover session.fromDate to session.toDate with their lines.
-void buildRequest(Session& session, int requestKind);
+// The qbXML query of that kind. Invoice and credit memo queries cover fromDate
+// to toDate with their lines; the list queries ignore the dates.
+QString buildRequest(RequestKind kind, const QDate& fromDate = {}, const QDate& toDate = {});
 
 } // namespace halvane

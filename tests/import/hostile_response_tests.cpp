@@ -11,17 +11,25 @@ namespace {
 
 const QString field = QStringLiteral("FIELD"); // where a case puts its text
 
+// The sales readers as at the program's start, with nothing carried over.
+template <bool (*readSales)(CommandContext&, const QString&, LineValues&)>
+bool readFromStart(CommandContext& ctx, const QString& response)
+{
+    LineValues line;
+    return readSales(ctx, response, line);
+}
+
 struct Reader {
     const char* name;
-    bool (*read)(CommandContext&);
+    bool (*read)(CommandContext&, const QString&);
     QString responseElement;
     QString record; // holds field
 };
 
 const Reader readers[] = {
-    {"invoices", readInvoiceResponse, QStringLiteral("InvoiceQueryRs"),
+    {"invoices", readFromStart<readInvoiceResponse>, QStringLiteral("InvoiceQueryRs"),
      invoice("2005-01-10", "1001", "Brook Farm", invoiceLine("Bolt", field, "2"))},
-    {"credit memos", readCreditMemoResponse, QStringLiteral("CreditMemoQueryRs"),
+    {"credit memos", readFromStart<readCreditMemoResponse>, QStringLiteral("CreditMemoQueryRs"),
      salesRecord("CreditMemoRet", "2005-01-10", "C1", "Brook Farm",
                  salesLine("CreditMemoLineRet", "Bolt", field, "2"))},
     {"customers", readCustomerResponse, QStringLiteral("CustomerQueryRs"),
@@ -38,8 +46,7 @@ protected:
     {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        session.strResponse = response;
-        reader.read(context);
+        reader.read(context, response);
         return fresh.boxes();
     }
 

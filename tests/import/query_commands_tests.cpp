@@ -1,3 +1,4 @@
+#include "ResponseText.h"
 #include "SampleCompany.h"
 #include "StagingFixture.h"
 #include "core/Errors.h"
@@ -31,11 +32,9 @@ protected:
 
     void writeCompany() { writeFile(path(StandInProcessor::companyFileName), sampleCompany); }
 
-    QString expectedRequest(int kind) const
+    QString expectedRequest(RequestKind kind) const
     {
-        Session copy = session;
-        buildRequest(copy, kind);
-        return copy.strRequest;
+        return buildRequest(kind, session.fromDate, session.toDate);
     }
 
     std::shared_ptr<StandInJournal> journal = std::make_shared<StandInJournal>();
@@ -71,7 +70,42 @@ private:
     QStringList& m_calls;
 };
 
+// Answers each request with the next of its responses.
+class AnsweringProcessor : public RequestProcessor {
+public:
+    explicit AnsweringProcessor(QStringList& responses) : m_responses(responses) {}
+
+    void OpenConnection(const QString&, const QString&) override {}
+    QString BeginSession(const QString&, int) override { return QStringLiteral("ticket"); }
+    QString ProcessRequest(const QString&, const QString&) override
+    {
+        return m_responses.takeFirst();
+    }
+    void EndSession(const QString&) override {}
+    void CloseConnection() override {}
+
+private:
+    QStringList& m_responses;
+};
+
 } // namespace
+
+TEST_F(QueryCommandsTest, ACreditMemoWithoutADateTakesTheDateOfTheInvoiceReadLast)
+{
+    QStringList responses{
+        invoiceResponse(invoice("2005-01-20", "1001", "A", invoiceLine("X", "sold", "2"))),
+        qbxmlResponse("CreditMemoQueryRs",
+                      salesRecord("CreditMemoRet", QString(), "C1", "A",
+                                  salesLine("CreditMemoLineRet", "X", "returned", "1")))};
+    ctx->newRequestProcessor = [&responses] {
+        return std::make_unique<AnsweringProcessor>(responses);
+    };
+    runQuery(*ctx);
+    runCreditQuery(*ctx);
+    EXPECT_EQ(rows("select Invoice_Ref, Invoice_Date from Brimwell order by id"),
+              (QList<QStringList>{{"1001", "2005-01-20"}, {"C1", "2005-01-20"}}));
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
 
 TEST_F(QueryCommandsTest, TheExchangeNamesTheApplicationAndTakesTheOpenCompanyFileAsItIsOpen)
 {
@@ -81,7 +115,7 @@ TEST_F(QueryCommandsTest, TheExchangeNamesTheApplicationAndTakesTheOpenCompanyFi
     EXPECT_EQ(calls, (QStringList{QStringLiteral("OpenConnection(123, qbQuery)"),
                                   QStringLiteral("BeginSession(, 2)"),
                                   QStringLiteral("ProcessRequest(ticket-7, ") +
-                                      expectedRequest(CustomerRequest) + u')',
+                                      expectedRequest(RequestKind::Customers) + u')',
                                   QStringLiteral("EndSession(ticket-7)"),
                                   QStringLiteral("CloseConnection()"), QStringLiteral("dropped")}));
     EXPECT_TRUE(op.boxes().isEmpty());
@@ -151,7 +185,7 @@ TEST_F(QueryCommandsTest, AFailingStepIsShownAndWhatItOpenedIsCleanedUpByTheProc
                   QList<Box>{
                       errorBox(QStringLiteral("QuickBooks refused: step %1").arg(int(c.failing)))});
         EXPECT_EQ(journal->operations(), c.operations);
-        EXPECT_EQ(session.strRequest, expectedRequest(InvoiceRequest));
+        EXPECT_EQ(session.strRequest, expectedRequest(RequestKind::Invoices));
         EXPECT_EQ(session.strResponse.isEmpty(), !c.responseKept) << int(c.failing);
     }
     EXPECT_EQ(count(QStringLiteral("Brimwell")), 0); // the reader never ran
@@ -167,9 +201,9 @@ TEST_F(QueryCommandsTest, BothTextsAreEmptiedBeforeTheRequestIsComposed)
         throw std::runtime_error("no COM on this machine");
     };
     runCustomerQuery(*ctx);
-    EXPECT_EQ(seen, (QStringList{expectedRequest(CustomerRequest), QString()}));
+    EXPECT_EQ(seen, (QStringList{expectedRequest(RequestKind::Customers), QString()}));
     EXPECT_EQ(op.boxes(), QList<Box>{errorBox(QStringLiteral("no COM on this machine"))});
-    EXPECT_EQ(session.strRequest, expectedRequest(CustomerRequest));
+    EXPECT_EQ(session.strRequest, expectedRequest(RequestKind::Customers));
     EXPECT_TRUE(session.strResponse.isEmpty());
 }
 
@@ -188,14 +222,14 @@ TEST_F(QueryCommandsTest, EachCommandSendsItsOwnRequestAndKeepsTheResponse)
     writeCompany();
     struct Case {
         void (*command)(CommandContext&);
-        int kind;
+        RequestKind kind;
         const char* response;
     };
     const Case cases[] = {
-        {runQuery, InvoiceRequest, "<InvoiceQueryRs requestID=\"\" statusCode=\"0\""},
-        {runCreditQuery, CreditMemoRequest, "<CreditMemoQueryRs requestID=\"\" statusCode=\"0\""},
-        {runCustomerQuery, CustomerRequest, "<CustomerQueryRs requestID=\"\" statusCode=\"0\""},
-        {runInventoryQuery, InventoryRequest,
+        {runQuery, RequestKind::Invoices, "<InvoiceQueryRs requestID=\"\" statusCode=\"0\""},
+        {runCreditQuery, RequestKind::CreditMemos, "<CreditMemoQueryRs requestID=\"\" statusCode=\"0\""},
+        {runCustomerQuery, RequestKind::Customers, "<CustomerQueryRs requestID=\"\" statusCode=\"0\""},
+        {runInventoryQuery, RequestKind::Inventory,
          "<ItemInventoryQueryRs requestID=\"\" statusCode=\"0\""},
     };
     for (const Case& c : cases) {
@@ -235,6 +269,6 @@ TEST_F(QueryCommandsTest, ImportDataWithoutACompanyFileReportsBothQueriesAndComp
     EXPECT_EQ(journal->operations(),
               (QStringList{"OpenConnection", "BeginSession", "CloseConnection", "OpenConnection",
                            "BeginSession", "CloseConnection"}));
-    EXPECT_EQ(session.strRequest, expectedRequest(CreditMemoRequest));
+    EXPECT_EQ(session.strRequest, expectedRequest(RequestKind::CreditMemos));
     EXPECT_TRUE(session.strResponse.isEmpty());
 }

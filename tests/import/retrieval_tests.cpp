@@ -88,9 +88,8 @@ protected:
     {
         exec("delete from QB_Inventory");
         op = ScriptedOperator();
-        session.strResponse = qbxmlResponse("ItemInventoryQueryRs", items);
         session.retrievedCount = 0;
-        readInventoryResponse(*ctx);
+        readInventoryResponse(*ctx, qbxmlResponse("ItemInventoryQueryRs", items));
         return rows("select Item_Description, Full_Name, Item_Name, Quantity_OnHand, Item_Number from QB_Inventory order by id");
     }
 };

@@ -17,9 +17,10 @@ class SalesReaderTest : public StagingFixture {
 protected:
     bool readInvoices(const QString& invoices, const QString& status = statusOk)
     {
-        session.strResponse = invoiceResponse(invoices, status);
-        return readInvoiceResponse(*ctx);
+        return readInvoiceResponse(*ctx, invoiceResponse(invoices, status), line);
     }
+
+    LineValues line;
 };
 
 TEST_F(SalesReaderTest, StagesEveryLineWithItsInvoiceValues)
@@ -69,8 +70,7 @@ TEST_F(SalesReaderTest, StatusSeveritiesAndUnreadableResponses)
     for (const Case& c : cases) {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        session.strResponse = c.response;
-        EXPECT_EQ(readInvoiceResponse(context), c.result) << c.name;
+        EXPECT_EQ(readInvoiceResponse(context, c.response, line), c.result) << c.name;
         EXPECT_EQ(fresh.boxes(), c.boxes) << c.name;
         EXPECT_EQ(count("Brimwell"), c.rows) << c.name;
         exec("delete from Brimwell");
@@ -82,8 +82,7 @@ TEST_F(SalesReaderTest, MalformedResponsesGiveTheParserReason)
     for (const QString& text : {QString(), QStringLiteral("<QBXML><InvoiceQueryRs>"), QStringLiteral("not xml")}) {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        session.strResponse = text;
-        EXPECT_FALSE(readInvoiceResponse(context));
+        EXPECT_FALSE(readInvoiceResponse(context, text, line));
         ASSERT_EQ(fresh.boxes().size(), 1);
         EXPECT_TRUE(fresh.boxes()[0].text.startsWith("loadXML failed, reason: ")) << fresh.boxes()[0].text.toStdString();
         EXPECT_GT(fresh.boxes()[0].text.size(), QStringLiteral("loadXML failed, reason: ").size());
@@ -223,14 +222,14 @@ TEST_F(SalesReaderTest, EmptyDescriptionPassesAnEmptySelectCharacter)
 
 TEST_F(SalesReaderTest, CreditMemosAreNegated)
 {
-    session.strResponse = qbxmlResponse(
+    const QString response = qbxmlResponse(
         "CreditMemoQueryRs",
         salesRecord("CreditMemoRet", "2026-12-15", "CM-1", "A",
                     salesLine("CreditMemoLineRet", "X", "returned", "2", "10") +
                         salesLine("CreditMemoLineRet", "Y", "zero", "0") +
                         salesLine("CreditMemoLineRet", "Z", "negative", "-3", "-4")) +
             salesRecord("InvoiceRet", "2026-12-15", "ignored", "A", invoiceLine("X", "not a credit memo", "1")));
-    EXPECT_TRUE(readCreditMemoResponse(*ctx));
+    EXPECT_TRUE(readCreditMemoResponse(*ctx, response, line));
     EXPECT_EQ(rows("select Item_Description, Quantity, Price from Brimwell order by id"),
               (QList<QStringList>{{"returned", "-2", "10"}, {"negative", "3", "-4"}}));
     EXPECT_EQ(op.statuses(), (QStringList{"CM-1 Date: 12/15/2026  Item: returned  Qty: -2",

@@ -1,4 +1,3 @@
-#include "core/Session.h"
 #include "qbxml/RequestComposer.h"
 
 #include <gtest/gtest.h>
@@ -62,31 +61,27 @@ const QString inventoryRequest = QStringLiteral(
 TEST(RequestComposerTest, EachKindComposesItsRequestCharacterForCharacter)
 {
     struct Case {
-        int kind;
+        RequestKind kind;
         const QString& expected;
     };
     const Case cases[] = {
-        {0, invoiceRequest},    {1, customerRequest}, {2, inventoryRequest},
-        {3, creditMemoRequest}, {4, invoiceRequest},  {-1, invoiceRequest},
+        {RequestKind::Invoices, invoiceRequest},
+        {RequestKind::Customers, customerRequest},
+        {RequestKind::Inventory, inventoryRequest},
+        {RequestKind::CreditMemos, creditMemoRequest},
     };
     for (const Case& c : cases) {
-        Session session;
-        session.fromDate = QDate(2005, 1, 1);
-        session.toDate = QDate(2005, 1, 31);
-        session.strRequest = QStringLiteral("left over");
-        buildRequest(session, c.kind);
-        EXPECT_EQ(session.strRequest, c.expected) << "kind " << c.kind;
+        EXPECT_EQ(buildRequest(c.kind, QDate(2005, 1, 1), QDate(2005, 1, 31)), c.expected)
+            << "kind " << int(c.kind);
     }
 }
 
 TEST(RequestComposerTest, DatesAreWrittenAsGivenEvenWhenTheRangeIsReversed)
 {
-    Session session;
-    session.fromDate = QDate(2009, 12, 5);
-    session.toDate = QDate(987, 3, 1);
-    buildRequest(session, CreditMemoRequest);
-    EXPECT_TRUE(session.strRequest.contains(
+    const QString request =
+        buildRequest(RequestKind::CreditMemos, QDate(2009, 12, 5), QDate(987, 3, 1));
+    EXPECT_TRUE(request.contains(
         QStringLiteral("                <FromTxnDate>2009-12-05</FromTxnDate>\r\n"
                        "                <ToTxnDate>0987-03-01</ToTxnDate>\r\n")))
-        << session.strRequest.toStdString();
+        << request.toStdString();
 }

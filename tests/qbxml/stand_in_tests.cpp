@@ -1,6 +1,5 @@
 #include "SampleCompany.h"
 #include "core/Errors.h"
-#include "core/Session.h"
 #include "qbxml/RequestComposer.h"
 #include "qbxml/StandInProcessor.h"
 #include "qbxml/XmlDocument.h"
@@ -21,15 +20,6 @@ QString qbxmlRequest(const QString& queries, const QString& onError = QStringLit
     return QStringLiteral("<?xml version=\"1.0\" ?>\r\n<QBXML><QBXMLMsgsRq onError=\"%1\">%2"
                           "</QBXMLMsgsRq></QBXML>\r\n")
         .arg(onError, queries);
-}
-
-QString composedRequest(int kind, QDate from = {}, QDate to = {})
-{
-    Session session;
-    session.fromDate = from;
-    session.toDate = to;
-    buildRequest(session, kind);
-    return session.strRequest;
 }
 
 // The texts of one child element of every record of that name, in order.
@@ -122,18 +112,18 @@ TEST_F(StandInTest, InvoicesAndCreditMemosAreSelectedByTheirDateRangeBothEndsInc
     };
     for (const Case& c : cases) {
         XmlDocument invoices;
-        answer(composedRequest(InvoiceRequest, c.from, c.to), invoices);
+        answer(buildRequest(RequestKind::Invoices, c.from, c.to), invoices);
         EXPECT_EQ(childTexts(invoices, "InvoiceRet", "RefNumber"), c.invoices)
             << c.from.toString().toStdString();
         XmlDocument creditMemos;
-        answer(composedRequest(CreditMemoRequest, c.from, c.to), creditMemos);
+        answer(buildRequest(RequestKind::CreditMemos, c.from, c.to), creditMemos);
         EXPECT_EQ(childTexts(creditMemos, "CreditMemoRet", "RefNumber"), c.creditMemos);
     }
 }
 
 TEST_F(StandInTest, AnswerIsFramedAsQuickBooksFramesItWithRecordsCopiedWhole)
 {
-    const QString text = exchange(composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 1}));
+    const QString text = exchange(buildRequest(RequestKind::Invoices, {2005, 1, 1}, {2005, 1, 1}));
     EXPECT_TRUE(text.startsWith(QStringLiteral(
         "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n<InvoiceQueryRs requestID=\"\" "
         "statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">\n<InvoiceRet>\n")))
@@ -153,11 +143,11 @@ TEST_F(StandInTest, AnswerIsFramedAsQuickBooksFramesItWithRecordsCopiedWhole)
 
 TEST_F(StandInTest, NothingInRangeAnswersStatusOneWithoutRecords)
 {
-    for (int kind : {InvoiceRequest, CreditMemoRequest}) {
+    for (RequestKind kind : {RequestKind::Invoices, RequestKind::CreditMemos}) {
         XmlDocument response;
-        answer(composedRequest(kind, {2006, 1, 1}, {2006, 12, 31}), response);
+        answer(buildRequest(kind, {2006, 1, 1}, {2006, 12, 31}), response);
         const XmlNode status = response.documentElement().childNodes().first().childNodes().first();
-        EXPECT_EQ(status.name(), kind == InvoiceRequest ? "InvoiceQueryRs" : "CreditMemoQueryRs");
+        EXPECT_EQ(status.name(), kind == RequestKind::Invoices ? "InvoiceQueryRs" : "CreditMemoQueryRs");
         EXPECT_EQ(status.attribute("requestID"), QString());
         EXPECT_EQ(status.attribute("statusCode"), QStringLiteral("1"));
         EXPECT_EQ(status.attribute("statusSeverity"), QStringLiteral("Info"));
@@ -201,7 +191,7 @@ TEST_F(StandInTest, LinesComeOnlyWithIncludeLineItemsTrue)
 TEST_F(StandInTest, CustomersAndInventoryAreAnsweredWholeWhereverTheyStand)
 {
     XmlDocument customers;
-    answer(composedRequest(CustomerRequest), customers);
+    answer(buildRequest(RequestKind::Customers), customers);
     EXPECT_EQ(childTexts(customers, "CustomerRet", "FullName"),
               (QStringList{"Brook Farm", QStringLiteral("Caf\u00e9 & Co"), "Old Mill"}));
     EXPECT_EQ(customers.elementsByTagName("CustomerQueryRs").first().attribute("statusCode"), "0");
@@ -292,7 +282,7 @@ TEST_F(StandInTest, ACompanyFileThatDoesNotParseFailsTheRequest)
 {
     writeFile(companyPath(), QStringLiteral("<QBXML><QBXMLMsgsRs>"));
     try {
-        exchange(composedRequest(CustomerRequest));
+        exchange(buildRequest(RequestKind::Customers));
         FAIL() << "a broken company file was read";
     } catch (const Failure& failure) {
         EXPECT_TRUE(failure.description().startsWith(QStringLiteral("The company file ")))
@@ -309,17 +299,17 @@ TEST_F(StandInTest, OperationsOutOfOrderFail)
     EXPECT_THROW(processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery")),
                  Failure);
     EXPECT_THROW(
-        processor.ProcessRequest(QStringLiteral("guess"), composedRequest(CustomerRequest)),
+        processor.ProcessRequest(QStringLiteral("guess"), buildRequest(RequestKind::Customers)),
         Failure);
     const QString ticket = processor.BeginSession(QString(), 2);
     EXPECT_FALSE(ticket.isEmpty());
     EXPECT_THROW(processor.BeginSession(QString(), 2), Failure);
-    EXPECT_THROW(processor.ProcessRequest(ticket + u'x', composedRequest(CustomerRequest)),
+    EXPECT_THROW(processor.ProcessRequest(ticket + u'x', buildRequest(RequestKind::Customers)),
                  Failure);
     EXPECT_THROW(processor.CloseConnection(), Failure);
     processor.EndSession(ticket);
     EXPECT_THROW(processor.EndSession(ticket), Failure);
-    EXPECT_THROW(processor.ProcessRequest(ticket, composedRequest(CustomerRequest)), Failure);
+    EXPECT_THROW(processor.ProcessRequest(ticket, buildRequest(RequestKind::Customers)), Failure);
     processor.CloseConnection();
 }
 
@@ -363,7 +353,7 @@ TEST_F(StandInTest, EveryOperationCanBeMadeToFailWithADescription)
         journal = std::make_shared<StandInJournal>();
         journal->failAt(operation, QStringLiteral("planned failure"));
         try {
-            exchange(composedRequest(CustomerRequest));
+            exchange(buildRequest(RequestKind::Customers));
             ADD_FAILURE() << "no failure";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.description(), QStringLiteral("planned failure"));
@@ -374,8 +364,8 @@ TEST_F(StandInTest, EveryOperationCanBeMadeToFailWithADescription)
 
 TEST_F(StandInTest, EveryRequestAndResponseIsLoggedWithATimestamp)
 {
-    const QString first = composedRequest(CustomerRequest);
-    const QString second = composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 31});
+    const QString first = buildRequest(RequestKind::Customers);
+    const QString second = buildRequest(RequestKind::Invoices, {2005, 1, 1}, {2005, 1, 31});
     const QString firstResponse = exchange(first);
     const QString secondResponse = exchange(second);
     StandInProcessor processor(dir.path());
@@ -424,7 +414,7 @@ TEST_F(StandInTest, AHugeResponseIsLoggedByItsOpeningOnly)
                              "<CustomerRet><FullName>%1</FullName></CustomerRet>"
                              "</CustomerQueryRs></QBXMLMsgsRs></QBXML>")
                   .arg(longName));
-    const QString response = exchange(composedRequest(CustomerRequest));
+    const QString response = exchange(buildRequest(RequestKind::Customers));
     ASSERT_TRUE(response.contains(longName));
     QFile log(dir.filePath(StandInProcessor::exchangeLogName));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -491,16 +481,16 @@ TEST_F(StandInTest, ACompanyFileThatIsNotWellFormedIsRefusedWithItsReasonAndByte
     const QByteArray opening = "<QBXML><CustomerRet><FullName>";
     for (const Case& c : cases) {
         writeBytes(companyPath(), opening + c.name + "</FullName></CustomerRet></QBXML>");
-        EXPECT_EQ(failureOf(composedRequest(CustomerRequest)),
+        EXPECT_EQ(failureOf(buildRequest(RequestKind::Customers)),
                   QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
                       .arg(companyPath(), QString::fromUtf8(c.reason),
                            QString::number(opening.size() + c.byte)));
     }
     writeBytes(companyPath(), "<QBXML/>\n<QBXML/>");
-    EXPECT_TRUE(failureOf(composedRequest(CustomerRequest))
+    EXPECT_TRUE(failureOf(buildRequest(RequestKind::Customers))
                     .contains(QStringLiteral("Only one top level element is allowed at byte 9.")));
     writeBytes(companyPath(), "<QBXML/>\ntrailing words");
-    EXPECT_TRUE(failureOf(composedRequest(CustomerRequest))
+    EXPECT_TRUE(failureOf(buildRequest(RequestKind::Customers))
                     .contains(QStringLiteral("Text is not allowed outside the root element")));
 }
 
@@ -512,7 +502,7 @@ TEST_F(StandInTest, PercentSignsInTheFolderNameStayInTheMessage)
     writeBytes(path, "<QBXML>&#0;</QBXML>");
     StandInProcessor processor(percent.path());
     try {
-        exchange(processor, composedRequest(CustomerRequest));
+        exchange(processor, buildRequest(RequestKind::Customers));
         FAIL() << "a broken company file was read";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.description(),
@@ -534,7 +524,7 @@ TEST_F(StandInTest, ARecordWhoseDateCannotBeReadIsAnsweredAsStoredWhateverTheRan
             "<InvoiceRet><TxnDate>yesterday</TxnDate><RefNumber>words</RefNumber></InvoiceRet>"
             "<InvoiceRet><RefNumber>undated</RefNumber></InvoiceRet></QBXML>"));
     XmlDocument response;
-    answer(composedRequest(InvoiceRequest, {2005, 1, 1}, {2005, 1, 31}), response);
+    answer(buildRequest(RequestKind::Invoices, {2005, 1, 1}, {2005, 1, 31}), response);
     EXPECT_EQ(childTexts(response, "InvoiceRet", "RefNumber"),
               (QStringList{"in", "no such day", "words", "undated"}));
     EXPECT_EQ(childTexts(response, "InvoiceRet", "TxnDate"),
@@ -547,7 +537,7 @@ TEST_F(StandInTest, WhitespaceThatIsAFieldsOnlyTextIsAnsweredAsStored)
               QStringLiteral("<QBXML>\n  <ItemInventoryRet>\n    <FullName>Bolt</FullName>\n"
                              "    <SalesDesc>\t</SalesDesc>\n  </ItemInventoryRet>\n</QBXML>\n"));
     XmlDocument response;
-    answer(composedRequest(InventoryRequest), response);
+    answer(buildRequest(RequestKind::Inventory), response);
     EXPECT_EQ(childTexts(response, "ItemInventoryRet", "SalesDesc"), QStringList{"\t"});
     EXPECT_EQ(childNames(response.elementsByTagName("ItemInventoryRet").first()),
               (QStringList{"FullName", "SalesDesc"}));
@@ -560,7 +550,7 @@ TEST_F(StandInTest, AnExchangeLogThatCannotBeOpenedIsReportedOnceUntilItWorksAga
     auto exchangeNoting = [&] {
         const std::unique_ptr<RequestProcessor> processor = processors();
         processor->setNoticeReceiver([&notices](const QString& text) { notices << text; });
-        return exchange(*processor, composedRequest(CustomerRequest));
+        return exchange(*processor, buildRequest(RequestKind::Customers));
     };
     const QString logPath = dir.filePath(StandInProcessor::exchangeLogName);
     const QString expected =
@@ -592,7 +582,7 @@ TEST_F(StandInTest, AnExchangeLogCutShortByAFullDiskIsReportedAndTheAnswerStillC
     QString response;
     {
         const FileSizeLimit nearlyFull(64);
-        response = exchange(processor, composedRequest(CustomerRequest));
+        response = exchange(processor, buildRequest(RequestKind::Customers));
     }
     EXPECT_TRUE(response.contains(QStringLiteral("<CustomerRet>")));
     ASSERT_EQ(notices.size(), 1);

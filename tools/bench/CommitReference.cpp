@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "import/SalesLine.h"
 #include "data/Database.h"
 #include "import/StagingBatch.h"
 
