@@ -58,9 +58,12 @@ const RowColumns<JournalOnHand> onHandColumns{
 };
 
 const RowColumns<JournalCustomer> customerColumns{
-    {"Kelvora_Row", &JournalCustomer::kelvoraRow}, {"C_Number", &JournalCustomer::number},
-    {"c_name", &JournalCustomer::name},            {"c_address", &JournalCustomer::address},
-    {"c_city", &JournalCustomer::city},            {"c_state", &JournalCustomer::state},
+    {"Kelvora_Row", &JournalCustomer::kelvoraRow},
+    {"C_Number", &JournalCustomer::number},
+    {"c_name", &JournalCustomer::name},
+    {"c_address", &JournalCustomer::address},
+    {"c_city", &JournalCustomer::city},
+    {"c_state", &JournalCustomer::state},
     {"c_zip", &JournalCustomer::zip},
 };
 
@@ -111,10 +114,11 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
     QSqlQuery tracking =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns);
     for (const JournalTrackingRow& row : entry.tracking)
-        Database::run(tracking, {id, row.kelvoraRow, row.txnId, row.txnLineId, row.itemNumber,
-                                 row.customerNumber, row.invoiceDate, row.invoiceNumber,
-                                 row.quantity});
-    QSqlQuery onHand = prepareDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns);
+        Database::run(tracking,
+                      {id, row.kelvoraRow, row.txnId, row.txnLineId, row.itemNumber,
+                       row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity});
+    QSqlQuery onHand =
+        prepareDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns);
     for (const JournalOnHand& row : entry.onHand)
         Database::run(onHand, {id, row.itemNumber, row.before, row.after});
     QSqlQuery customers =
@@ -177,8 +181,8 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
         "where j.State = 'exported' and coalesce(t.TxnLineID, '') <> '' order by j.id"));
     QHash<QString, QList<QDateTime>> lines;
     while (query.next())
-        lines[query.value(0).toString()] << QDateTime::fromString(query.value(1).toString(),
-                                                                  timeFormat);
+        lines[query.value(0).toString()]
+            << QDateTime::fromString(query.value(1).toString(), timeFormat);
     return lines;
 }
 
@@ -197,7 +201,8 @@ JournalEntry ExportJournal::read(qint64 id)
     entry.state = valueOf(stateNames, query.value(3).toString());
     entry.tracking =
         readDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns, id);
-    entry.onHand = readDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns, id);
+    entry.onHand =
+        readDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns, id);
     entry.customers =
         readDetail(m_staging, QStringLiteral("Export_Journal_Customers"), customerColumns, id);
     entry.history =

@@ -21,28 +21,28 @@ const QList<SchemaObject> journalObjects{
     // got (pending until Kelvora's commit is known, exported, undoing, undone).
     {QStringLiteral("Export_Journal"),
      QStringLiteral("create table Export_Journal ("
-                   "id INTEGER PRIMARY KEY, Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, "
-                   "Kelvora_File TEXT NOT NULL, State TEXT NOT NULL, Undone_At TEXT)")},
+                    "id INTEGER PRIMARY KEY, Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, "
+                    "Kelvora_File TEXT NOT NULL, State TEXT NOT NULL, Undone_At TEXT)")},
     // Kelvora_Row is the row's key in Kelvora's table, so that undo removes
     // exactly the rows the export wrote.
     {QStringLiteral("Export_Journal_Tracking"),
      QStringLiteral("create table Export_Journal_Tracking ("
-                   "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
-                   "TxnID TEXT, TxnLineID TEXT, Item_Number INTEGER, C_Number INTEGER, "
-                   "Invoice_Date TEXT, Invoice_Number INTEGER, Quantity_Shipped REAL)")},
+                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
+                    "TxnID TEXT, TxnLineID TEXT, Item_Number INTEGER, C_Number INTEGER, "
+                    "Invoice_Date TEXT, Invoice_Number INTEGER, Quantity_Shipped REAL)")},
     {QStringLiteral("Export_Journal_OnHand"),
      QStringLiteral("create table Export_Journal_OnHand ("
-                   "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Item_Number INTEGER, "
-                   "OnHand_Before REAL, OnHand_After REAL)")},
+                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Item_Number INTEGER, "
+                    "OnHand_Before REAL, OnHand_After REAL)")},
     {QStringLiteral("Export_Journal_Customers"),
      QStringLiteral("create table Export_Journal_Customers ("
-                   "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
-                   "C_Number INTEGER, c_name TEXT, c_address TEXT, c_city TEXT, c_state TEXT, "
-                   "c_zip TEXT)")},
+                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
+                    "C_Number INTEGER, c_name TEXT, c_address TEXT, c_city TEXT, c_state TEXT, "
+                    "c_zip TEXT)")},
     {QStringLiteral("Export_Journal_History"),
      QStringLiteral("create table Export_Journal_History ("
-                   "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
-                   "C_Number INTEGER, Sales_Category INTEGER)")},
+                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
+                    "C_Number INTEGER, Sales_Category INTEGER)")},
     // The Export History edit list: every export with its lines, newest first.
     {QStringLiteral("Export_History"),
      QStringLiteral(

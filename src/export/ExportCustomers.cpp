@@ -130,9 +130,12 @@ void exportCustomers(CommandContext& ctx)
             const StagedCustomer& customer = customers[i];
             Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
                                         customer.state, customer.zip});
-            entry.customers << JournalCustomer{addCustomer.lastInsertId(), numbers[i],
-                                               customer.name,  customer.address,
-                                               customer.city,  customer.state,
+            entry.customers << JournalCustomer{addCustomer.lastInsertId(),
+                                               numbers[i],
+                                               customer.name,
+                                               customer.address,
+                                               customer.city,
+                                               customer.state,
                                                customer.zip};
             for (int category = 1; category <= 12; ++category) {
                 Database::run(addHistory, {numbers[i], category});

@@ -14,8 +14,8 @@ QString exportMoment(const QDateTime& when)
 
 QString exportName(const JournalEntry& entry)
 {
-    const QString kind = entry.kind == ExportKind::Items ? QStringLiteral("items")
-                                                         : QStringLiteral("customers");
+    const QString kind =
+        entry.kind == ExportKind::Items ? QStringLiteral("items") : QStringLiteral("customers");
     return QStringLiteral("the export of %1 of %2").arg(kind, exportMoment(entry.exportedAt));
 }
 
@@ -29,7 +29,8 @@ QString exportMoments(QList<QDateTime> moments)
             shown << text;
     }
     const QString last = shown.takeLast();
-    return shown.isEmpty() ? last : shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return shown.isEmpty() ? last
+                           : shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 } // namespace halvane

@@ -18,12 +18,12 @@ void recordFinalState(ExportJournal& journal, const JournalEntry& entry, ExportS
     try {
         journal.setState(entry.id, state);
     } catch (const Failure& failure) {
-        throw Failure(QStringLiteral("%1, but the export journal in the staging file could not "
-                                     "record it (%2). Halvane checks the journal against "
-                                     "Kelvora's file %3 before the next export or undo and at "
-                                     "its next start, and completes it then.")
-                          .arg(done, failure.description(),
-                               QDir::toNativeSeparators(entry.kelvoraFile)));
+        throw Failure(
+            QStringLiteral("%1, but the export journal in the staging file could not "
+                           "record it (%2). Halvane checks the journal against "
+                           "Kelvora's file %3 before the next export or undo and at "
+                           "its next start, and completes it then.")
+                .arg(done, failure.description(), QDir::toNativeSeparators(entry.kelvoraFile)));
     }
 }
 

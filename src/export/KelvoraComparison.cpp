@@ -74,9 +74,9 @@ QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
     for (const JournalOnHand& row : entry.onHand) {
         Database::run(query, {row.after, row.itemNumber});
         if (!query.next())
-            checks << RowCheck{false, false,
-                               QStringLiteral("Item %1 is no longer in inventory.")
-                                   .arg(row.itemNumber)};
+            checks << RowCheck{
+                false, false,
+                QStringLiteral("Item %1 is no longer in inventory.").arg(row.itemNumber)};
         else if (!query.value(1).toBool())
             checks << RowCheck{false, false,
                                QStringLiteral("Item %1 has %2 on hand where the export left %3.")
@@ -91,16 +91,15 @@ QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
 
 QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
 {
-    const QStringList columns{QStringLiteral("c_number"), QStringLiteral("c_name"),
+    const QStringList columns{QStringLiteral("c_number"),  QStringLiteral("c_name"),
                               QStringLiteral("c_address"), QStringLiteral("c_city"),
-                              QStringLiteral("c_state"), QStringLiteral("c_zip")};
-    QSqlQuery sales = kelvora.prepare(
-        QStringLiteral("select count(*) from item_tracking where c_number = ?"));
+                              QStringLiteral("c_state"),   QStringLiteral("c_zip")};
+    QSqlQuery sales =
+        kelvora.prepare(QStringLiteral("select count(*) from item_tracking where c_number = ?"));
     QList<RowCheck> checks;
     for (const JournalCustomer& customer : entry.customers) {
-        const QString what = QStringLiteral("Customer %1 (%2)")
-                                 .arg(customer.number)
-                                 .arg(customer.name.toString());
+        const QString what =
+            QStringLiteral("Customer %1 (%2)").arg(customer.number).arg(customer.name.toString());
         checks << writtenRow(kelvora, QStringLiteral("customer"), columns, customer.kelvoraRow,
                              {customer.number, customer.name, customer.address, customer.city,
                               customer.state, customer.zip},

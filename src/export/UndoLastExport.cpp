@@ -77,7 +77,8 @@ void takeBack(Database& kelvora, const JournalEntry& entry)
         kelvora.prepare(QStringLiteral("delete from cust_sales_history where rowid = ?"));
     for (const JournalHistoryRow& row : entry.history)
         Database::run(removeHistory, {row.kelvoraRow});
-    QSqlQuery removeCustomer = kelvora.prepare(QStringLiteral("delete from customer where rowid = ?"));
+    QSqlQuery removeCustomer =
+        kelvora.prepare(QStringLiteral("delete from customer where rowid = ?"));
     for (const JournalCustomer& customer : entry.customers)
         Database::run(removeCustomer, {customer.kelvoraRow});
 }
@@ -114,9 +115,9 @@ void undoLastExport(CommandContext& ctx)
         op.inform(refusal(*entry, inTheWay), undoTitle);
         return;
     }
-    op.inform(QStringLiteral("Undid %1: Kelvora no longer holds what it wrote.")
-                  .arg(exportName(*entry)),
-              undoTitle);
+    op.inform(
+        QStringLiteral("Undid %1: Kelvora no longer holds what it wrote.").arg(exportName(*entry)),
+        undoTitle);
 }
 
 } // namespace halvane
