@@ -2,6 +2,7 @@
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
+#include "ExportItemsTexts.h"
 #include "JournalFixture.h"
 
 using namespace halvane;
@@ -9,14 +10,8 @@ using namespace halvane::testing;
 
 namespace {
 
-const QString exportQuestion = QStringLiteral("OK to export validated items to Kelvora ?");
 const QString trackingRows = QStringLiteral(
     "select item_number, c_number, invoice_number, quantity_shipped from item_tracking order by id");
-
-QString lastQuestion(const QString& shipped)
-{
-    return "End of Export.  Total Qty Shipped: " + shipped + "\r\n\r\nOK to clear entries ?";
-}
 
 } // namespace
 
