@@ -49,22 +49,27 @@ ReaderSandbox::~ReaderSandbox() = default;
 
 void ReaderSandbox::read(ListReader reader, const QString& response)
 {
+    readEachWay([&](CommandContext& ctx) { reader(ctx, response); });
+}
+
+void ReaderSandbox::read(SalesReader reader, const QString& response)
+{
+    readEachWay([&](CommandContext& ctx) {
+        LineValues line;
+        reader(ctx, response, line);
+    });
+}
+
+void ReaderSandbox::readEachWay(const std::function<void(CommandContext&)>& read)
+{
     for (const Settings& settings : readingSetups()) {
         Session session;
         session.settings = settings;
         UnwatchedOperator op;
         CommandContext ctx{session, op, *m_staging, {}};
-        reader(ctx, response);
+        read(ctx);
         emptyStagedTables();
     }
-}
-
-void ReaderSandbox::read(SalesReader reader, const QString& response)
-{
-    read([reader](CommandContext& ctx, const QString& text) {
-        LineValues line;
-        return reader(ctx, text, line);
-    }, response);
 }
 
 void ReaderSandbox::emptyStagedTables()

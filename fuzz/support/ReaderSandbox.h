@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace halvane {
@@ -28,6 +29,7 @@ public:
     void read(SalesReader reader, const QString& response);
 
 private:
+    void readEachWay(const std::function<void(CommandContext&)>& read);
     void emptyStagedTables();
 
     QTemporaryDir m_dir;

@@ -4,6 +4,7 @@
 #include "app/FormScale.h"
 #include "app/MessageBoxOperator.h"
 #include "app/StatusLine.h"
+#include "app/qbMatch.h"
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
 #include "core/CommandContext.h"
@@ -90,6 +91,10 @@ qbQuery::qbQuery(QWidget* parent)
     connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
         qbviewCust review(ctx.staging.database(), ctx.op, this);
         review.exec();
+    });
+    connectCommand(QStringLiteral("mnuMatch"), [this](CommandContext& ctx) {
+        qbMatch matching(ctx.staging.database(), ctx.session.settings, this);
+        matching.exec();
     });
     connectCommand(QStringLiteral("mnuSettings"),
                    [this](CommandContext& ctx) { settingsCommand(ctx); });

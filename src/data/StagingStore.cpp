@@ -4,6 +4,7 @@
 #include "core/Operator.h"
 #include "core/Text.h"
 #include "data/JournalSchema.h"
+#include "data/MatchTable.h"
 #include "data/SettingsRow.h"
 #include "data/StagingSchema.h"
 
@@ -31,6 +32,7 @@ StagingStore::StagingStore(const QString& dbFile)
     // A damaged page can read as plausible values; nothing is read before the check.
     m_database.requireIntact();
     m_schemaNotice = prepareStagingSchema(m_database);
+    addMatchTableWhereMissing(m_database);
     addExportJournal(m_database);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -71,6 +72,7 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("    mnuImportCust Retrieve Customers"),
                          QStringLiteral("    mnuViewCust View Customers"),
                          QStringLiteral("    mnuExportC Export Customers to Kelvora"),
+                         QStringLiteral("  mnuMatch Match Unmatched…"),
                          QStringLiteral("  mnuUndoExport Undo Last Export"),
                          QStringLiteral("  mnuHistory Export History"),
                      }));
@@ -170,7 +172,7 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
             EXPECT_EQ(ws.entry(QLatin1String(name))->isEnabled(), c.customerExport)
                 << name << context;
         for (const char* name :
-             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit"})
+             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit", "mnuMatch"})
             EXPECT_TRUE(ws.entry(QLatin1String(name))->isEnabled()) << name << context;
         // The test is made once: removing the marker later changes nothing.
         QFile::remove(marker);
@@ -324,6 +326,16 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         ws.entry(QString::fromLatin1(c.entry))->trigger();
         EXPECT_EQ(ws.op.boxTexts(), QStringList{QString::fromLatin1(c.firstBox)}) << c.entry;
     }
+}
+
+TEST_F(MainWindowTest, MatchUnmatchedWithoutKelvorasFileSaysSoAndOpensNothing)
+{
+    ws.entry(QStringLiteral("mnuMatch"))->trigger();
+    ASSERT_EQ(ws.op.boxes().size(), 1);
+    EXPECT_EQ(ws.op.boxes()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(QStringLiteral("torvex.mdb was not found.")))
+        << ws.op.boxes()[0].text.toStdString();
+    EXPECT_EQ(ws.window->findChild<QDialog*>(QStringLiteral("qbMatch")), nullptr);
 }
 
 TEST(MainWindowStartUp, AnExportLeftUnsettledIsSettledByLookingAtKelvora)

@@ -1,4 +1,5 @@
 #include "core/Errors.h"
+#include "data/MatchTable.h"
 #include "data/StagingStore.h"
 #include "import/StagingBatch.h"
 #include "FileFaults.h"
@@ -173,4 +174,55 @@ TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
         }
     }
     EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(StagingSchemaTest, MatchTableIsAddedOnceAndClearingEntriesKeepsItsMatches)
+{
+    ASSERT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"), (QList<QStringList>{{"0"}}));
+    {
+        StagingStore store(file);
+        storeMatch(store.database(), {0, MatchKind::Customer, "0", "Corner Deli", 120, "2026-01-02T03:04:05"});
+        storeMatch(store.database(), {0, MatchKind::Item, "1", "00123", 123, "2026-01-02T03:04:06"});
+        ScriptedOperator op;
+        store.clearEntries(op);
+    }
+    StagingStore again(file);
+    EXPECT_EQ(rowsOf(again.database(), "select count(*) from Brimwell"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(rowsOf(again.database(), "select id, kind, mode, qb_text, kelvora_number, made_at from QB_Match"),
+              (QList<QStringList>{{"1", "C", "0", "Corner Deli", "120", "2026-01-02T03:04:05"},
+                                  {"2", "I", "1", "00123", "123", "2026-01-02T03:04:06"}}));
+    const QList<RememberedMatch> items = rememberedMatches(again.database(), MatchKind::Item);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].qbText, "00123");
+    EXPECT_EQ(items[0].kelvoraNumber, 123);
+}
+
+TEST_F(StagingSchemaTest, MatchTableThatCannotBeAddedOrLacksAColumnStopsStartUpNamingTheFile)
+{
+    // A file keyed by an earlier version, from before remembered matches.
+    { StagingStore keyed(file); }
+    Database(file).execute("drop table QB_Match");
+    const QString shown = QDir::toNativeSeparators(file);
+    try {
+        const HeldLock reader(file, HeldLock::Shared);
+        StagingStore store(file);
+        ADD_FAILURE() << "opened while another program reads the file";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), "The staging file " + shown +
+                                           " needs the table QB_Match for remembered matches, and Halvane could "
+                                           "not add it; the file is unchanged. The database file " +
+                                           shown + " is in use by another program; close it there and try again")
+            << error.description().toStdString();
+    }
+    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"), (QList<QStringList>{{"0"}}));
+
+    Database(file).execute("create table QB_Match (id INTEGER PRIMARY KEY, kind TEXT, mode TEXT, qb_text TEXT, "
+                           "made_at TEXT)");
+    try {
+        StagingStore store(file);
+        ADD_FAILURE() << "opened without kelvora_number";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(),
+                  "The column kelvora_number is missing from the table QB_Match of the database " + shown + ".");
+    }
 }
