@@ -10,6 +10,7 @@
 #include "export/UnfinishedExports.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace halvane {
 
@@ -63,6 +64,16 @@ QString refusal(const JournalEntry& entry, QStringList inTheWay)
         .arg(exportName(entry), inTheWay.join(QStringLiteral("\r\n")));
 }
 
+// Rows are told apart by the keys the engine gave when they were written;
+// an Access file through ODBC gives none.
+bool everyRowKeyed(const JournalEntry& entry)
+{
+    const auto keyed = [](const auto& row) { return !row.kelvoraRow.isNull(); };
+    return std::all_of(entry.tracking.begin(), entry.tracking.end(), keyed) &&
+           std::all_of(entry.customers.begin(), entry.customers.end(), keyed) &&
+           std::all_of(entry.history.begin(), entry.history.end(), keyed);
+}
+
 void takeBack(Database& kelvora, const JournalEntry& entry)
 {
     QSqlQuery removeTracking =
@@ -94,6 +105,15 @@ void undoLastExport(CommandContext& ctx)
     const std::optional<JournalEntry> entry = journal.lastExported();
     if (!entry) {
         op.inform(QStringLiteral("No export is left to undo."), undoTitle);
+        return;
+    }
+    if (!everyRowKeyed(*entry)) {
+        op.inform(QStringLiteral("Halvane cannot undo %1: Kelvora's file %2 gave no row keys when "
+                                 "the export wrote into it, so the rows it wrote cannot be told "
+                                 "from others. Nothing was changed; correct Kelvora by hand, "
+                                 "using the Export History list.")
+                      .arg(exportName(*entry), QDir::toNativeSeparators(entry->kelvoraFile)),
+                  undoTitle);
         return;
     }
     if (!op.ask(undoQuestion(*entry), undoTitle))

@@ -1,9 +1,12 @@
 #include "core/Errors.h"
+#include "data/ExportJournal.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
 #include "ExportItemsTexts.h"
 #include "JournalFixture.h"
+
+#include <QDir>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -266,4 +269,28 @@ TEST_F(ExportJournalTest, CustomerWithSalesStandsInTheWay)
                                           ", so it cannot be undone exactly:\r\n\r\nCustomer 1001 (Smith & Sons) "
                                           "has 1 sales lines in item_tracking.\r\n\r\nNothing was changed.");
     EXPECT_EQ(kelvoraContents(), changed);
+}
+
+TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
+{
+    JournalEntry entry;
+    entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12));
+    entry.kelvoraFile = path("kelvora/torvex.mdb");
+    entry.tracking << JournalTrackingRow{QVariant(), "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
+    ExportJournal journal(staging->database());
+    journal.setState(journal.addPending(entry), ExportState::Exported);
+    kelvora->execute("insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
+                     "quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)");
+    const QList<QStringList> before = kelvoraContents();
+
+    undoLastExport(*ctx);
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Inform,
+                           "Halvane cannot undo the export of items of 12/15/2026 at 09:12: Kelvora's file " +
+                               QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                               " gave no row keys when the export wrote into it, so the rows it wrote cannot be "
+                               "told from others. Nothing was changed; correct Kelvora by hand, using the Export "
+                               "History list.",
+                           "Undo Last Export"}}));
+    EXPECT_EQ(kelvoraContents(), before);
 }
