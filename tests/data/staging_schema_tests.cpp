@@ -157,6 +157,10 @@ TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
 {
     QFile::remove(file);
     workspace::createStagingDatabase(file, Settings{});
+    {
+        Database db(file);
+        addMatchTableWhereMissing(db); // all the file lacks is the journal
+    }
     const QByteArray before = fileBytes(file);
     {
         // Another program reading the file keeps Halvane's additions from committing.
