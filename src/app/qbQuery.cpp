@@ -15,6 +15,8 @@
 #include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
+#include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "reports/EditLists.h"
@@ -81,6 +83,10 @@ qbQuery::qbQuery(QWidget* parent)
         connectCommand(list.menuEntry, [report, list](CommandContext& ctx) {
             printEditList(*report, ctx.op, list);
         });
+    connectCommand(QStringLiteral("mnuUndoExport"), undoLastExport);
+    connectCommand(QStringLiteral("mnuHistory"), [report](CommandContext& ctx) {
+        printList(*report, ctx.op, exportHistoryReport, QString());
+    });
     connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
         qbviewCust review(ctx.staging.database(), ctx.op, this);
         review.exec();
@@ -102,6 +108,7 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
         if (!m_staging->schemaNotice().isEmpty())
             m_op->inform(m_staging->schemaNotice(), QStringLiteral("Staging File"));
         m_session.settings = m_staging->getPath();
+        settleUnfinishedExports(*m_staging, *m_op);
     } catch (const Failure& failure) {
         m_staging.reset();
         return failure.description();

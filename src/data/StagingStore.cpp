@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Text.h"
+#include "data/JournalSchema.h"
 #include "data/MatchTable.h"
 #include "data/SettingsRow.h"
 #include "data/StagingSchema.h"
@@ -32,6 +33,7 @@ StagingStore::StagingStore(const QString& dbFile)
     m_database.requireIntact();
     m_schemaNotice = prepareStagingSchema(m_database);
     addMatchTableWhereMissing(m_database);
+    addExportJournal(m_database);
 }
 
 Settings StagingStore::getPath()

@@ -3,6 +3,9 @@
 #include "core/CommandContext.h"
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/ExportJournal.h"
+#include "data/StagingStore.h"
+#include "workspace/SchemaWriter.h"
 
 #include <QAction>
 #include <QDate>
@@ -70,6 +73,8 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("    mnuViewCust View Customers"),
                          QStringLiteral("    mnuExportC Export Customers to Kelvora"),
                          QStringLiteral("  mnuMatch Match Unmatched…"),
+                         QStringLiteral("  mnuUndoExport Undo Last Export"),
+                         QStringLiteral("  mnuHistory Export History"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
@@ -313,6 +318,7 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         {"mnuValidate", "OK to validate items/customers ?"},
         {"mnuExport", "No items were found to export. OK to process inventory ?"},
         {"mnuExportC", "OK to export customers to Kelvora ?"},
+        {"mnuUndoExport", "No export is left to undo."},
     };
     for (const Case& c : cases) {
         ws.op = ScriptedOperator();
@@ -330,4 +336,31 @@ TEST_F(MainWindowTest, MatchUnmatchedWithoutKelvorasFileSaysSoAndOpensNothing)
     EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(QStringLiteral("torvex.mdb was not found.")))
         << ws.op.boxes()[0].text.toStdString();
     EXPECT_EQ(ws.window->findChild<QDialog*>(QStringLiteral("qbMatch")), nullptr);
+}
+
+TEST(MainWindowStartUp, AnExportLeftUnsettledIsSettledByLookingAtKelvora)
+{
+    AppWorkspace ws;
+    const QString kelvoraFile = ws.path(QStringLiteral("torvex.mdb"));
+    workspace::createKelvoraDatabase(kelvoraFile);
+    Database(kelvoraFile)
+        .execute(QStringLiteral("insert into item_tracking (item_number, c_number, invoice_date, "
+                                "invoice_number, quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)"));
+    {
+        // What a crash right after Kelvora's commit leaves behind.
+        StagingStore staging(ws.path(QStringLiteral("brimwell.mdb")));
+        JournalEntry entry;
+        entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12, 30));
+        entry.kelvoraFile = kelvoraFile;
+        entry.tracking << JournalTrackingRow{1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
+        ExportJournal(staging.database()).addPending(entry);
+    }
+    ASSERT_EQ(ws.start(), std::nullopt);
+    EXPECT_EQ(ws.op.boxes(),
+              (QList<Box>{{Box::Inform,
+                           "Halvane stopped during the export of items of 12/15/2026 at 09:12 before it could "
+                           "record whether the export reached Kelvora. Kelvora's file " +
+                               QDir::toNativeSeparators(kelvoraFile) +
+                               " holds what it wrote, so the export journal now lists it as exported.",
+                           "Export Journal"}}));
 }

@@ -2,6 +2,7 @@
 #include "data/MatchTable.h"
 #include "data/StagingStore.h"
 #include "import/StagingBatch.h"
+#include "FileFaults.h"
 #include "HeldLock.h"
 #include "StagingFixture.h"
 #include "workspace/SchemaWriter.h"
@@ -132,6 +133,51 @@ TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
                   (QList<QStringList>{{"0"}}));
         EXPECT_EQ(rows("select count(*) from Brimwell"), (QList<QStringList>{{"3"}}));
     }
+}
+
+TEST_F(StagingSchemaTest, FileWithoutTheJournalGainsItAndTheQuickBooksIdentitiesKeepingEveryRow)
+{
+    { StagingStore store(file); }
+    EXPECT_EQ(rows("select id, C_Name, TxnID, TxnLineID from Brimwell order by id"),
+              (QList<QStringList>{{"1", "Twin", "", ""}, {"2", "Twin", "", ""}, {"3", "Other", "", ""}}));
+    EXPECT_EQ(rows("select type, name from sqlite_master where name like 'Export%' order by name"),
+              (QList<QStringList>{{"view", "Export_History"},
+                                  {"table", "Export_Journal"},
+                                  {"table", "Export_Journal_Customers"},
+                                  {"table", "Export_Journal_History"},
+                                  {"table", "Export_Journal_OnHand"},
+                                  {"table", "Export_Journal_Tracking"}}));
+    // A file that has it all is left as it is.
+    const QByteArray complete = fileBytes(file);
+    { StagingStore store(file); }
+    EXPECT_EQ(fileBytes(file), complete);
+}
+
+TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
+{
+    QFile::remove(file);
+    workspace::createStagingDatabase(file, Settings{});
+    {
+        Database db(file);
+        addMatchTableWhereMissing(db); // all the file lacks is the journal
+    }
+    const QByteArray before = fileBytes(file);
+    {
+        // Another program reading the file keeps Halvane's additions from committing.
+        const HeldLock reader(file, HeldLock::Shared);
+        try {
+            StagingStore store(file);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.description().startsWith(
+                "The staging file " + QDir::toNativeSeparators(file) +
+                " lacks the export journal, and Halvane could not add it ("))
+                << error.description().toStdString();
+            EXPECT_TRUE(error.description().endsWith(
+                "the file is unchanged. Close any other program that has the file open and start Halvane again."));
+        }
+    }
+    EXPECT_EQ(fileBytes(file), before);
 }
 
 TEST_F(StagingSchemaTest, MatchTableIsAddedOnceAndClearingEntriesKeepsItsMatches)
