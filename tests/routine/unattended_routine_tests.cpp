@@ -47,7 +47,13 @@ void windowRoutine(const QString& workspace)
 
 QList<QStringList> tableRows(Database& database, const QString& table)
 {
-    return rowsOf(database, QStringLiteral("select * from \"%1\" order by rowid").arg(table));
+    // The journal records when and into which file each copy exported; those
+    // differ between the two workspaces by design.
+    const QString columns = table == QLatin1String("Export_Journal")
+                                ? QStringLiteral("id, Kind, State, Undone_At")
+                                : QStringLiteral("*");
+    return rowsOf(database,
+                  QStringLiteral("select %1 from \"%2\" order by rowid").arg(columns, table));
 }
 
 } // namespace
