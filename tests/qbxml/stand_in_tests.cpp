@@ -591,3 +591,48 @@ TEST_F(StandInTest, AnExchangeLogCutShortByAFullDiskIsReportedAndTheAnswerStillC
         << notices[0].toStdString();
     EXPECT_LE(QFileInfo(dir.filePath(StandInProcessor::exchangeLogName)).size(), 64);
 }
+
+TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChanged)
+{
+    const RequestProcessorFactory processors = standInProcessorFactory(dir.path(), journal);
+    const auto customers = [&] {
+        XmlDocument response;
+        const std::unique_ptr<RequestProcessor> processor = processors();
+        EXPECT_TRUE(response.loadXml(exchange(*processor, buildRequest(RequestKind::Customers))));
+        return childTexts(response, "CustomerRet", "FullName");
+    };
+    const auto writeCompany = [&](const char* customer, const QDateTime& modified) {
+        writeFile(companyPath(), QStringLiteral("<QBXML><CustomerRet><FullName>%1</FullName>"
+                                                "</CustomerRet></QBXML>")
+                                     .arg(QLatin1StringView(customer)));
+        QFile file(companyPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QDateTime modified = QDateTime::currentDateTime().addSecs(-60);
+
+    writeCompany("Aaron", modified);
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
+    writeCompany("Abbey", modified); // same size, same time: taken as unchanged
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
+    writeCompany("Abbey", modified.addSecs(1));
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Abbey")});
+    writeCompany("Bartholomew", modified.addSecs(1));
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
+}
+
+TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
+{
+    // A DOCTYPE leaves the company to be held whole; answers must not tell.
+    const QString whole = QString(sampleCompany).replace(
+        QStringLiteral("<QBXML>"), QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
+    const QString requests[] = {buildRequest(RequestKind::Invoices, QDate(2005, 1, 1),
+                                             QDate(2005, 1, 31)),
+                                buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory)};
+    for (const QString& request : requests) {
+        writeFile(companyPath(), whole);
+        const QString answeredWhole = exchange(request);
+        writeFile(companyPath(), sampleCompany);
+        EXPECT_EQ(exchange(request), answeredWhole) << request.toStdString();
+    }
+}

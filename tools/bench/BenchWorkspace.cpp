@@ -1,5 +1,6 @@
 #include "bench/BenchWorkspace.h"
 
+#include "bench/PeakMemory.h"
 #include "bench/QuietOperator.h"
 #include "bench/TimedProcessor.h"
 #include "core/Errors.h"
@@ -67,7 +68,7 @@ BenchWorkspace::BenchWorkspace(const QString& dir, QString fromDate, QString toD
     m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
     m_session.settings = m_staging->getPath();
     m_processors =
-        timedProcessors(defaultRequestProcessorFactory(QDir::currentPath()), m_quickBooksSeconds);
+        timedProcessors(defaultRequestProcessorFactory(QDir::currentPath()), m_quickBooks);
 
     // Every run starts alike: the log would grow by the whole company each run.
     QFile::remove(StandInProcessor::exchangeLogName);
@@ -84,17 +85,20 @@ QString BenchWorkspace::kelvoraFile() const
 CommandFigures BenchWorkspace::timed(const QString& name, QuietOperator& op, const Command& command)
 {
     op.takeCounts();
-    *m_quickBooksSeconds = 0;
+    *m_quickBooks = {};
     CommandContext ctx{m_session, op, *m_staging, m_processors};
+    resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
     command(ctx);
     const double seconds = secondsSince(timer);
+    const qint64 peakBytes = peakMemoryBytes();
     const OperatorCounts counts = op.takeCounts();
     if (!counts.failures.isEmpty())
         throw Failure(
             QStringLiteral("%1 reported: %2").arg(name, counts.failures.join(QLatin1Char('\n'))));
-    return {name, 0, seconds, *m_quickBooksSeconds, counts.statusWrites, counts.boxes};
+    return {name,         0,           seconds, m_quickBooks->seconds, counts.statusWrites,
+            counts.boxes, peakBytes, m_quickBooks->largestResponseBytes};
 }
 
 CommandFigures BenchWorkspace::importData(QuietOperator& op)

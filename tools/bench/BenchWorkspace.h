@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/BenchFigures.h"
+#include "bench/TimedProcessor.h"
 #include "core/CommandContext.h"
 #include "core/Session.h"
 #include "data/StagingStore.h"
@@ -43,7 +44,7 @@ private:
     QString m_toDate;
     Session m_session;
     std::unique_ptr<StagingStore> m_staging;
-    std::shared_ptr<double> m_quickBooksSeconds = std::make_shared<double>(0);
+    std::shared_ptr<QuickBooksFigures> m_quickBooks = std::make_shared<QuickBooksFigures>();
     RequestProcessorFactory m_processors;
 };
 
