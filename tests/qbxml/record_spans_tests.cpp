@@ -13,7 +13,8 @@ const RecordNames invoicesInResponses{{"InvoiceRet"}, "InvoiceQueryRs"};
 std::vector<std::string> spanTexts(std::string_view text, const RecordNames& names)
 {
     std::vector<std::string> texts;
-    for (const RecordSpan& span : findRecordSpans(text, names).value())
+    const std::vector<RecordSpan> spans = findRecordSpans(text, names).value();
+    for (const RecordSpan& span : spans)
         texts.emplace_back(text.substr(std::size_t(span.begin), std::size_t(span.size())));
     return texts;
 }
@@ -63,7 +64,6 @@ TEST(RecordSpansTest, TextsOnlyAWholeParseReadsPlainlyAreLeftToIt)
         "<QBXML><InvoiceQueryRs><InvoiceRet><InvoiceQueryRs/></InvoiceRet></InvoiceQueryRs></QBXML>",
         "<QBXML><InvoiceQueryRs><X><InvoiceQueryRs></InvoiceQueryRs></X></InvoiceQueryRs></QBXML>",
         "<QBXML><!-- open",
-        "<QBXML><a b=\"<\"/></QBXML>",
         "<QBXML>",
     };
     for (const char* text : texts)

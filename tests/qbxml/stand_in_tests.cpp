@@ -595,29 +595,38 @@ TEST_F(StandInTest, AnExchangeLogCutShortByAFullDiskIsReportedAndTheAnswerStillC
 TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChanged)
 {
     const RequestProcessorFactory processors = standInProcessorFactory(dir.path(), journal);
-    const auto customers = [&] {
-        XmlDocument response;
+    // The customers answered, or the failure.
+    const auto customers = [&]() -> QStringList {
         const std::unique_ptr<RequestProcessor> processor = processors();
-        EXPECT_TRUE(response.loadXml(exchange(*processor, buildRequest(RequestKind::Customers))));
-        return childTexts(response, "CustomerRet", "FullName");
+        try {
+            XmlDocument response;
+            EXPECT_TRUE(
+                response.loadXml(exchange(*processor, buildRequest(RequestKind::Customers))));
+            return childTexts(response, "CustomerRet", "FullName");
+        } catch (const Failure& failure) {
+            return {failure.description()};
+        }
     };
-    const auto writeCompany = [&](const char* customer, const QDateTime& modified) {
-        writeFile(companyPath(), QStringLiteral("<QBXML><CustomerRet><FullName>%1</FullName>"
-                                                "</CustomerRet></QBXML>")
-                                     .arg(QLatin1StringView(customer)));
+    const auto writeCompany = [&](const char* records, const QDateTime& modified) {
+        writeFile(companyPath(), QStringLiteral("<QBXML>%1</QBXML>").arg(QLatin1StringView(records)));
         QFile file(companyPath());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     };
     const QDateTime modified = QDateTime::currentDateTime().addSecs(-60);
 
-    writeCompany("Aaron", modified);
+    writeCompany("<CustomerRet><FullName>Aaron</FullName></CustomerRet>", modified);
     EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
-    writeCompany("Abbey", modified); // same size, same time: taken as unchanged
-    EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
-    writeCompany("Abbey", modified.addSecs(1));
+    // Same size and time: the file is taken as unchanged, and the record
+    // looked for where it stood, four bytes before where it stands now.
+    writeCompany("<X/><CustomerRet><FullName>A</FullName></CustomerRet>", modified);
+    EXPECT_EQ(customers(),
+              QStringList{QStringLiteral("The company file %1 changed while it was read. Try again.")
+                              .arg(companyPath())});
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("A")});
+    writeCompany("<CustomerRet><FullName>Abbey</FullName></CustomerRet>", modified.addSecs(1));
     EXPECT_EQ(customers(), QStringList{QStringLiteral("Abbey")});
-    writeCompany("Bartholomew", modified.addSecs(1));
+    writeCompany("<CustomerRet><FullName>Bartholomew</FullName></CustomerRet>", modified.addSecs(1));
     EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
 }
 
