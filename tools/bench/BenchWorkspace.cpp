@@ -70,11 +70,17 @@ BenchWorkspace::BenchWorkspace(const QString& dir, QString fromDate, QString toD
     m_processors =
         timedProcessors(defaultRequestProcessorFactory(QDir::currentPath()), m_quickBooks);
 
-    // Every run starts alike: the log would grow by the whole company each run.
+    // Every run starts alike: the log would grow by the whole company each run,
+    // and the journal of an earlier run's export would make this one ask
+    // whether to send its lines again.
     QFile::remove(StandInProcessor::exchangeLogName);
     KelvoraStore(m_session.settings.PM_PATH)
         .database()
         .execute(QStringLiteral("delete from item_tracking"));
+    for (const char* table : {"Export_Journal_Tracking", "Export_Journal_OnHand",
+                              "Export_Journal_Customers", "Export_Journal_History",
+                              "Export_Journal"})
+        staging().execute(QStringLiteral("delete from %1").arg(QLatin1StringView(table)));
 }
 
 QString BenchWorkspace::kelvoraFile() const

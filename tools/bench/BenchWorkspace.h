@@ -21,8 +21,8 @@ WorkspaceFigures prepareWorkspace(const QString& dir, bool keep,
 qint64 countRows(Database& database, const QString& countQuery);
 
 // A workspace opened as the program opens it, in its working directory, with
-// what an earlier run left behind removed: the exchange log and Kelvora's
-// sales tracking. Runs the commands as the menu does and times them.
+// what an earlier run left behind removed: the exchange log, Kelvora's sales
+// tracking and the export journal. Runs the commands as the menu does and times them.
 class BenchWorkspace {
 public:
     BenchWorkspace(const QString& dir, QString fromDate, QString toDate);
