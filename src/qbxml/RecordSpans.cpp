@@ -139,8 +139,7 @@ private:
 
     bool inParent() const
     {
-        return m_records.parent.empty() ||
-               (m_parentDepth != 0 && m_parentDepth == m_open.size());
+        return m_records.parent.empty() || (m_parentDepth != 0 && m_parentDepth == m_open.size());
     }
 
     std::string_view m_text;

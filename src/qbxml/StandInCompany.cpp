@@ -11,8 +11,8 @@ namespace halvane {
 
 namespace {
 
-const RecordNames companyRecords{
-    {"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet"}, {}};
+const RecordNames companyRecords{{"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet"},
+                                 {}};
 
 QDate dateOf(pugi::xml_node record)
 {
@@ -91,7 +91,8 @@ void StandInCompany::load()
 // them; any fault is left to the whole parse, which names it.
 bool StandInCompany::loadIndex(const QByteArray& text)
 {
-    const std::optional<std::vector<RecordSpan>> spans = findRecordSpans(view(text), companyRecords);
+    const std::optional<std::vector<RecordSpan>> spans =
+        findRecordSpans(view(text), companyRecords);
     if (!spans)
         return false;
     {
@@ -107,8 +108,10 @@ bool StandInCompany::loadIndex(const QByteArray& text)
         if (parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
             return false;
         const std::string_view name = recordName(view(text), span);
-        const auto known = std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
-        records.push_back({span.begin, span.size(), *known, dateOf(m_recordDocument.document_element())});
+        const auto known =
+            std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
+        records.push_back(
+            {span.begin, span.size(), *known, dateOf(m_recordDocument.document_element())});
     }
     m_records = std::move(records);
     return true;
@@ -118,8 +121,8 @@ void StandInCompany::loadWhole(QByteArray text)
 {
     auto whole = std::make_unique<Whole>();
     whole->text = std::move(text);
-    if (const auto fault = parseWellFormedXml(whole->document, whole->text.data(),
-                                              size_t(whole->text.size()))) {
+    if (const auto fault =
+            parseWellFormedXml(whole->document, whole->text.data(), size_t(whole->text.size()))) {
         throw Failure(QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
                           .arg(m_path, fault->reason, QString::number(fault->offset)));
     }
@@ -165,8 +168,8 @@ pugi::xml_node StandInCompany::record(std::size_t handle)
             return m_recordDocument.document_element();
     }
     m_size = -1; // read it again next time
-    throw Failure(QStringLiteral("The company file %1 changed while it was read. Try again.")
-                      .arg(m_path));
+    throw Failure(
+        QStringLiteral("The company file %1 changed while it was read. Try again.").arg(m_path));
 }
 
 qint64 StandInCompany::storedSize(const std::vector<std::size_t>& handles) const

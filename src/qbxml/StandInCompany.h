@@ -64,7 +64,7 @@ private:
     std::unique_ptr<Whole> m_whole;       // when held whole
     pugi::xml_document m_recordDocument;  // the record read last
     QByteArray m_recordText;
-    std::unique_ptr<QFile> m_file;        // open while a request reads records
+    std::unique_ptr<QFile> m_file; // open while a request reads records
 };
 
 } // namespace halvane

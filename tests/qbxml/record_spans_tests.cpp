@@ -61,7 +61,8 @@ TEST(RecordSpansTest, TextsOnlyAWholeParseReadsPlainlyAreLeftToIt)
         "<QBXML><InvoiceQueryRs></QBXML>",
         "<QBXML><InvoiceQueryRs><InvoiceRet></InvoiceQueryRs></QBXML>",
         "<QBXML><InvoiceQueryRs><InvoiceRet><InvoiceRet/></InvoiceRet></InvoiceQueryRs></QBXML>",
-        "<QBXML><InvoiceQueryRs><InvoiceRet><InvoiceQueryRs/></InvoiceRet></InvoiceQueryRs></QBXML>",
+        "<QBXML><InvoiceQueryRs><InvoiceRet><InvoiceQueryRs/></InvoiceRet></InvoiceQueryRs></"
+        "QBXML>",
         "<QBXML><InvoiceQueryRs><X><InvoiceQueryRs></InvoiceQueryRs></X></InvoiceQueryRs></QBXML>",
         "<QBXML><!-- open",
         "<QBXML>",
@@ -72,11 +73,13 @@ TEST(RecordSpansTest, TextsOnlyAWholeParseReadsPlainlyAreLeftToIt)
 
 TEST(RecordSpansTest, TheTextAroundKeepsAnEmptyElementWhereEachRecordStood)
 {
-    const std::string_view text =
-        "<QBXML><InvoiceQueryRs><InvoiceRet><A>1</A></InvoiceRet>&amp;<InvoiceRet/></InvoiceQueryRs></QBXML>";
+    const std::string_view text = "<QBXML><InvoiceQueryRs><InvoiceRet><A>1</A></"
+                                  "InvoiceRet>&amp;<InvoiceRet/></InvoiceQueryRs></QBXML>";
     const auto spans = findRecordSpans(text, invoicesInResponses).value();
-    EXPECT_EQ(textAroundRecords(text, spans),
-              QByteArray("<QBXML><InvoiceQueryRs><InvoiceRet/>&amp;<InvoiceRet/></InvoiceQueryRs></QBXML>"));
+    EXPECT_EQ(
+        textAroundRecords(text, spans),
+        QByteArray(
+            "<QBXML><InvoiceQueryRs><InvoiceRet/>&amp;<InvoiceRet/></InvoiceQueryRs></QBXML>"));
 }
 
 TEST(RecordDocumentTest, ReadsEachRecordAsTheWholeDocumentReadsIt)
@@ -90,12 +93,12 @@ TEST(RecordDocumentTest, ReadsEachRecordAsTheWholeDocumentReadsIt)
     // A DOCTYPE is left to the whole parse, which must read the same.
     QByteArray whole = splittable;
     whole.insert(whole.indexOf("<QBXML>"), "<!DOCTYPE QBXML>");
-    ASSERT_TRUE(findRecordSpans({splittable.constData(), size_t(splittable.size())},
-                                invoicesInResponses));
+    ASSERT_TRUE(
+        findRecordSpans({splittable.constData(), size_t(splittable.size())}, invoicesInResponses));
 
-    const QStringList expected{QStringLiteral("status 0"), QStringLiteral("InvoiceRet=1<caf\u00e9>"),
-                               QStringLiteral("Note=n"), QStringLiteral("InvoiceRet=2"),
-                               QStringLiteral("status 1")};
+    const QStringList expected{QStringLiteral("status 0"),
+                               QStringLiteral("InvoiceRet=1<caf\u00e9>"), QStringLiteral("Note=n"),
+                               QStringLiteral("InvoiceRet=2"), QStringLiteral("status 1")};
     for (const QByteArray& text : {splittable, whole}) {
         RecordDocument document;
         ASSERT_TRUE(document.load(text, invoicesInResponses))

@@ -12,8 +12,8 @@ void resetPeakMemory()
 {
     // "5" resets the peak to the memory resident now.
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    resetWorked = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1 &&
-                  clearRefs.flush();
+    resetWorked =
+        clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1 && clearRefs.flush();
 }
 
 qint64 peakMemoryBytes()

@@ -15,7 +15,7 @@ QList<CommandFigures> runCommands(const QString& dir, const QString& fromDate,
 }
 
 ScaleComparison runAtTenthSize(const QString& dir, bool keep, workspace::WorkspaceOptions options,
-                            const QString& fromDate, const QString& toDate, QuietOperator& op)
+                               const QString& fromDate, const QString& toDate, QuietOperator& op)
 {
     options.sales.invoices = std::max(1, options.sales.invoices / 10);
     prepareWorkspace(dir, keep, options);
