@@ -66,8 +66,9 @@ bool readResponse(CommandContext& ctx, const QByteArray& response, QAnyStringVie
     const QByteArray responseName = responseElement.toString().toUtf8();
     const QByteArray recordName = recordElement.toString().toUtf8();
     RecordDocument document;
-    const RecordNames records{{std::string_view(recordName.constData(), size_t(recordName.size()))},
-                              std::string_view(responseName.constData(), size_t(responseName.size()))};
+    const RecordNames records{
+        {std::string_view(recordName.constData(), size_t(recordName.size()))},
+        std::string_view(responseName.constData(), size_t(responseName.size()))};
     if (!document.load(response, records)) {
         op.inform(QStringLiteral("loadXML failed, reason: ") + document.parseErrorReason(),
                   errorTitle, MessageIcon::Exclamation);

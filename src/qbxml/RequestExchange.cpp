@@ -15,7 +15,7 @@ const int openModeDoNotCare = 2;
 } // namespace
 
 QByteArray sendRequest(Operator& op, const RequestProcessorFactory& newProcessor,
-                    const QString& request)
+                       const QString& request)
 {
     if (!newProcessor) {
         throw Failure(QStringLiteral("Could not start QuickBooks: no QuickBooks request processor "

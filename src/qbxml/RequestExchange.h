@@ -12,7 +12,9 @@ class Operator;
 class UnclosedExchange : public Failure {
 public:
     UnclosedExchange(const Failure& cause, QByteArray response)
-        : Failure(cause.description()), m_response(std::move(response)) {}
+        : Failure(cause.description()), m_response(std::move(response))
+    {
+    }
     const QByteArray& response() const { return m_response; }
 
 private:
@@ -25,6 +27,6 @@ private:
 // returns the response (UTF-8). A failing step throws Failure (UnclosedExchange once
 // the response has arrived) and leaves the rest to the processor's destructor.
 QByteArray sendRequest(Operator& op, const RequestProcessorFactory& newProcessor,
-                    const QString& request);
+                       const QString& request);
 
 } // namespace halvane

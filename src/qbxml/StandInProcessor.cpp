@@ -158,8 +158,8 @@ RequestProcessorFactory standInProcessorFactory(const QString& folder,
 {
     auto log = std::make_shared<StandInExchangeLog>(
         QDir(folder).filePath(StandInProcessor::exchangeLogName));
-    auto company = std::make_shared<StandInCompany>(
-        QDir(folder).filePath(StandInProcessor::companyFileName));
+    auto company =
+        std::make_shared<StandInCompany>(QDir(folder).filePath(StandInProcessor::companyFileName));
     return [folder, journal, log, company] {
         return std::make_unique<StandInProcessor>(folder, journal, log, company);
     };

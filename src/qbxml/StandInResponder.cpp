@@ -250,7 +250,8 @@ QByteArray answerQbxmlRequest(StandInCompany& company, const QString& request)
     // space costs nothing until it is written.
     ResponseWriter response(storedSize);
     for (const auto& [query, answer] : answers)
-        response.addAnswer(responseName(query.name()), query.attribute("requestID"), answer, company);
+        response.addAnswer(responseName(query.name()), query.attribute("requestID"), answer,
+                           company);
     return response.finish();
 }
 

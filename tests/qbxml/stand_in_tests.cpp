@@ -608,7 +608,8 @@ TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChange
         }
     };
     const auto writeCompany = [&](const char* records, const QDateTime& modified) {
-        writeFile(companyPath(), QStringLiteral("<QBXML>%1</QBXML>").arg(QLatin1StringView(records)));
+        writeFile(companyPath(),
+                  QStringLiteral("<QBXML>%1</QBXML>").arg(QLatin1StringView(records)));
         QFile file(companyPath());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
@@ -620,24 +621,27 @@ TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChange
     // Same size and time: the file is taken as unchanged, and the record
     // looked for where it stood, four bytes before where it stands now.
     writeCompany("<X/><CustomerRet><FullName>A</FullName></CustomerRet>", modified);
-    EXPECT_EQ(customers(),
-              QStringList{QStringLiteral("The company file %1 changed while it was read. Try again.")
-                              .arg(companyPath())});
+    EXPECT_EQ(
+        customers(),
+        QStringList{QStringLiteral("The company file %1 changed while it was read. Try again.")
+                        .arg(companyPath())});
     EXPECT_EQ(customers(), QStringList{QStringLiteral("A")});
     writeCompany("<CustomerRet><FullName>Abbey</FullName></CustomerRet>", modified.addSecs(1));
     EXPECT_EQ(customers(), QStringList{QStringLiteral("Abbey")});
-    writeCompany("<CustomerRet><FullName>Bartholomew</FullName></CustomerRet>", modified.addSecs(1));
+    writeCompany("<CustomerRet><FullName>Bartholomew</FullName></CustomerRet>",
+                 modified.addSecs(1));
     EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
 }
 
 TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
 {
     // A DOCTYPE leaves the company to be held whole; answers must not tell.
-    const QString whole = QString(sampleCompany).replace(
-        QStringLiteral("<QBXML>"), QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
-    const QString requests[] = {buildRequest(RequestKind::Invoices, QDate(2005, 1, 1),
-                                             QDate(2005, 1, 31)),
-                                buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory)};
+    const QString whole =
+        QString(sampleCompany)
+            .replace(QStringLiteral("<QBXML>"), QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
+    const QString requests[] = {
+        buildRequest(RequestKind::Invoices, QDate(2005, 1, 1), QDate(2005, 1, 31)),
+        buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory)};
     for (const QString& request : requests) {
         writeFile(companyPath(), whole);
         const QString answeredWhole = exchange(request);

@@ -252,7 +252,8 @@ QJsonObject benchJson(const BenchResults& results)
     };
     if (results.scale) {
         QJsonArray ratios;
-        for (qsizetype i = 0; i < results.commands.size() && i < results.scale->commands.size(); ++i) {
+        for (qsizetype i = 0; i < results.commands.size() && i < results.scale->commands.size();
+             ++i) {
             const CommandFigures& small = results.scale->commands[i];
             ratios.append(QJsonObject{{"command", small.command},
                                       {"lines", small.lines},

@@ -77,9 +77,9 @@ BenchWorkspace::BenchWorkspace(const QString& dir, QString fromDate, QString toD
     KelvoraStore(m_session.settings.PM_PATH)
         .database()
         .execute(QStringLiteral("delete from item_tracking"));
-    for (const char* table : {"Export_Journal_Tracking", "Export_Journal_OnHand",
-                              "Export_Journal_Customers", "Export_Journal_History",
-                              "Export_Journal"})
+    for (const char* table :
+         {"Export_Journal_Tracking", "Export_Journal_OnHand", "Export_Journal_Customers",
+          "Export_Journal_History", "Export_Journal"})
         staging().execute(QStringLiteral("delete from %1").arg(QLatin1StringView(table)));
 }
 
@@ -103,8 +103,14 @@ CommandFigures BenchWorkspace::timed(const QString& name, QuietOperator& op, con
     if (!counts.failures.isEmpty())
         throw Failure(
             QStringLiteral("%1 reported: %2").arg(name, counts.failures.join(QLatin1Char('\n'))));
-    return {name,         0,           seconds, m_quickBooks->seconds, counts.statusWrites,
-            counts.boxes, peakBytes, m_quickBooks->largestResponseBytes};
+    return {name,
+            0,
+            seconds,
+            m_quickBooks->seconds,
+            counts.statusWrites,
+            counts.boxes,
+            peakBytes,
+            m_quickBooks->largestResponseBytes};
 }
 
 CommandFigures BenchWorkspace::importData(QuietOperator& op)

@@ -22,7 +22,8 @@ private:
 
 class TimedProcessor final : public RequestProcessor {
 public:
-    TimedProcessor(std::unique_ptr<RequestProcessor> processor, std::shared_ptr<QuickBooksFigures> figures)
+    TimedProcessor(std::unique_ptr<RequestProcessor> processor,
+                   std::shared_ptr<QuickBooksFigures> figures)
         : m_processor(std::move(processor)), m_figures(std::move(figures))
     {
     }

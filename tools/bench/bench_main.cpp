@@ -52,9 +52,9 @@ BenchResults runBench(const BenchOptions& options)
     if (options.scale) {
         note(QStringLiteral("The commands at a tenth of the invoices ..."));
         QuietOperator op({QStringLiteral("Export to Kelvora")});
-        results.scale = runAtTenthSize(QDir(options.dir).filePath(QStringLiteral("scale-tenth")),
-                                       options.keep, options.workspace, options.fromDate,
-                                       options.toDate, op);
+        results.scale =
+            runAtTenthSize(QDir(options.dir).filePath(QStringLiteral("scale-tenth")), options.keep,
+                           options.workspace, options.fromDate, options.toDate, op);
     }
 
     BenchWorkspace bench(options.dir, options.fromDate, options.toDate);
