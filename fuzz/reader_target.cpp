@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace halvane;
     static fuzz::ReaderSandbox sandbox;
-    sandbox.read(HALVANE_FUZZ_READER, fuzz::inputText(data, size));
+    sandbox.read(HALVANE_FUZZ_READER,
+                 QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     return 0;
 }

@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                       company.errorString());
     company.close();
 
-    QString response;
+    QByteArray response;
     try {
-        response = QString::fromUtf8(answerQbxmlRequest(companyPath, requestForEveryReader));
+        response = answerQbxmlRequest(companyPath, requestForEveryReader);
     } catch (const Failure&) {
         return 0; // the stand-in refused the company file
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -17,7 +18,8 @@ public:
     virtual ~RequestProcessor() = default;
     virtual void OpenConnection(const QString& appId, const QString& appName) = 0;
     virtual QString BeginSession(const QString& companyFile, int openMode) = 0;
-    virtual QString ProcessRequest(const QString& ticket, const QString& request) = 0;
+    // The response as UTF-8: a year's sales run to hundreds of megabytes.
+    virtual QByteArray ProcessRequest(const QString& ticket, const QString& request) = 0;
     virtual void EndSession(const QString& ticket) = 0;
     virtual void CloseConnection() = 0;
     // Where the processor's notices go; a processor that has none ignores it.

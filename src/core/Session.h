@@ -33,7 +33,7 @@ struct Session {
     QDate toDate;
     // The last request and response, kept by the query commands between commands.
     QString strRequest;
-    QString strResponse;
+    QByteArray strResponse; // UTF-8
     double lineCount = 0;
     double retrievedCount = 0;
     // The date of the sales record read last, which the sales query commands

@@ -180,9 +180,16 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
         "join Export_Journal j on j.id = t.Export_Id "
         "where j.State = 'exported' and coalesce(t.TxnLineID, '') <> '' order by j.id"));
     QHash<QString, QList<QDateTime>> lines;
-    while (query.next())
-        lines[query.value(0).toString()]
-            << QDateTime::fromString(query.value(1).toString(), timeFormat);
+    // Each export's time is read once: parsing one looks up the time zone, and
+    // a large export has a million lines.
+    QHash<QString, QDateTime> moments;
+    while (query.next()) {
+        const QString stamp = query.value(1).toString();
+        auto moment = moments.constFind(stamp);
+        if (moment == moments.constEnd())
+            moment = moments.insert(stamp, QDateTime::fromString(stamp, timeFormat));
+        lines[query.value(0).toString()] << *moment;
+    }
     return lines;
 }
 

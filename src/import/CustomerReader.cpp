@@ -30,7 +30,7 @@ void readBillAddress(const XmlNode& address, CustomerValues& customer)
 
 } // namespace
 
-bool readCustomerResponse(CommandContext& ctx, const QString& response)
+bool readCustomerResponse(CommandContext& ctx, const QByteArray& response)
 {
     return readResponse(ctx, response, u"CustomerQueryRs", u"CustomerRet",
                         ctx.session.retrievedCount,

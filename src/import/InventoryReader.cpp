@@ -58,7 +58,7 @@ bool selectItem(const Settings& settings, ItemValues& item, double quantity)
 
 } // namespace
 
-bool readInventoryResponse(CommandContext& ctx, const QString& response)
+bool readInventoryResponse(CommandContext& ctx, const QByteArray& response)
 {
     return readResponse(ctx, response, u"ItemInventoryQueryRs", u"ItemInventoryRet",
                         ctx.session.retrievedCount,

@@ -13,8 +13,8 @@ namespace halvane {
 
 namespace {
 
-using ReadResponse = std::function<void(const QString& response)>;
-using ReadSalesResponse = bool (*)(CommandContext&, const QString&, LineValues&);
+using ReadResponse = std::function<void(const QByteArray& response)>;
+using ReadSalesResponse = bool (*)(CommandContext&, const QByteArray&, LineValues&);
 
 void runQueryCommand(CommandContext& ctx, RequestKind kind, const ReadResponse& read)
 {
@@ -41,7 +41,7 @@ void runQueryCommand(CommandContext& ctx, RequestKind kind, const ReadResponse& 
 // Sales records without a date take the one read last, even by the query before.
 void runSalesQuery(CommandContext& ctx, RequestKind kind, ReadSalesResponse readSales)
 {
-    runQueryCommand(ctx, kind, [&](const QString& response) {
+    runQueryCommand(ctx, kind, [&](const QByteArray& response) {
         LineValues line;
         line.txnDate = ctx.session.lastTxnDate;
         readSales(ctx, response, line);
@@ -64,13 +64,13 @@ void runCreditQuery(CommandContext& ctx)
 void runCustomerQuery(CommandContext& ctx)
 {
     runQueryCommand(ctx, RequestKind::Customers,
-                    [&](const QString& response) { readCustomerResponse(ctx, response); });
+                    [&](const QByteArray& response) { readCustomerResponse(ctx, response); });
 }
 
 void runInventoryQuery(CommandContext& ctx)
 {
     runQueryCommand(ctx, RequestKind::Inventory,
-                    [&](const QString& response) { readInventoryResponse(ctx, response); });
+                    [&](const QByteArray& response) { readInventoryResponse(ctx, response); });
 }
 
 } // namespace halvane

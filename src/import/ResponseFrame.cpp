@@ -5,7 +5,7 @@
 #include "core/Operator.h"
 #include "data/StagingStore.h"
 #include "import/StagingBatch.h"
-#include "qbxml/XmlDocument.h"
+#include "qbxml/RecordDocument.h"
 
 #include <optional>
 
@@ -28,11 +28,11 @@ qint64 countRecords(const QList<XmlNode>& responses, QAnyStringView recordElemen
 
 // Reads every record into batch, showing QuickBooks' warnings on the way.
 // Returns QuickBooks' error message when a response carries one; reading stops there.
-std::optional<QString> readRecords(Operator& op, const XmlDocument& document,
+std::optional<QString> readRecords(Operator& op, RecordDocument& document,
                                    QAnyStringView responseElement, QAnyStringView recordElement,
                                    const RecordReader& readRecord, StagingBatch& batch)
 {
-    const QList<XmlNode> responses = document.elementsByTagName(responseElement);
+    const QList<XmlNode> responses = document.outline().elementsByTagName(responseElement);
     const qint64 total = countRecords(responses, recordElement);
     qint64 done = 0;
     for (const XmlNode& response : responses) {
@@ -49,7 +49,7 @@ std::optional<QString> readRecords(Operator& op, const XmlDocument& document,
         for (const XmlNode& child : response.childNodes()) {
             if (!child.hasName(recordElement))
                 continue;
-            readRecord(child, batch);
+            readRecord(document.record(child), batch);
             op.progress(++done, total);
         }
     }
@@ -58,12 +58,18 @@ std::optional<QString> readRecords(Operator& op, const XmlDocument& document,
 
 } // namespace
 
-bool readResponse(CommandContext& ctx, const QString& response, QAnyStringView responseElement,
+bool readResponse(CommandContext& ctx, const QByteArray& response, QAnyStringView responseElement,
                   QAnyStringView recordElement, double& storedRows, const RecordReader& readRecord)
 {
     Operator& op = ctx.op;
-    XmlDocument document;
-    if (!document.loadXml(response)) {
+    // Read a record at a time: a whole response's nodes would outweigh its text.
+    const QByteArray responseName = responseElement.toString().toUtf8();
+    const QByteArray recordName = recordElement.toString().toUtf8();
+    RecordDocument document;
+    const RecordNames records{
+        {std::string_view(recordName.constData(), size_t(recordName.size()))},
+        std::string_view(responseName.constData(), size_t(responseName.size()))};
+    if (!document.load(response, records)) {
         op.inform(QStringLiteral("loadXML failed, reason: ") + document.parseErrorReason(),
                   errorTitle, MessageIcon::Exclamation);
         return false;

@@ -89,7 +89,7 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues
     }
 }
 
-bool readSalesResponse(CommandContext& ctx, const QString& response,
+bool readSalesResponse(CommandContext& ctx, const QByteArray& response,
                        const SalesElements& elements, LineValues& line)
 {
     return readResponse(
@@ -116,13 +116,13 @@ bool readSalesResponse(CommandContext& ctx, const QString& response,
 
 } // namespace
 
-bool readInvoiceResponse(CommandContext& ctx, const QString& response, LineValues& line)
+bool readInvoiceResponse(CommandContext& ctx, const QByteArray& response, LineValues& line)
 {
     return readSalesResponse(ctx, response,
                              {u"InvoiceQueryRs", u"InvoiceRet", u"InvoiceLineRet", 1}, line);
 }
 
-bool readCreditMemoResponse(CommandContext& ctx, const QString& response, LineValues& line)
+bool readCreditMemoResponse(CommandContext& ctx, const QByteArray& response, LineValues& line)
 {
     return readSalesResponse(
         ctx, response, {u"CreditMemoQueryRs", u"CreditMemoRet", u"CreditMemoLineRet", -1}, line);

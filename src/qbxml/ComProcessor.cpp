@@ -1,6 +1,7 @@
 #include "qbxml/ComProcessor.h"
 
 #include "core/Errors.h"
+#include "qbxml/XmlDocument.h"
 
 #include <objbase.h>
 
@@ -71,9 +72,9 @@ QString ComProcessor::BeginSession(const QString& companyFile, int openMode)
     return m_ticket;
 }
 
-QString ComProcessor::ProcessRequest(const QString& ticket, const QString& request)
+QByteArray ComProcessor::ProcessRequest(const QString& ticket, const QString& request)
 {
-    return call("ProcessRequest(QString,QString)", {ticket, request}).toString();
+    return utf8Response(call("ProcessRequest(QString,QString)", {ticket, request}).toString());
 }
 
 void ComProcessor::EndSession(const QString& ticket)

@@ -14,7 +14,7 @@ public:
 
     void OpenConnection(const QString& appId, const QString& appName) override;
     QString BeginSession(const QString& companyFile, int openMode) override;
-    QString ProcessRequest(const QString& ticket, const QString& request) override;
+    QByteArray ProcessRequest(const QString& ticket, const QString& request) override;
     void EndSession(const QString& ticket) override;
     void CloseConnection() override;
 

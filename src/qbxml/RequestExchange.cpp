@@ -14,8 +14,8 @@ const QString openCompanyFile; // empty: the company file open in QuickBooks
 const int openModeDoNotCare = 2;
 } // namespace
 
-QString sendRequest(Operator& op, const RequestProcessorFactory& newProcessor,
-                    const QString& request)
+QByteArray sendRequest(Operator& op, const RequestProcessorFactory& newProcessor,
+                       const QString& request)
 {
     if (!newProcessor) {
         throw Failure(QStringLiteral("Could not start QuickBooks: no QuickBooks request processor "
@@ -27,7 +27,7 @@ QString sendRequest(Operator& op, const RequestProcessorFactory& newProcessor,
         for (const QString& notice : std::as_const(notices))
             op.status(notice);
     });
-    QString response;
+    QByteArray response;
     // One thread creates, uses and drops the processor, as COM requires.
     op.waitForQuickBooks([&] {
         const std::unique_ptr<RequestProcessor> processor = newProcessor();

@@ -1,6 +1,7 @@
 #include "qbxml/StandInProcessor.h"
 
 #include "core/Errors.h"
+#include "qbxml/StandInCompany.h"
 #include "qbxml/StandInResponder.h"
 
 #include <QDir>
@@ -43,11 +44,13 @@ void StandInJournal::enter(StandInOperation operation)
 }
 
 StandInProcessor::StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal,
-                                   std::shared_ptr<StandInExchangeLog> log)
+                                   std::shared_ptr<StandInExchangeLog> log,
+                                   std::shared_ptr<StandInCompany> company)
     : m_folder(std::move(folder)),
       m_journal(journal ? std::move(journal) : std::make_shared<StandInJournal>()),
       m_log(log ? std::move(log)
-                : std::make_shared<StandInExchangeLog>(QDir(m_folder).filePath(exchangeLogName)))
+                : std::make_shared<StandInExchangeLog>(QDir(m_folder).filePath(exchangeLogName))),
+      m_company(company ? std::move(company) : std::make_shared<StandInCompany>(companyPath()))
 {
 }
 
@@ -100,15 +103,15 @@ QString StandInProcessor::BeginSession(const QString& companyFile, int)
     return m_ticket;
 }
 
-QString StandInProcessor::ProcessRequest(const QString& ticket, const QString& request)
+QByteArray StandInProcessor::ProcessRequest(const QString& ticket, const QString& request)
 {
     m_journal->enter(StandInOperation::ProcessRequest);
     requireSession(ticket);
     appendToLog(QStringLiteral("request"), request.toUtf8());
     try {
-        const QByteArray response = answerQbxmlRequest(companyPath(), request);
+        const QByteArray response = answerQbxmlRequest(*m_company, request);
         appendToLog(QStringLiteral("response"), response);
-        return QString::fromUtf8(response);
+        return response;
     } catch (const Failure& failure) {
         appendToLog(QStringLiteral("failure"), failure.description().toUtf8());
         throw;
@@ -155,8 +158,11 @@ RequestProcessorFactory standInProcessorFactory(const QString& folder,
 {
     auto log = std::make_shared<StandInExchangeLog>(
         QDir(folder).filePath(StandInProcessor::exchangeLogName));
-    return
-        [folder, journal, log] { return std::make_unique<StandInProcessor>(folder, journal, log); };
+    auto company =
+        std::make_shared<StandInCompany>(QDir(folder).filePath(StandInProcessor::companyFileName));
+    return [folder, journal, log, company] {
+        return std::make_unique<StandInProcessor>(folder, journal, log, company);
+    };
 }
 
 } // namespace halvane

@@ -8,6 +8,8 @@
 
 namespace halvane {
 
+class StandInCompany;
+
 enum class StandInOperation {
     OpenConnection,
     BeginSession,
@@ -38,19 +40,21 @@ private:
 // QuickBooks for systems without it: the company is the qbXML file
 // company.qbxml in a folder, and every request with its response is appended
 // to qbxml-exchange.log beside it. Processors that share a log tell the
-// operator of its failure once between them.
+// operator of its failure once between them; processors that share a company
+// read the file again only when it changed.
 class StandInProcessor final : public RequestProcessor {
 public:
     static inline const QString companyFileName = QStringLiteral("company.qbxml");
     static inline const QString exchangeLogName = QStringLiteral("qbxml-exchange.log");
 
     explicit StandInProcessor(QString folder, std::shared_ptr<StandInJournal> journal = {},
-                              std::shared_ptr<StandInExchangeLog> log = {});
+                              std::shared_ptr<StandInExchangeLog> log = {},
+                              std::shared_ptr<StandInCompany> company = {});
     ~StandInProcessor() override;
 
     void OpenConnection(const QString& appId, const QString& appName) override;
     QString BeginSession(const QString& companyFile, int openMode) override;
-    QString ProcessRequest(const QString& ticket, const QString& request) override;
+    QByteArray ProcessRequest(const QString& ticket, const QString& request) override;
     void EndSession(const QString& ticket) override;
     void CloseConnection() override;
     void setNoticeReceiver(ProcessorNotice notice) override { m_notice = std::move(notice); }
@@ -63,12 +67,13 @@ private:
     QString m_folder;
     std::shared_ptr<StandInJournal> m_journal;
     std::shared_ptr<StandInExchangeLog> m_log;
+    std::shared_ptr<StandInCompany> m_company;
     ProcessorNotice m_notice;
     bool m_connected = false;
     QString m_ticket; // empty while no session is open
 };
 
-// The processors it makes share one exchange log.
+// The processors it makes share one exchange log and one company.
 RequestProcessorFactory standInProcessorFactory(const QString& folder,
                                                 std::shared_ptr<StandInJournal> journal = {});
 

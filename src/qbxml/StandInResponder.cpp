@@ -1,10 +1,11 @@
 #include "qbxml/StandInResponder.h"
 
 #include "core/Errors.h"
+#include "qbxml/StandInCompany.h"
 #include "qbxml/WellFormedXml.h"
 
 #include <QDate>
-#include <QFile>
+#include <QScopeGuard>
 #include <array>
 #include <optional>
 #include <pugixml.hpp>
@@ -49,8 +50,7 @@ const QueryStatus nothingFound{
     1, QStringLiteral("A query request did not find a matching object in QuickBooks")};
 
 struct Selection {
-    QDate from; // null: open at this end
-    QDate to;
+    DateRange range;
     bool includeLines = false;
 };
 
@@ -73,8 +73,8 @@ QString textOf(pugi::xml_node element)
 std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& selection)
 {
     const pugi::xml_node range = query.child("TxnDateRangeFilter");
-    const std::pair<const char*, QDate*> ends[] = {{"FromTxnDate", &selection.from},
-                                                   {"ToTxnDate", &selection.to}};
+    const std::pair<const char*, QDate*> ends[] = {{"FromTxnDate", &selection.range.from},
+                                                   {"ToTxnDate", &selection.range.to}};
     for (const auto& [name, date] : ends) {
         const pugi::xml_node element = range.child(name);
         if (!element)
@@ -90,17 +90,6 @@ std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& select
     return std::nullopt;
 }
 
-// A record whose date cannot be read is answered as stored, whatever the
-// range: dropping it would hide it from the operator.
-bool isSelected(pugi::xml_node record, const Selection& selection)
-{
-    if (selection.from.isNull() && selection.to.isNull())
-        return true;
-    const QDate date = QDate::fromString(textOf(record.child("TxnDate")), Qt::ISODate);
-    return !date.isValid() || ((selection.from.isNull() || date >= selection.from) &&
-                               (selection.to.isNull() || date <= selection.to));
-}
-
 bool isLine(pugi::xml_node child, const QueryKind& kind)
 {
     return qstrcmp(child.name(), kind.lineElements[0]) == 0 ||
@@ -108,15 +97,15 @@ bool isLine(pugi::xml_node child, const QueryKind& kind)
 }
 
 // What one query answers: a status and the records it selected, still in the
-// company document, so nothing is copied before it is written.
+// company, so nothing is copied before it is written.
 struct QueryAnswer {
     QueryStatus status;
     const QueryKind* kind = nullptr;
     bool includeLines = false;
-    std::vector<pugi::xml_node> records;
+    std::vector<std::size_t> records;
 };
 
-QueryAnswer answerQuery(pugi::xml_node query, const pugi::xml_document& company)
+QueryAnswer answerQuery(pugi::xml_node query, StandInCompany& company)
 {
     QueryAnswer answer;
     answer.status = statusOk;
@@ -135,11 +124,7 @@ QueryAnswer answerQuery(pugi::xml_node query, const pugi::xml_document& company)
         }
     }
     answer.includeLines = selection.includeLines;
-    const QByteArray path = QByteArrayLiteral("//") + answer.kind->record;
-    for (const pugi::xpath_node& node : company.select_nodes(path.constData())) {
-        if (isSelected(node.node(), selection))
-            answer.records.push_back(node.node());
-    }
+    answer.records = company.select(answer.kind->record, selection.range);
     if (answer.records.empty())
         answer.status = nothingFound;
     return answer;
@@ -165,19 +150,6 @@ pugi::xml_node requestMessages(pugi::xml_document& request, const QString& text,
     return messages;
 }
 
-void loadCompany(pugi::xml_document& company, const QString& path, QByteArray& buffer)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("Could not read the company file %1: %2.")
-                          .arg(path, file.errorString()));
-    buffer = file.readAll();
-    if (const auto fault = parseWellFormedXml(company, buffer.data(), size_t(buffer.size()))) {
-        throw Failure(QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
-                          .arg(path, fault->reason, QString::number(fault->offset)));
-    }
-}
-
 // Writes the response text as QuickBooks lays it out: one element per line,
 // no indentation. Records are printed straight from the company document.
 class ResponseWriter : public pugi::xml_writer {
@@ -193,7 +165,8 @@ public:
         m_text.append(static_cast<const char*>(data), qsizetype(size));
     }
 
-    void addAnswer(const QByteArray& name, pugi::xml_attribute requestId, const QueryAnswer& answer)
+    void addAnswer(const QByteArray& name, pugi::xml_attribute requestId, const QueryAnswer& answer,
+                   StandInCompany& company)
     {
         m_text += '<' + name;
         if (requestId)
@@ -206,8 +179,8 @@ public:
             return;
         }
         m_text += ">\n";
-        for (pugi::xml_node record : answer.records)
-            addRecord(record, *answer.kind, answer.includeLines);
+        for (std::size_t record : answer.records)
+            addRecord(company.record(record), *answer.kind, answer.includeLines);
         m_text += "</" + name + ">\n";
     }
 
@@ -251,29 +224,41 @@ private:
 
 } // namespace
 
-QByteArray answerQbxmlRequest(const QString& companyFilePath, const QString& request)
+QByteArray answerQbxmlRequest(StandInCompany& company, const QString& request)
 {
     pugi::xml_document requestDocument;
     QByteArray requestBuffer;
     const pugi::xml_node queries = requestMessages(requestDocument, request, requestBuffer);
 
-    pugi::xml_document company;
-    QByteArray companyBuffer;
-    loadCompany(company, companyFilePath, companyBuffer);
-
-    // An unfiltered answer is about as long as the company file; reserving
-    // address space costs nothing until it is written.
-    ResponseWriter response(companyBuffer.size());
+    company.refresh();
+    const auto released = qScopeGuard([&company] { company.release(); });
     const bool stopOnError = qstrcmp(queries.attribute("onError").value(), "stopOnError") == 0;
+    std::vector<std::pair<pugi::xml_node, QueryAnswer>> answers;
+    qint64 storedSize = 0;
     for (pugi::xml_node query : queries.children()) {
         if (query.type() != pugi::node_element)
             continue;
-        const QueryAnswer answer = answerQuery(query, company);
-        response.addAnswer(responseName(query.name()), query.attribute("requestID"), answer);
-        if (stopOnError && answer.status.code >= 1000)
+        QueryAnswer answer = answerQuery(query, company);
+        storedSize += company.storedSize(answer.records);
+        const bool stop = stopOnError && answer.status.code >= 1000;
+        answers.emplace_back(query, std::move(answer));
+        if (stop)
             break;
     }
+
+    // An answer is about as long as its records as stored; reserving address
+    // space costs nothing until it is written.
+    ResponseWriter response(storedSize);
+    for (const auto& [query, answer] : answers)
+        response.addAnswer(responseName(query.name()), query.attribute("requestID"), answer,
+                           company);
     return response.finish();
+}
+
+QByteArray answerQbxmlRequest(const QString& companyFilePath, const QString& request)
+{
+    StandInCompany company(companyFilePath);
+    return answerQbxmlRequest(company, request);
 }
 
 } // namespace halvane

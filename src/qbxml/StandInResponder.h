@@ -10,4 +10,9 @@ namespace halvane {
 // the company file cannot be read.
 QByteArray answerQbxmlRequest(const QString& companyFilePath, const QString& request);
 
+class StandInCompany;
+
+// The same from a company kept between requests.
+QByteArray answerQbxmlRequest(StandInCompany& company, const QString& request);
+
 } // namespace halvane

@@ -34,9 +34,9 @@ QUtf8StringView nodeName(pugi::xml_node node)
 
 // Faults are found at a byte offset into the UTF-8 text; the operator needs a
 // line and a column in characters.
-QString positionOf(const QString& text, ptrdiff_t byteOffset)
+QString positionOf(const QByteArray& utf8, ptrdiff_t byteOffset)
 {
-    const QString before = QString::fromUtf8(text.toUtf8().left(byteOffset));
+    const QString before = QString::fromUtf8(utf8.left(byteOffset));
     const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
     return QStringLiteral("line %1, column %2")
         .arg(before.count(u'\n') + 1)
@@ -60,6 +60,15 @@ std::optional<XmlFault> findLoneSurrogate(const QString& text)
 }
 
 } // namespace
+
+QByteArray utf8Response(const QString& response)
+{
+    if (const std::optional<XmlFault> fault = findLoneSurrogate(response)) {
+        throw Failure(QStringLiteral("loadXML failed, reason: %1 (%2)")
+                          .arg(fault->reason, positionOf(response.toUtf8(), fault->offset)));
+    }
+    return response.toUtf8();
+}
 
 QString XmlNode::name() const
 {
@@ -123,15 +132,26 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::loadXml(const QString& text)
 {
-    m_document->reset();
-    m_buffer.clear();
-    std::optional<XmlFault> fault = findLoneSurrogate(text);
-    if (!fault) {
-        // The text is already characters: parse them as UTF-8 whatever the
-        // declaration claims, in place, so a large response is not copied again.
-        m_buffer = text.toUtf8();
-        fault = parseWellFormedXml(*m_document, m_buffer.data(), size_t(m_buffer.size()));
+    if (const std::optional<XmlFault> fault = findLoneSurrogate(text)) {
+        m_document->reset();
+        m_buffer.clear();
+        m_parseErrorReason =
+            QStringLiteral("%1 (%2)").arg(fault->reason, positionOf(text.toUtf8(), fault->offset));
+        return false;
     }
+    // The text is already characters: parse them as UTF-8 whatever the
+    // declaration claims.
+    return loadUtf8(text.toUtf8());
+}
+
+bool XmlDocument::loadUtf8(const QByteArray& text)
+{
+    m_document->reset();
+    // Parsing writes into the text; a copy of its own leaves the caller's
+    // intact and places a fault in the text as it was.
+    m_buffer = QByteArray(text.constData(), text.size());
+    const std::optional<XmlFault> fault =
+        parseWellFormedXml(*m_document, m_buffer.data(), size_t(m_buffer.size()));
     if (!fault) {
         m_parseErrorReason.clear();
         return true;

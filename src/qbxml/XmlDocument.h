@@ -39,6 +39,7 @@ public:
 
 private:
     friend class XmlDocument;
+    friend class RecordDocument;
     explicit XmlNode(pugi::xml_node_struct* node, bool embeddedText = false)
         : m_node(node), m_embeddedText(embeddedText)
     {
@@ -49,6 +50,11 @@ private:
     // (halving the nodes of a response); this handle then stands for that text.
     bool m_embeddedText = false;
 };
+
+// A response that a processor answered as UTF-16, as UTF-8. Half of a
+// surrogate pair has no UTF-8: such a response throws Failure, worded as the
+// readers word a response that is not well-formed.
+QByteArray utf8Response(const QString& response);
 
 // A parsed XML document, read through DOM-style operations. The text is parsed
 // as the characters of the QString, whatever encoding its declaration names,
@@ -65,6 +71,8 @@ public:
     // True when the text is well-formed; otherwise parseErrorReason() says why
     // and where, and the document is empty. Nodes of an earlier load become invalid.
     bool loadXml(const QString& text);
+    // The same for UTF-8 bytes.
+    bool loadUtf8(const QByteArray& text);
     QString parseErrorReason() const { return m_parseErrorReason; }
 
     // Every element with that tag name, anywhere, in document order.
@@ -74,6 +82,8 @@ public:
     XmlNode documentElement() const;
 
 private:
+    friend class RecordDocument;
+
     std::unique_ptr<pugi::xml_document> m_document;
     QByteArray m_buffer; // parsed in place: the nodes point into it
     QString m_parseErrorReason;

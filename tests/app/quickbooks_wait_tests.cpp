@@ -77,7 +77,7 @@ public:
         noteThread();
         return QStringLiteral("ticket");
     }
-    QString ProcessRequest(const QString&, const QString& request) override
+    QByteArray ProcessRequest(const QString&, const QString& request) override
     {
         noteThread();
         m_quickBooks.m_inProgress = ++m_quickBooks.m_requests;
@@ -85,8 +85,9 @@ public:
         while (!m_quickBooks.m_answer.exchange(false) && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         m_quickBooks.m_inProgress = 0;
-        return request.contains(QLatin1String("InvoiceQueryRq")) ? invoiceResponse
-                                                                 : noCreditMemoResponse;
+        return (request.contains(QLatin1String("InvoiceQueryRq")) ? invoiceResponse
+                                                                  : noCreditMemoResponse)
+            .toUtf8();
     }
     void EndSession(const QString&) override { noteThread(); }
     void CloseConnection() override { noteThread(); }

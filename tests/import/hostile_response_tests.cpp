@@ -12,8 +12,8 @@ namespace {
 const QString field = QStringLiteral("FIELD"); // where a case puts its text
 
 // The sales readers as at the program's start, with nothing carried over.
-template <bool (*readSales)(CommandContext&, const QString&, LineValues&)>
-bool readFromStart(CommandContext& ctx, const QString& response)
+template <bool (*readSales)(CommandContext&, const QByteArray&, LineValues&)>
+bool readFromStart(CommandContext& ctx, const QByteArray& response)
 {
     LineValues line;
     return readSales(ctx, response, line);
@@ -21,7 +21,7 @@ bool readFromStart(CommandContext& ctx, const QString& response)
 
 struct Reader {
     const char* name;
-    bool (*read)(CommandContext&, const QString&);
+    bool (*read)(CommandContext&, const QByteArray&);
     QString responseElement;
     QString record; // holds field
 };
@@ -46,7 +46,7 @@ protected:
     {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        reader.read(context, response);
+        reader.read(context, response.toUtf8());
         return fresh.boxes();
     }
 
@@ -88,8 +88,6 @@ TEST_F(HostileResponseTest, AResponseThatIsNotWellFormedIsRefusedWithItsReasonAn
         {QStringLiteral("Esc\u001b[2J"), {}, statusOk, "The character U+001B is not allowed in XML"},
         {QStringLiteral("Del\u007f"), {}, statusOk, "The character U+007F is not allowed in XML"},
         {"&#127;", {}, statusOk, "The character reference to U+007F is not allowed in XML"},
-        {QStringLiteral("Half ") + QChar(0xDC00), {}, statusOk,
-         "The text holds half of a UTF-16 surrogate pair"},
         {"Caf&eacute;", {}, statusOk, "Reference to undefined entity 'eacute'"},
         {"Smith & Sons", {}, statusOk,
          "The character & must begin a reference; the character itself is written &amp;"},

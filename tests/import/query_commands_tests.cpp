@@ -55,10 +55,10 @@ public:
         m_calls << QStringLiteral("BeginSession(%1, %2)").arg(companyFile).arg(openMode);
         return QStringLiteral("ticket-7");
     }
-    QString ProcessRequest(const QString& ticket, const QString& request) override
+    QByteArray ProcessRequest(const QString& ticket, const QString& request) override
     {
         m_calls << QStringLiteral("ProcessRequest(%1, %2)").arg(ticket, request);
-        return QStringLiteral("<QBXML/>");
+        return "<QBXML/>";
     }
     void EndSession(const QString& ticket) override
     {
@@ -77,9 +77,9 @@ public:
 
     void OpenConnection(const QString&, const QString&) override {}
     QString BeginSession(const QString&, int) override { return QStringLiteral("ticket"); }
-    QString ProcessRequest(const QString&, const QString&) override
+    QByteArray ProcessRequest(const QString&, const QString&) override
     {
-        return m_responses.takeFirst();
+        return m_responses.takeFirst().toUtf8();
     }
     void EndSession(const QString&) override {}
     void CloseConnection() override {}
@@ -177,7 +177,7 @@ TEST_F(QueryCommandsTest, AFailingStepIsShownAndWhatItOpenedIsCleanedUpByTheProc
         CommandContext context{session, fresh, *staging,
                                standInProcessorFactory(dir.path(), journal)};
         session.strRequest = QStringLiteral("old request");
-        session.strResponse = QStringLiteral("old response");
+        session.strResponse = "old response";
 
         runQuery(context);
 
@@ -194,10 +194,10 @@ TEST_F(QueryCommandsTest, AFailingStepIsShownAndWhatItOpenedIsCleanedUpByTheProc
 TEST_F(QueryCommandsTest, BothTextsAreEmptiedBeforeTheRequestIsComposed)
 {
     session.strRequest = QStringLiteral("old request");
-    session.strResponse = QStringLiteral("old response");
+    session.strResponse = "old response";
     QStringList seen;
     ctx->newRequestProcessor = [&]() -> std::unique_ptr<RequestProcessor> {
-        seen << session.strRequest << session.strResponse;
+        seen << session.strRequest << QString::fromUtf8(session.strResponse);
         throw std::runtime_error("no COM on this machine");
     };
     runCustomerQuery(*ctx);
@@ -237,7 +237,7 @@ TEST_F(QueryCommandsTest, EachCommandSendsItsOwnRequestAndKeepsTheResponse)
         ctx->newRequestProcessor = standInProcessorFactory(dir.path(), journal);
         c.command(*ctx);
         EXPECT_EQ(session.strRequest, expectedRequest(c.kind));
-        EXPECT_TRUE(session.strResponse.contains(QLatin1StringView(c.response))) << c.response;
+        EXPECT_TRUE(session.strResponse.contains(c.response)) << c.response;
         EXPECT_EQ(journal->operations(),
                   (QStringList{"OpenConnection", "BeginSession", "ProcessRequest", "EndSession",
                                "CloseConnection"}));

@@ -89,7 +89,7 @@ protected:
         exec("delete from QB_Inventory");
         op = ScriptedOperator();
         session.retrievedCount = 0;
-        readInventoryResponse(*ctx, qbxmlResponse("ItemInventoryQueryRs", items));
+        readInventoryResponse(*ctx, qbxmlResponse("ItemInventoryQueryRs", items).toUtf8());
         return rows("select Item_Description, Full_Name, Item_Name, Quantity_OnHand, Item_Number from QB_Inventory order by id");
     }
 };

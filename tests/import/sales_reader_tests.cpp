@@ -17,7 +17,7 @@ class SalesReaderTest : public StagingFixture {
 protected:
     bool readInvoices(const QString& invoices, const QString& status = statusOk)
     {
-        return readInvoiceResponse(*ctx, invoiceResponse(invoices, status), line);
+        return readInvoiceResponse(*ctx, invoiceResponse(invoices, status).toUtf8(), line);
     }
 
     LineValues line;
@@ -70,7 +70,7 @@ TEST_F(SalesReaderTest, StatusSeveritiesAndUnreadableResponses)
     for (const Case& c : cases) {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        EXPECT_EQ(readInvoiceResponse(context, c.response, line), c.result) << c.name;
+        EXPECT_EQ(readInvoiceResponse(context, c.response.toUtf8(), line), c.result) << c.name;
         EXPECT_EQ(fresh.boxes(), c.boxes) << c.name;
         EXPECT_EQ(count("Brimwell"), c.rows) << c.name;
         exec("delete from Brimwell");
@@ -82,7 +82,7 @@ TEST_F(SalesReaderTest, MalformedResponsesGiveTheParserReason)
     for (const QString& text : {QString(), QStringLiteral("<QBXML><InvoiceQueryRs>"), QStringLiteral("not xml")}) {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        EXPECT_FALSE(readInvoiceResponse(context, text, line));
+        EXPECT_FALSE(readInvoiceResponse(context, text.toUtf8(), line));
         ASSERT_EQ(fresh.boxes().size(), 1);
         EXPECT_TRUE(fresh.boxes()[0].text.startsWith("loadXML failed, reason: ")) << fresh.boxes()[0].text.toStdString();
         EXPECT_GT(fresh.boxes()[0].text.size(), QStringLiteral("loadXML failed, reason: ").size());
@@ -229,7 +229,7 @@ TEST_F(SalesReaderTest, CreditMemosAreNegated)
                         salesLine("CreditMemoLineRet", "Y", "zero", "0") +
                         salesLine("CreditMemoLineRet", "Z", "negative", "-3", "-4")) +
             salesRecord("InvoiceRet", "2026-12-15", "ignored", "A", invoiceLine("X", "not a credit memo", "1")));
-    EXPECT_TRUE(readCreditMemoResponse(*ctx, response, line));
+    EXPECT_TRUE(readCreditMemoResponse(*ctx, response.toUtf8(), line));
     EXPECT_EQ(rows("select Item_Description, Quantity, Price from Brimwell order by id"),
               (QList<QStringList>{{"returned", "-2", "10"}, {"negative", "3", "-4"}}));
     EXPECT_EQ(op.statuses(), (QStringList{"CM-1 Date: 12/15/2026  Item: returned  Qty: -2",
@@ -275,7 +275,7 @@ TEST_F(SalesReaderTest, InvoiceAndCreditMemoLinesKeepTheirQuickBooksIdentities)
         const char* response;
         const char* record;
         const char* line;
-        bool (*read)(CommandContext&, const QString&, LineValues&);
+        bool (*read)(CommandContext&, const QByteArray&, LineValues&);
     };
     const Case cases[] = {{"InvoiceQueryRs", "InvoiceRet", "InvoiceLineRet", readInvoiceResponse},
                           {"CreditMemoQueryRs", "CreditMemoRet", "CreditMemoLineRet", readCreditMemoResponse}};
@@ -286,7 +286,7 @@ TEST_F(SalesReaderTest, InvoiceAndCreditMemoLinesKeepTheirQuickBooksIdentities)
                            "<%2><TxnLineID>1A2D-1071510123</TxnLineID><Quantity>2</Quantity></%2></%1>"
                            "<%1><TxnDate>2026-12-15</TxnDate><%2><Quantity>3</Quantity></%2></%1>")
                 .arg(QLatin1String(c.record), QLatin1String(c.line));
-        EXPECT_TRUE(c.read(*ctx, qbxmlResponse(QLatin1String(c.response), body), line));
+        EXPECT_TRUE(c.read(*ctx, qbxmlResponse(QLatin1String(c.response), body).toUtf8(), line));
         EXPECT_EQ(rows("select TxnID, TxnLineID from Brimwell order by id"),
                   (QList<QStringList>{{"1A2B-1071510123", "1A2C-1071510123"},
                                       {"1A2B-1071510123", "1A2D-1071510123"},

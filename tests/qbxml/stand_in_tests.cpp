@@ -591,3 +591,61 @@ TEST_F(StandInTest, AnExchangeLogCutShortByAFullDiskIsReportedAndTheAnswerStillC
         << notices[0].toStdString();
     EXPECT_LE(QFileInfo(dir.filePath(StandInProcessor::exchangeLogName)).size(), 64);
 }
+
+TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChanged)
+{
+    const RequestProcessorFactory processors = standInProcessorFactory(dir.path(), journal);
+    // The customers answered, or the failure.
+    const auto customers = [&]() -> QStringList {
+        const std::unique_ptr<RequestProcessor> processor = processors();
+        try {
+            XmlDocument response;
+            EXPECT_TRUE(
+                response.loadXml(exchange(*processor, buildRequest(RequestKind::Customers))));
+            return childTexts(response, "CustomerRet", "FullName");
+        } catch (const Failure& failure) {
+            return {failure.description()};
+        }
+    };
+    const auto writeCompany = [&](const char* records, const QDateTime& modified) {
+        writeFile(companyPath(),
+                  QStringLiteral("<QBXML>%1</QBXML>").arg(QLatin1StringView(records)));
+        QFile file(companyPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QDateTime modified = QDateTime::currentDateTime().addSecs(-60);
+
+    writeCompany("<CustomerRet><FullName>Aaron</FullName></CustomerRet>", modified);
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
+    // Same size and time: the file is taken as unchanged, and the record
+    // looked for where it stood, four bytes before where it stands now.
+    writeCompany("<X/><CustomerRet><FullName>A</FullName></CustomerRet>", modified);
+    EXPECT_EQ(
+        customers(),
+        QStringList{QStringLiteral("The company file %1 changed while it was read. Try again.")
+                        .arg(companyPath())});
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("A")});
+    writeCompany("<CustomerRet><FullName>Abbey</FullName></CustomerRet>", modified.addSecs(1));
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Abbey")});
+    writeCompany("<CustomerRet><FullName>Bartholomew</FullName></CustomerRet>",
+                 modified.addSecs(1));
+    EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
+}
+
+TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
+{
+    // A DOCTYPE leaves the company to be held whole; answers must not tell.
+    const QString whole =
+        QString(sampleCompany)
+            .replace(QStringLiteral("<QBXML>"), QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
+    const QString requests[] = {
+        buildRequest(RequestKind::Invoices, QDate(2005, 1, 1), QDate(2005, 1, 31)),
+        buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory)};
+    for (const QString& request : requests) {
+        writeFile(companyPath(), whole);
+        const QString answeredWhole = exchange(request);
+        writeFile(companyPath(), sampleCompany);
+        EXPECT_EQ(exchange(request), answeredWhole) << request.toStdString();
+    }
+}

@@ -277,3 +277,17 @@ TEST(XmlDocumentTest, ReferencesAndLineEndsAreReadAsXmlReadsThem)
     EXPECT_EQ(root.attribute("c"), QStringLiteral("\U0001F600\u00e9"));
     EXPECT_EQ(root.text(), QStringLiteral("one\ntwo\nthree\r\nfour\nfive"));
 }
+
+TEST(XmlDocumentTest, AResponseInUtf16ReachesTheReadersAsUtf8UnlessItHoldsHalfASurrogatePair)
+{
+    EXPECT_EQ(utf8Response(QStringLiteral("<a>Caf\u00e9 \U0001F600</a>")),
+              QByteArray("<a>Caf\xC3\xA9 \xF0\x9F\x98\x80</a>"));
+    try {
+        utf8Response(QStringLiteral("<a>\nHalf ") + QChar(0xDC00) + QStringLiteral("</a>"));
+        ADD_FAILURE() << "half a surrogate pair was let through";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("loadXML failed, reason: The text holds half of a UTF-16 "
+                                 "surrogate pair (line 2, column 6)"));
+    }
+}

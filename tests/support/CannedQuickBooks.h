@@ -10,7 +10,10 @@ public:
     explicit CannedProcessor(QString response) : m_response(std::move(response)) {}
     void OpenConnection(const QString&, const QString&) override {}
     QString BeginSession(const QString&, int) override { return QStringLiteral("ticket"); }
-    QString ProcessRequest(const QString&, const QString&) override { return m_response; }
+    QByteArray ProcessRequest(const QString&, const QString&) override
+    {
+        return m_response.toUtf8();
+    }
     void EndSession(const QString&) override {}
     void CloseConnection() override {}
 

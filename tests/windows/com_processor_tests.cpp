@@ -53,7 +53,7 @@ TEST_F(ComProcessorTest, EachArgumentReachesTheServerOnItsOwn)
         processor.OpenConnection(QStringLiteral("123"), QStringLiteral("qbQuery"));
         const QString ticket = processor.BeginSession(QString(), 2);
         EXPECT_EQ(processor.ProcessRequest(ticket, QStringLiteral("<QBXML/>")),
-                  QStringLiteral("<QBXML/>"));
+                  QByteArray("<QBXML/>"));
         processor.EndSession(ticket);
         processor.CloseConnection();
     }

@@ -16,7 +16,15 @@ struct CommandFigures {
     double quickBooksSeconds = 0; // inside the request processor
     qint64 statusWrites = 0;
     qint64 boxes = 0;
+    qint64 peakBytes = -1;           // the process's resident memory at its highest; -1: unknown
+    qint64 largestResponseBytes = 0; // the longest text QuickBooks answered with
     double linesPerSecond() const { return seconds > 0 ? lines / seconds : 0; }
+    // Peak memory in multiples of the response it read; 0 without a response.
+    double peakPerResponseByte() const
+    {
+        return largestResponseBytes > 0 && peakBytes > 0 ? double(peakBytes) / largestResponseBytes
+                                                         : 0;
+    }
 };
 
 struct WorkspaceFigures {
@@ -92,6 +100,11 @@ struct IntegrityFigures {
     double shareOfExport() const { return exportSeconds > 0 ? seconds / exportSeconds : 0; }
 };
 
+// The commands at a tenth of the invoices, beside the full size.
+struct ScaleComparison {
+    QList<CommandFigures> commands; // in the order of BenchResults::commands
+};
+
 struct BenchResults {
     int cores = 0;
     WorkspaceFigures workspace;
@@ -101,6 +114,7 @@ struct BenchResults {
     MatchMemoryFigures matchMemory;
     CommitFigures commits;
     StatusLineFigures statusLine;
+    std::optional<ScaleComparison> scale; // with --scale
 };
 
 } // namespace halvane::bench

@@ -113,6 +113,11 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
                      QStringLiteral("Rows written by the one-commit-per-row reference; its time "
                                     "is scaled to all lines."),
                      defaultCommitRows),
+        QCommandLineOption(
+            QStringLiteral("scale"),
+            QStringLiteral("Also run the commands on a workspace of a tenth of the invoices (in "
+                           "DIR/scale-tenth) and print each command's time per line at the full "
+                           "size over that at the tenth.")),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("Also write the figures to FILE as JSON."),
                            QStringLiteral("FILE")),
@@ -146,6 +151,7 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     options.toDate = operatorDateOption(parser, QStringLiteral("to"));
     options.referenceLines = positiveNumber(parser, QStringLiteral("reference-lines"));
     options.commitRows = positiveNumber(parser, QStringLiteral("commit-rows"));
+    options.scale = parser.isSet(QStringLiteral("scale"));
     if (parser.isSet(QStringLiteral("json")))
         options.jsonFile = QDir::current().absoluteFilePath(parser.value(QStringLiteral("json")));
     workspace::checkOptions(options.workspace);

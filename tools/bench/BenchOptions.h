@@ -17,6 +17,7 @@ struct BenchOptions {
     qint64 referenceLines = 0;
     qint64 commitRows = 0;
     QString jsonFile; // absolute; empty: no JSON
+    bool scale = false; // also run at a tenth of the invoices
 };
 
 // The options of the command line; nullopt after --help, which is printed.

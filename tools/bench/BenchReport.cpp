@@ -1,5 +1,6 @@
 #include "bench/BenchReport.h"
 
+#include "bench/ScaleBench.h"
 #include "core/Errors.h"
 
 #include <QDir>
@@ -37,6 +38,11 @@ QString ratio(double value)
     return value >= 10 ? grouped(value) : fixed(value, 1);
 }
 
+QString megabytes(qint64 bytes)
+{
+    return bytes < 0 ? QStringLiteral("?") : grouped(double(bytes) / 1e6);
+}
+
 QString sizeLine(const WorkspaceFigures& workspace)
 {
     QString text;
@@ -62,18 +68,39 @@ void writeTable(QTextStream& out, const QList<CommandFigures>& commands)
     out << qSetFieldWidth(24) << Qt::left << "Command" << qSetFieldWidth(10) << Qt::right << "Lines"
         << "Wall s"
         << "Lines/s" << qSetFieldWidth(14) << "QuickBooks s" << qSetFieldWidth(15)
-        << "Status writes" << qSetFieldWidth(7) << "Boxes" << qSetFieldWidth(0) << "\n";
+        << "Status writes" << qSetFieldWidth(7) << "Boxes" << qSetFieldWidth(10) << "Peak MB"
+        << qSetFieldWidth(0) << "\n";
     for (const CommandFigures& command : commands) {
         out << qSetFieldWidth(24) << Qt::left << command.command << qSetFieldWidth(10) << Qt::right
             << grouped(command.lines) << fixed(command.seconds, 2)
             << grouped(command.linesPerSecond()) << qSetFieldWidth(14)
             << fixed(command.quickBooksSeconds, 2) << qSetFieldWidth(15)
             << grouped(command.statusWrites) << qSetFieldWidth(7) << grouped(command.boxes)
-            << qSetFieldWidth(0) << "\n";
+            << qSetFieldWidth(10) << megabytes(command.peakBytes) << qSetFieldWidth(0) << "\n";
     }
     out << "QuickBooks s: the part of the wall time spent in the request processor, here the\n"
-           "stand-in, which reads the whole company file for every request and logs every\n"
-           "exchange. Boxes: messages and questions, answered unseen.\n";
+           "stand-in, which reads the company file when it changed and logs every exchange.\n"
+           "Boxes: messages and questions, answered unseen. Peak MB: the whole process's\n"
+           "resident memory at its highest during the command.\n";
+    for (const CommandFigures& command : commands) {
+        if (command.command == QLatin1String("Import Data") && command.peakPerResponseByte() > 0)
+            out << command.command << " peaked at " << fixed(command.peakPerResponseByte(), 2)
+                << " times its largest response (" << megabytes(command.largestResponseBytes)
+                << " MB)\n";
+    }
+}
+
+void writeScale(QTextStream& out, const ScaleComparison& scale,
+                const QList<CommandFigures>& commands)
+{
+    out << "Time per line at the full size over that at a tenth of the invoices:\n";
+    for (qsizetype i = 0; i < commands.size() && i < scale.commands.size(); ++i) {
+        const CommandFigures& small = scale.commands[i];
+        out << "  " << qSetFieldWidth(24) << Qt::left << commands[i].command << qSetFieldWidth(0)
+            << fixed(perLineRatio(small, commands[i]), 2) << " (" << grouped(small.lines)
+            << " lines in " << fixed(small.seconds, 2) << " s, peak " << megabytes(small.peakBytes)
+            << " MB)\n";
+    }
 }
 
 void writeIntegrity(QTextStream& out, const IntegrityFigures& i)
@@ -140,6 +167,8 @@ QString benchReport(const BenchResults& results)
     QTextStream out(&text);
     out << sizeLine(results.workspace) << "; " << results.cores << " cores\n\n";
     writeTable(out, results.commands);
+    if (results.scale)
+        writeScale(out, *results.scale, results.commands);
     writeIntegrity(out, results.integrity);
     out << "\nDesign choices, measured on the same data in this run:\n";
     writeMatching(out, results.matching);
@@ -176,6 +205,8 @@ QJsonObject benchJson(const BenchResults& results)
                                     {"quickBooksSeconds", c.quickBooksSeconds},
                                     {"linesPerSecond", c.linesPerSecond()},
                                     {"statusWrites", c.statusWrites},
+                                    {"peakBytes", c.peakBytes},
+                                    {"largestResponseBytes", c.largestResponseBytes},
                                     {"boxes", c.boxes}});
     }
 
@@ -184,7 +215,7 @@ QJsonObject benchJson(const BenchResults& results)
     const MatchMemoryFigures& r = results.matchMemory;
     const CommitFigures& c = results.commits;
     const StatusLineFigures& s = results.statusLine;
-    return QJsonObject{
+    QJsonObject json{
         {"cores", results.cores},
         {"workspace", workspace},
         {"commands", commands},
@@ -219,6 +250,20 @@ QJsonObject benchJson(const BenchResults& results)
                                    {"repaintsPerSecond", s.repaintsPerSecond()},
                                    {"writesPerRepaint", s.writesPerRepaint()}}},
     };
+    if (results.scale) {
+        QJsonArray ratios;
+        for (qsizetype i = 0; i < results.commands.size() && i < results.scale->commands.size();
+             ++i) {
+            const CommandFigures& small = results.scale->commands[i];
+            ratios.append(QJsonObject{{"command", small.command},
+                                      {"lines", small.lines},
+                                      {"seconds", small.seconds},
+                                      {"peakBytes", small.peakBytes},
+                                      {"perLineRatio", perLineRatio(small, results.commands[i])}});
+        }
+        json.insert("scale", QJsonObject{{"commands", ratios}});
+    }
+    return json;
 }
 
 void writeJson(const QJsonObject& json, const QString& filePath)

@@ -1,5 +1,6 @@
 #include "bench/BenchWorkspace.h"
 
+#include "bench/PeakMemory.h"
 #include "bench/QuietOperator.h"
 #include "bench/TimedProcessor.h"
 #include "core/Errors.h"
@@ -67,13 +68,19 @@ BenchWorkspace::BenchWorkspace(const QString& dir, QString fromDate, QString toD
     m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
     m_session.settings = m_staging->getPath();
     m_processors =
-        timedProcessors(defaultRequestProcessorFactory(QDir::currentPath()), m_quickBooksSeconds);
+        timedProcessors(defaultRequestProcessorFactory(QDir::currentPath()), m_quickBooks);
 
-    // Every run starts alike: the log would grow by the whole company each run.
+    // Every run starts alike: the log would grow by the whole company each run,
+    // and the journal of an earlier run's export would make this one ask
+    // whether to send its lines again.
     QFile::remove(StandInProcessor::exchangeLogName);
     KelvoraStore(m_session.settings.PM_PATH)
         .database()
         .execute(QStringLiteral("delete from item_tracking"));
+    for (const char* table :
+         {"Export_Journal_Tracking", "Export_Journal_OnHand", "Export_Journal_Customers",
+          "Export_Journal_History", "Export_Journal"})
+        staging().execute(QStringLiteral("delete from %1").arg(QLatin1StringView(table)));
 }
 
 QString BenchWorkspace::kelvoraFile() const
@@ -84,17 +91,26 @@ QString BenchWorkspace::kelvoraFile() const
 CommandFigures BenchWorkspace::timed(const QString& name, QuietOperator& op, const Command& command)
 {
     op.takeCounts();
-    *m_quickBooksSeconds = 0;
+    *m_quickBooks = {};
     CommandContext ctx{m_session, op, *m_staging, m_processors};
+    resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
     command(ctx);
     const double seconds = secondsSince(timer);
+    const qint64 peakBytes = peakMemoryBytes();
     const OperatorCounts counts = op.takeCounts();
     if (!counts.failures.isEmpty())
         throw Failure(
             QStringLiteral("%1 reported: %2").arg(name, counts.failures.join(QLatin1Char('\n'))));
-    return {name, 0, seconds, *m_quickBooksSeconds, counts.statusWrites, counts.boxes};
+    return {name,
+            0,
+            seconds,
+            m_quickBooks->seconds,
+            counts.statusWrites,
+            counts.boxes,
+            peakBytes,
+            m_quickBooks->largestResponseBytes};
 }
 
 CommandFigures BenchWorkspace::importData(QuietOperator& op)

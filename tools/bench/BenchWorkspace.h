@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/BenchFigures.h"
+#include "bench/TimedProcessor.h"
 #include "core/CommandContext.h"
 #include "core/Session.h"
 #include "data/StagingStore.h"
@@ -20,8 +21,8 @@ WorkspaceFigures prepareWorkspace(const QString& dir, bool keep,
 qint64 countRows(Database& database, const QString& countQuery);
 
 // A workspace opened as the program opens it, in its working directory, with
-// what an earlier run left behind removed: the exchange log and Kelvora's
-// sales tracking. Runs the commands as the menu does and times them.
+// what an earlier run left behind removed: the exchange log, Kelvora's sales
+// tracking and the export journal. Runs the commands as the menu does and times them.
 class BenchWorkspace {
 public:
     BenchWorkspace(const QString& dir, QString fromDate, QString toDate);
@@ -43,7 +44,7 @@ private:
     QString m_toDate;
     Session m_session;
     std::unique_ptr<StagingStore> m_staging;
-    std::shared_ptr<double> m_quickBooksSeconds = std::make_shared<double>(0);
+    std::shared_ptr<QuickBooksFigures> m_quickBooks = std::make_shared<QuickBooksFigures>();
     RequestProcessorFactory m_processors;
 };
 

@@ -1,6 +1,7 @@
 #include "bench/TimedProcessor.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace halvane::bench {
 
@@ -21,40 +22,47 @@ private:
 
 class TimedProcessor final : public RequestProcessor {
 public:
-    TimedProcessor(std::unique_ptr<RequestProcessor> processor, std::shared_ptr<double> seconds)
-        : m_processor(std::move(processor)), m_seconds(std::move(seconds))
+    TimedProcessor(std::unique_ptr<RequestProcessor> processor,
+                   std::shared_ptr<QuickBooksFigures> figures)
+        : m_processor(std::move(processor)), m_figures(std::move(figures))
     {
     }
     ~TimedProcessor() override
     {
         // The processor's own cleanup of an open session is QuickBooks' time too.
-        const Stopwatch stopwatch(*m_seconds);
+        const Stopwatch stopwatch(m_figures->seconds);
         m_processor.reset();
     }
 
     void OpenConnection(const QString& appId, const QString& appName) override
     {
-        const Stopwatch stopwatch(*m_seconds);
+        const Stopwatch stopwatch(m_figures->seconds);
         m_processor->OpenConnection(appId, appName);
     }
     QString BeginSession(const QString& companyFile, int openMode) override
     {
-        const Stopwatch stopwatch(*m_seconds);
+        const Stopwatch stopwatch(m_figures->seconds);
         return m_processor->BeginSession(companyFile, openMode);
     }
-    QString ProcessRequest(const QString& ticket, const QString& request) override
+    QByteArray ProcessRequest(const QString& ticket, const QString& request) override
     {
-        const Stopwatch stopwatch(*m_seconds);
-        return m_processor->ProcessRequest(ticket, request);
+        QByteArray response;
+        {
+            const Stopwatch stopwatch(m_figures->seconds);
+            response = m_processor->ProcessRequest(ticket, request);
+        }
+        m_figures->largestResponseBytes =
+            std::max(m_figures->largestResponseBytes, qint64(response.size()));
+        return response;
     }
     void EndSession(const QString& ticket) override
     {
-        const Stopwatch stopwatch(*m_seconds);
+        const Stopwatch stopwatch(m_figures->seconds);
         m_processor->EndSession(ticket);
     }
     void CloseConnection() override
     {
-        const Stopwatch stopwatch(*m_seconds);
+        const Stopwatch stopwatch(m_figures->seconds);
         m_processor->CloseConnection();
     }
     void setNoticeReceiver(ProcessorNotice notice) override
@@ -64,17 +72,17 @@ public:
 
 private:
     std::unique_ptr<RequestProcessor> m_processor;
-    std::shared_ptr<double> m_seconds;
+    std::shared_ptr<QuickBooksFigures> m_figures;
 };
 
 } // namespace
 
 RequestProcessorFactory timedProcessors(RequestProcessorFactory processors,
-                                        std::shared_ptr<double> seconds)
+                                        std::shared_ptr<QuickBooksFigures> figures)
 {
     return [processors = std::move(processors),
-            seconds = std::move(seconds)]() -> std::unique_ptr<RequestProcessor> {
-        return std::make_unique<TimedProcessor>(processors(), seconds);
+            figures = std::move(figures)]() -> std::unique_ptr<RequestProcessor> {
+        return std::make_unique<TimedProcessor>(processors(), figures);
     };
 }
 

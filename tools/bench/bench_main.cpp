@@ -8,6 +8,7 @@
 #include "bench/MatchMemoryBench.h"
 #include "bench/MatchingReference.h"
 #include "bench/QuietOperator.h"
+#include "bench/ScaleBench.h"
 #include "bench/StatusLineProbe.h"
 #include "core/Errors.h"
 #include "data/KelvoraStore.h"
@@ -47,6 +48,14 @@ BenchResults runBench(const BenchOptions& options)
     note(QStringLiteral("Preparing the workspace in %1 ...")
              .arg(QDir::toNativeSeparators(options.dir)));
     results.workspace = prepareWorkspace(options.dir, options.keep, options.workspace);
+
+    if (options.scale) {
+        note(QStringLiteral("The commands at a tenth of the invoices ..."));
+        QuietOperator op({QStringLiteral("Export to Kelvora")});
+        results.scale =
+            runAtTenthSize(QDir(options.dir).filePath(QStringLiteral("scale-tenth")), options.keep,
+                           options.workspace, options.fromDate, options.toDate, op);
+    }
 
     BenchWorkspace bench(options.dir, options.fromDate, options.toDate);
     {

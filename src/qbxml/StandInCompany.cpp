@@ -1,0 +1,185 @@
+#include "qbxml/StandInCompany.h"
+
+#include "core/Errors.h"
+#include "qbxml/RecordSpans.h"
+#include "qbxml/WellFormedXml.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace halvane {
+
+namespace {
+
+const RecordNames companyRecords{{"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet"},
+                                 {}};
+
+QDate dateOf(pugi::xml_node record)
+{
+    return QDate::fromString(QString::fromUtf8(record.child("TxnDate").child_value()).trimmed(),
+                             Qt::ISODate);
+}
+
+std::string_view view(const QByteArray& text)
+{
+    return {text.constData(), std::size_t(text.size())};
+}
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("Could not read the company file %1: %2.")
+                          .arg(path, file.errorString()));
+    return file.readAll();
+}
+
+} // namespace
+
+bool DateRange::admits(const QDate& date) const
+{
+    return isOpen() || !date.isValid() ||
+           ((from.isNull() || date >= from) && (to.isNull() || date <= to));
+}
+
+struct StandInCompany::IndexedRecord {
+    qint64 offset = 0;
+    qint64 size = 0;
+    std::string_view name; // one of companyRecords' names
+    QDate date;
+};
+
+struct StandInCompany::Whole {
+    QByteArray text; // parsed in place: the nodes point into it
+    pugi::xml_document document;
+    std::vector<pugi::xml_node> selected;
+};
+
+StandInCompany::StandInCompany(QString path) : m_path(std::move(path)) {}
+
+StandInCompany::~StandInCompany() = default;
+
+void StandInCompany::refresh()
+{
+    release();
+    const QFileInfo info(m_path);
+    if (m_size == info.size() && m_modified == info.lastModified() && m_modified.isValid())
+        return;
+    m_records.clear();
+    m_whole.reset();
+    m_size = -1;
+    load();
+    m_size = info.size();
+    m_modified = info.lastModified();
+}
+
+void StandInCompany::release()
+{
+    m_file.reset();
+    if (m_whole)
+        m_whole->selected.clear();
+}
+
+void StandInCompany::load()
+{
+    QByteArray text = readWhole(m_path);
+    if (!loadIndex(text))
+        loadWhole(std::move(text));
+}
+
+// Each record and the text around them are checked as a whole parse checks
+// them; any fault is left to the whole parse, which names it.
+bool StandInCompany::loadIndex(const QByteArray& text)
+{
+    const std::optional<std::vector<RecordSpan>> spans =
+        findRecordSpans(view(text), companyRecords);
+    if (!spans)
+        return false;
+    {
+        QByteArray around = textAroundRecords(view(text), *spans);
+        pugi::xml_document outline;
+        if (parseWellFormedXml(outline, around.data(), size_t(around.size())))
+            return false;
+    }
+    std::vector<IndexedRecord> records;
+    records.reserve(spans->size());
+    for (const RecordSpan& span : *spans) {
+        m_recordText = text.mid(span.begin, span.size());
+        if (parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
+            return false;
+        const std::string_view name = recordName(view(text), span);
+        const auto known =
+            std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
+        records.push_back(
+            {span.begin, span.size(), *known, dateOf(m_recordDocument.document_element())});
+    }
+    m_records = std::move(records);
+    return true;
+}
+
+void StandInCompany::loadWhole(QByteArray text)
+{
+    auto whole = std::make_unique<Whole>();
+    whole->text = std::move(text);
+    if (const auto fault =
+            parseWellFormedXml(whole->document, whole->text.data(), size_t(whole->text.size()))) {
+        throw Failure(QStringLiteral("The company file %1 is not a qbXML document: %2 at byte %3.")
+                          .arg(m_path, fault->reason, QString::number(fault->offset)));
+    }
+    m_whole = std::move(whole);
+}
+
+std::vector<std::size_t> StandInCompany::select(const char* recordName, const DateRange& range)
+{
+    std::vector<std::size_t> handles;
+    if (m_whole) {
+        const QByteArray path = QByteArrayLiteral("//") + recordName;
+        for (const pugi::xpath_node& node : m_whole->document.select_nodes(path.constData())) {
+            if (range.isOpen() || range.admits(dateOf(node.node()))) {
+                handles.push_back(m_whole->selected.size());
+                m_whole->selected.push_back(node.node());
+            }
+        }
+        return handles;
+    }
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const IndexedRecord& record = m_records[i];
+        if (record.name == recordName && range.admits(record.date))
+            handles.push_back(i);
+    }
+    return handles;
+}
+
+pugi::xml_node StandInCompany::record(std::size_t handle)
+{
+    if (m_whole)
+        return m_whole->selected.at(handle);
+    const IndexedRecord& record = m_records.at(handle);
+    if (!m_file) {
+        m_file = std::make_unique<QFile>(m_path);
+        if (!m_file->open(QIODevice::ReadOnly))
+            throw Failure(QStringLiteral("Could not read the company file %1: %2.")
+                              .arg(m_path, m_file->errorString()));
+    }
+    if (m_file->seek(record.offset)) {
+        m_recordText = m_file->read(record.size);
+        if (m_recordText.size() == record.size &&
+            !parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
+            return m_recordDocument.document_element();
+    }
+    m_size = -1; // read it again next time
+    throw Failure(
+        QStringLiteral("The company file %1 changed while it was read. Try again.").arg(m_path));
+}
+
+qint64 StandInCompany::storedSize(const std::vector<std::size_t>& handles) const
+{
+    if (m_whole)
+        return m_whole->text.size();
+    qint64 size = 0;
+    for (std::size_t handle : handles)
+        size += m_records[handle].size;
+    return size;
+}
+
+} // namespace halvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace halvane {
+
+// Transaction dates a query selects; null ends are open.
+struct DateRange {
+    QDate from;
+    QDate to;
+    // A record whose date cannot be read is selected whatever the range:
+    // dropping it would hide it from the operator.
+    bool admits(const QDate& date) const;
+    bool isOpen() const { return from.isNull() && to.isNull(); }
+};
+
+// The stand-in's company file, read once and kept while the file keeps its
+// size and modification time. What is kept is where each record lies and its
+// date, not its nodes: the records are read again from the file when a
+// response prints them, one at a time, so a large company costs little memory
+// between requests. A file that cannot be indexed so (see findRecordSpans) is
+// held as a whole document instead.
+class StandInCompany {
+public:
+    explicit StandInCompany(QString path);
+    ~StandInCompany();
+    StandInCompany(const StandInCompany&) = delete;
+    StandInCompany& operator=(const StandInCompany&) = delete;
+
+    // Begins a request: reads the file again when it changed. Throws Failure
+    // when it cannot be read or is not well-formed.
+    void refresh();
+    // Ends a request: lets go of the file.
+    void release();
+
+    // The records so named anywhere in the company, in document order, whose
+    // TxnDate the range admits; with an open range every one, undated ones too.
+    std::vector<std::size_t> select(const char* recordName, const DateRange& range);
+    // The record a selected handle stands for: valid until the next call.
+    pugi::xml_node record(std::size_t handle);
+
+    // Bytes of the records a selection holds, as stored.
+    qint64 storedSize(const std::vector<std::size_t>& handles) const;
+
+private:
+    struct IndexedRecord;
+    struct Whole;
+
+    void load();
+    bool loadIndex(const QByteArray& text);
+    void loadWhole(QByteArray text);
+
+    QString m_path;
+    qint64 m_size = -1;
+    QDateTime m_modified;
+    std::vector<IndexedRecord> m_records; // when indexed
+    std::unique_ptr<Whole> m_whole;       // when held whole
+    pugi::xml_document m_recordDocument;  // the record read last
+    QByteArray m_recordText;
+    std::unique_ptr<QFile> m_file; // open while a request reads records
+};
+
+} // namespace halvane

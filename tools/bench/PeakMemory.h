@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace halvane::bench {
+
+// The kernel's high-water mark of this process's resident memory, reset so
+// that each command's own peak can be read. Linux only; elsewhere, or where
+// the reset is not allowed, the peak reads -1.
+void resetPeakMemory();
+qint64 peakMemoryBytes();
+
+} // namespace halvane::bench
