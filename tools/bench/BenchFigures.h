@@ -83,6 +83,19 @@ struct IntegrityFigures {
     double shareOfExport() const { return exportSeconds > 0 ? seconds / exportSeconds : 0; }
 };
 
+// One edit list printed to PDF as the menu command prints it, then the same
+// texts drawn plainly (the floor): one line per report line, cells side by
+// side, no wrapping, by drawText into a PDF writer.
+struct EditListFigures {
+    QString menuEntry;
+    qint64 lines = 0; // detail lines
+    qint64 pages = 0;
+    double seconds = 0;
+    qint64 peakBytes = 0; // the process's high-water mark after the list, before the floor
+    double floorSeconds = 0;
+    double timesFloor() const { return floorSeconds > 0 ? seconds / floorSeconds : 0; }
+};
+
 struct BenchResults {
     int cores = 0;
     WorkspaceFigures workspace;
@@ -91,6 +104,7 @@ struct BenchResults {
     MatchingFigures matching;
     CommitFigures commits;
     StatusLineFigures statusLine;
+    QList<EditListFigures> editLists;
 };
 
 } // namespace halvane::bench

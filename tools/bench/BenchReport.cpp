@@ -124,6 +124,26 @@ void writeStatusLine(QTextStream& out, const StatusLineFigures& s)
         << ")\n";
 }
 
+void writeEditLists(QTextStream& out, const QList<EditListFigures>& lists)
+{
+    out << qSetFieldWidth(16) << Qt::left << "Edit list" << qSetFieldWidth(10) << Qt::right
+        << "Lines"
+        << "Pages"
+        << "Wall s"
+        << "Peak MB"
+        << "Floor s"
+        << "x floor" << qSetFieldWidth(0) << "\n";
+    for (const EditListFigures& list : lists) {
+        out << qSetFieldWidth(16) << Qt::left << list.menuEntry << qSetFieldWidth(10) << Qt::right
+            << grouped(list.lines) << grouped(list.pages) << fixed(list.seconds, 2)
+            << grouped(list.peakBytes / 1e6) << fixed(list.floorSeconds, 2)
+            << ratio(list.timesFloor()) << qSetFieldWidth(0) << "\n";
+    }
+    out << "Each list printed to PDF by its menu command in a process of its own; Peak: the\n"
+           "process's high-water mark. Floor: the same list read again and its texts drawn\n"
+           "one line per report line, unwrapped, into a PDF writer, in the same process.\n";
+}
+
 } // namespace
 
 QString benchReport(const BenchResults& results)
@@ -137,6 +157,8 @@ QString benchReport(const BenchResults& results)
     writeMatching(out, results.matching);
     writeCommits(out, results.commits);
     writeStatusLine(out, results.statusLine);
+    out << "\n";
+    writeEditLists(out, results.editLists);
     return text;
 }
 
@@ -174,8 +196,20 @@ QJsonObject benchJson(const BenchResults& results)
     const MatchingFigures& m = results.matching;
     const CommitFigures& c = results.commits;
     const StatusLineFigures& s = results.statusLine;
+    QJsonArray editLists;
+    for (const EditListFigures& e : results.editLists) {
+        editLists.append(QJsonObject{{"menuEntry", e.menuEntry},
+                                     {"lines", e.lines},
+                                     {"pages", e.pages},
+                                     {"seconds", e.seconds},
+                                     {"peakBytes", e.peakBytes},
+                                     {"floorSeconds", e.floorSeconds},
+                                     {"timesFloor", e.timesFloor()}});
+    }
+
     return QJsonObject{
         {"cores", results.cores},
+        {"editLists", editLists},
         {"workspace", workspace},
         {"commands", commands},
         {"integrityCheck", QJsonObject{{"fileBytes", i.fileBytes},

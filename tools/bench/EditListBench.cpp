@@ -1,0 +1,160 @@
+#include "bench/EditListBench.h"
+
+#include "bench/QuietOperator.h"
+#include "core/Errors.h"
+#include "reports/EditLists.h"
+#include "reports/PreparedReport.h"
+#include "reports/ReportPrinter.h"
+#include "reports/ReportStyle.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QWidget>
+
+namespace halvane::bench {
+
+const QString editListChildArgument = QStringLiteral("--edit-list-child");
+
+namespace {
+
+constexpr int childTimeoutMs = 60 * 60 * 1000;
+const QMarginsF reportMargins(12, 12, 12, 12); // millimetres, as the reports have them
+
+const EditList& editList(const QString& menuEntry)
+{
+    for (const EditList& list : editLists()) {
+        if (list.menuEntry == menuEntry)
+            return list;
+    }
+    throw Failure(QStringLiteral("There is no edit list %1.").arg(menuEntry));
+}
+
+double secondsSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The kernel's high-water mark of this process's resident memory.
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
+    const auto match = hwm.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : 0;
+}
+
+qint64 pdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("The edit list wrote no PDF file %1.").arg(path));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return QString::fromLatin1(file.readAll()).count(page);
+}
+
+// The texts of the report, each line drawn as it is on one line of its own.
+double drawPlainly(const PreparedReport& report, const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    writer.setPageLayout(QPageLayout(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
+                                               ? QPageSize::Letter
+                                               : QPageSize::A4), QPageLayout::Portrait,
+                                     reportMargins, QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    painter.setFont(reportstyle::font(8));
+    const QFontMetricsF metrics(painter.font(), &writer);
+    const qreal bottom = writer.pageLayout().paintRectPixels(writer.logicalDpiY()).height();
+    qreal baseline = metrics.ascent();
+    for (const ReportLine& line : report.lines) {
+        if (baseline + metrics.descent() > bottom) {
+            writer.newPage();
+            baseline = metrics.ascent();
+        }
+        painter.drawText(QPointF(0, baseline),
+                         (QStringList{line.label} + line.cells).join(QLatin1Char(' ')));
+        baseline += metrics.height();
+    }
+    painter.end();
+    return secondsSince(timer);
+}
+
+qint64 detailLines(const PreparedReport& report)
+{
+    return std::count_if(report.lines.begin(), report.lines.end(), [](const ReportLine& line) {
+        return line.kind == ReportLine::Kind::Detail;
+    });
+}
+
+EditListFigures childFigures(const QString& menuEntry, const QString& line)
+{
+    const QStringList values = line.split(QLatin1Char(' '));
+    if (values.size() != 5)
+        throw Failure(QStringLiteral("The edit list %1 gave no figures.").arg(menuEntry));
+    return {menuEntry,           values[0].toLongLong(), values[1].toLongLong(),
+            values[2].toDouble(), values[3].toLongLong(), values[4].toDouble()};
+}
+
+} // namespace
+
+int runEditListChild(const QString& dir, const QString& menuEntry)
+{
+    if (!QDir::setCurrent(dir))
+        return 1;
+    const EditList& list = editList(menuEntry);
+    const QString pdf = QDir(dir).filePath(QStringLiteral("bench-edit-list.pdf"));
+    QWidget window;
+    ReportPrinter printer(&window);
+    printer.setPdfOutput(pdf);
+    QuietOperator op({});
+    QElapsedTimer timer;
+    timer.start();
+    printEditList(printer, op, list);
+    const double seconds = secondsSince(timer);
+    const qint64 peak = peakResidentBytes();
+    if (op.takeCounts().boxes > 0)
+        return 1;
+    const qint64 pages = pdfPageCount(pdf);
+
+    QElapsedTimer floorTimer;
+    floorTimer.start();
+    const PreparedReport report = prepareReport(list.reportFile, list.formula);
+    const double prepareSeconds = secondsSince(floorTimer);
+    const double floorSeconds =
+        prepareSeconds +
+        drawPlainly(report, QDir(dir).filePath(QStringLiteral("bench-edit-list-floor.pdf")));
+    QTextStream(stdout) << detailLines(report) << ' ' << pages << ' ' << seconds << ' ' << peak
+                        << ' ' << floorSeconds << Qt::endl;
+    return 0;
+}
+
+QList<EditListFigures> benchEditLists(const QString& program, const QString& dir)
+{
+    QList<EditListFigures> figures;
+    for (const EditList& list : editLists()) {
+        QTextStream(stderr) << "Edit list " << list.menuEntry << " ..." << Qt::endl;
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, {editListChildArgument, list.menuEntry, dir});
+        if (!child.waitForFinished(childTimeoutMs) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0)
+            throw Failure(QStringLiteral("The edit list %1 failed in its own process.")
+                              .arg(list.menuEntry));
+        figures << childFigures(list.menuEntry,
+                                QString::fromLatin1(child.readAllStandardOutput()).trimmed());
+    }
+    return figures;
+}
+
+} // namespace halvane::bench
