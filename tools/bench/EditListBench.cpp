@@ -117,7 +117,7 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     QWidget window;
     ReportPrinter printer(&window);
     printer.setPdfOutput(pdf);
-    QuietOperator op({});
+    QuietOperator op;
     QElapsedTimer timer;
     timer.start();
     printEditList(printer, op, list);
