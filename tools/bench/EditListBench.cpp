@@ -37,6 +37,18 @@ const EditList& editList(const QString& menuEntry)
     throw Failure(QStringLiteral("There is no edit list %1.").arg(menuEntry));
 }
 
+// Keeps the box a failed print shows, so that the bench can name it.
+class PrintErrorOperator : public QuietOperator {
+public:
+    void inform(const QString& text, const QString& title, MessageIcon icon) override
+    {
+        QuietOperator::inform(text, title, icon);
+        box = title + QStringLiteral(": ") + text;
+    }
+
+    QString box;
+};
+
 double secondsSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -117,14 +129,14 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     QWidget window;
     ReportPrinter printer(&window);
     printer.setPdfOutput(pdf);
-    QuietOperator op;
+    PrintErrorOperator op;
     QElapsedTimer timer;
     timer.start();
     printEditList(printer, op, list);
     const double seconds = secondsSince(timer);
     const qint64 peak = peakResidentBytes();
-    if (op.takeCounts().boxes > 0)
-        return 1;
+    if (!op.box.isEmpty())
+        throw Failure(QStringLiteral("The edit list %1 was not printed (%2).").arg(menuEntry, op.box));
     const qint64 pages = pdfPageCount(pdf);
 
     QElapsedTimer floorTimer;
@@ -146,7 +158,7 @@ QList<EditListFigures> benchEditLists(const QString& program, const QString& dir
         QTextStream(stderr) << "Edit list " << list.menuEntry << " ..." << Qt::endl;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, {editListChildArgument, list.menuEntry, dir});
+        child.start(program, {editListChildArgument, dir, list.menuEntry});
         if (!child.waitForFinished(childTimeoutMs) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0)
             throw Failure(QStringLiteral("The edit list %1 failed in its own process.")
