@@ -5,13 +5,13 @@
 #include "reports/EditLists.h"
 #include "reports/PreparedReport.h"
 #include "reports/ReportPrinter.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportStyle.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -26,7 +26,6 @@ const QString editListChildArgument = QStringLiteral("--edit-list-child");
 namespace {
 
 constexpr int childTimeoutMs = 60 * 60 * 1000;
-const QMarginsF reportMargins(12, 12, 12, 12); // millimetres, as the reports have them
 
 const EditList& editList(const QString& menuEntry)
 {
@@ -80,10 +79,7 @@ double drawPlainly(const PreparedReport& report, const QString& path)
     QElapsedTimer timer;
     timer.start();
     QPdfWriter writer(path);
-    writer.setPageLayout(QPageLayout(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
-                                               ? QPageSize::Letter
-                                               : QPageSize::A4), QPageLayout::Portrait,
-                                     reportMargins, QPageLayout::Millimeter));
+    writer.setPageLayout(reportPageLayout());
     QPainter painter(&writer);
     painter.setFont(reportstyle::font(8));
     const QFontMetricsF metrics(painter.font(), &writer);
