@@ -30,8 +30,8 @@ Qt::Alignment alignmentOf(ColumnAlignment alignment)
 
 ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDevice& device,
                                    qreal width, qreal pageHeight)
-    : m_report(report), m_lineCount(report.lines.size()), m_px(device),
-      m_plain(font(8), device), m_bold(font(8, true), device)
+    : m_report(report), m_lineCount(report.lines.size()), m_px(device), m_plain(font(8), device),
+      m_bold(font(8, true), device)
 {
     qreal shares = 0;
     for (const ReportColumn& column : report.definition.columns)
@@ -95,8 +95,7 @@ qreal ReportBodyLayout::measure(const Row& row) const
 
 qreal ReportBodyLayout::heightOf(qsizetype line)
 {
-    // Lines are measured in order; the group already closed on an earlier
-    // page or here only changes the stripe, never the height.
+    // A stripe never changes a line's height, so lines are measured without theirs.
     while (m_heights.size() <= line) {
         int stripe = 0;
         m_heights << measure(rowOf(m_report.lines.at(m_heights.size()), stripe));

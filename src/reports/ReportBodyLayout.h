@@ -68,7 +68,7 @@ private:
     QList<qreal> m_columnEdges; // left edge of every column, then the right edge
     Row m_headings;
     qreal m_headingsHeight = 0;
-    qreal m_available = 0; // below the headings
+    qreal m_available = 0;  // below the headings
     QList<qreal> m_heights; // of the lines measured so far
     QList<PageStart> m_pages;
     qsizetype m_next = 0; // the first line not yet placed

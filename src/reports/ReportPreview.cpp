@@ -30,9 +30,8 @@ const QPagedPaintDevice& setUp(QPrinter& printer, const PreparedReport& report)
 ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     : QDialog(parent), m_report(report), m_printer(QPrinter::HighResolution),
       m_pages(report, setUp(m_printer, report)), m_pageLayout(m_printer.pageLayout()),
-      m_dpi(m_printer.logicalDpiY()), m_page(new QLabel),
-      m_pageNumber(new QLabel), m_previous(new QPushButton(tr("Previous"))),
-      m_next(new QPushButton(tr("Next")))
+      m_dpi(m_printer.logicalDpiY()), m_page(new QLabel), m_pageNumber(new QLabel),
+      m_previous(new QPushButton(tr("Previous"))), m_next(new QPushButton(tr("Next")))
 {
     setWindowTitle(report.definition.title);
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
@@ -134,8 +133,8 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save PDF"), QString(),
-                                                      tr("PDF files (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save PDF"), QString(), tr("PDF files (*.pdf)"));
     if (!path.isEmpty())
         output([this, &path] { writeReportPdf(m_report, path); });
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QLabel;

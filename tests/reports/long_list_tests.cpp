@@ -44,7 +44,8 @@ protected:
                     i % 11 == 0 ? -(i % 5 + 1) : i % 9 + 1, i % 3 ? 100 + i % 97 : 0,
                     item % 4 ? 500 + item : 0);
             if (i % 17 == 0)
-                exec(QStringLiteral("update Brimwell set Item_Description = ? where Invoice_Ref = ?"),
+                exec(QStringLiteral(
+                         "update Brimwell set Item_Description = ? where Invoice_Ref = ?"),
                      {QStringLiteral("Part %1 in a long description that cannot fit on one line "
                                      "of its column")
                           .arg(item),

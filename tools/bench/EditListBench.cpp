@@ -110,8 +110,12 @@ EditListFigures childFigures(const QString& menuEntry, const QString& line)
     const QStringList values = line.split(QLatin1Char(' '));
     if (values.size() != 5)
         throw Failure(QStringLiteral("The edit list %1 gave no figures.").arg(menuEntry));
-    return {menuEntry,           values[0].toLongLong(), values[1].toLongLong(),
-            values[2].toDouble(), values[3].toLongLong(), values[4].toDouble()};
+    return {menuEntry,
+            values[0].toLongLong(),
+            values[1].toLongLong(),
+            values[2].toDouble(),
+            values[3].toLongLong(),
+            values[4].toDouble()};
 }
 
 } // namespace
@@ -132,7 +136,8 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     const double seconds = secondsSince(timer);
     const qint64 peak = peakResidentBytes();
     if (!op.box.isEmpty())
-        throw Failure(QStringLiteral("The edit list %1 was not printed (%2).").arg(menuEntry, op.box));
+        throw Failure(
+            QStringLiteral("The edit list %1 was not printed (%2).").arg(menuEntry, op.box));
     const qint64 pages = pdfPageCount(pdf);
 
     QElapsedTimer floorTimer;
@@ -157,8 +162,8 @@ QList<EditListFigures> benchEditLists(const QString& program, const QString& dir
         child.start(program, {editListChildArgument, dir, list.menuEntry});
         if (!child.waitForFinished(childTimeoutMs) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0)
-            throw Failure(QStringLiteral("The edit list %1 failed in its own process.")
-                              .arg(list.menuEntry));
+            throw Failure(
+                QStringLiteral("The edit list %1 failed in its own process.").arg(list.menuEntry));
         figures << childFigures(list.menuEntry,
                                 QString::fromLatin1(child.readAllStandardOutput()).trimmed());
     }
