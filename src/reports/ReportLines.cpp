@@ -87,7 +87,7 @@ QString formatValue(const QVariant& value, const ReportColumn& column)
     return {};
 }
 
-QList<ReportLine> arrangeReport(const ReportDefinition& definition, const ReportTable& table)
+QList<ReportLine> arrangeReport(const ReportDefinition& definition, ReportTable table)
 {
     QList<ReportLine> lines;
     const qsizetype groupColumn = definition.group ? table.indexOf(definition.group->column) : -1;
@@ -108,7 +108,10 @@ QList<ReportLine> arrangeReport(const ReportDefinition& definition, const Report
                                  QStringLiteral("Total for %1: ").arg(groupShown));
     };
 
-    for (const QVariantList& row : table.rows) {
+    QList<qsizetype> positions; // of the listed columns in a row
+    for (const ReportColumn& column : definition.columns)
+        positions << table.indexOf(column.name);
+    for (QVariantList& row : table.rows) {
         if (groupColumn >= 0 && (!group || groupText(row) != groupValue)) {
             closeGroup();
             groupValue = groupText(row);
@@ -121,12 +124,13 @@ QList<ReportLine> arrangeReport(const ReportDefinition& definition, const Report
                                 {}};
         }
         QStringList cells;
-        for (const ReportColumn& column : definition.columns)
-            cells << formatValue(row.at(table.indexOf(column.name)), column);
+        for (qsizetype c = 0; c < definition.columns.size(); ++c)
+            cells << formatValue(row.at(positions[c]), definition.columns[c]);
         lines << ReportLine{ReportLine::Kind::Detail, {}, cells};
         report.add(row);
         if (group)
             group->add(row);
+        row = QVariantList();
     }
     closeGroup();
     lines << (report.count() == 0

@@ -25,7 +25,9 @@ QString formatValue(const QVariant& value, const ReportColumn& column);
 
 // The body of a report: a heading before each group, one detail line per row,
 // subtotals after each group where the definition asks for them, and a closing
-// total that counts the rows. Rows arrive in group order.
-QList<ReportLine> arrangeReport(const ReportDefinition& definition, const ReportTable& table);
+// total that counts the rows. Rows arrive in group order. Each row is let go
+// once its line is written, so that a long report never holds all its rows
+// and all its lines at once.
+QList<ReportLine> arrangeReport(const ReportDefinition& definition, ReportTable table);
 
 } // namespace halvane
