@@ -44,7 +44,7 @@ CellText::CellText(const QFont& font, const QPaintDevice& device)
 {
 }
 
-bool CellText::fitsOneLine(const QString& text, qreal width) const
+bool CellText::drawnAsOneLine(const QString& text) const
 {
     // Breaks and characters drawn from another font change the line's height.
     for (const QChar c : text) {
@@ -52,12 +52,12 @@ bool CellText::fitsOneLine(const QString& text, qreal width) const
             (c.unicode() > 0x7e && !m_metrics.inFont(c)))
             return false;
     }
-    return m_metrics.horizontalAdvance(text) <= width;
+    return true;
 }
 
 qreal CellText::height(const QString& text, qreal width) const
 {
-    if (fitsOneLine(text, width))
+    if (drawnAsOneLine(text) && m_metrics.horizontalAdvance(text) <= width)
         return m_lineHeight;
     return WrappedText(text, m_font, width, Qt::AlignLeft, m_device).height();
 }
@@ -67,15 +67,15 @@ void CellText::draw(QPainter& painter, const QString& text, const QRectF& box,
 {
     if (text.isEmpty())
         return;
-    if (!fitsOneLine(text, box.width())) {
+    // A text that is never set on one line is as good as too wide.
+    const qreal advance = drawnAsOneLine(text) ? m_metrics.horizontalAdvance(text) : qInf();
+    if (advance > box.width()) {
         WrappedText(text, m_font, box.width(), alignment, m_device).draw(painter, box.topLeft());
         return;
     }
     qreal left = box.left();
-    if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const qreal space = box.width() - m_metrics.horizontalAdvance(text);
-        left += alignment & Qt::AlignRight ? space : space / 2;
-    }
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
+        left += alignment & Qt::AlignRight ? box.width() - advance : (box.width() - advance) / 2;
     painter.setFont(m_font);
     painter.drawText(QPointF(left, box.top() + m_metrics.ascent()), text);
 }

@@ -24,7 +24,8 @@ public:
               Qt::Alignment alignment) const;
 
 private:
-    bool fitsOneLine(const QString& text, qreal width) const;
+    // Whether the text, if it is narrow enough, is set as one line in this font.
+    bool drawnAsOneLine(const QString& text) const;
 
     QFont m_font;
     const QPaintDevice& m_device;
