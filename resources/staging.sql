@@ -1,6 +1,8 @@
 -- Halvane's staging database (brimwell.mdb).
 -- Dates are yyyy-mm-dd, yes/no columns 0/1. The id columns are hidden keys so
 -- that one of two identical rows can be edited or deleted on its own.
+-- TxnID and TxnLineID are QuickBooks' identities of a staged line's sale and
+-- line. The export journal's tables are added by Halvane when it opens the file.
 
 CREATE TABLE Brimwell (
     id INTEGER PRIMARY KEY,
@@ -14,7 +16,9 @@ CREATE TABLE Brimwell (
     Price REAL,
     Description_Ref TEXT,
     Full_Name TEXT,
-    Item_Name TEXT
+    Item_Name TEXT,
+    TxnID TEXT,
+    TxnLineID TEXT
 );
 
 CREATE TABLE QB_Customers (

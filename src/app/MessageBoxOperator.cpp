@@ -14,10 +14,12 @@ namespace {
 // Texts from QuickBooks or the database engine may hold markup-like text;
 // they are shown as written.
 int showBox(QWidget* window, QMessageBox::Icon icon, const QString& title, const QString& text,
-            QMessageBox::StandardButtons buttons)
+            QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, title, text, buttons, window);
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
     return box.exec();
 }
 
@@ -40,6 +42,13 @@ bool MessageBoxOperator::ask(const QString& text, const QString& title)
     m_statusLine.flush();
     return showBox(m_window, QMessageBox::NoIcon, title, text,
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxOperator::askNoByDefault(const QString& text, const QString& title)
+{
+    m_statusLine.flush();
+    return showBox(m_window, QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MessageBoxOperator::status(const QString& text)

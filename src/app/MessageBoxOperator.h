@@ -16,6 +16,7 @@ public:
 
     void inform(const QString& text, const QString& title, MessageIcon icon) override;
     bool ask(const QString& text, const QString& title) override;
+    bool askNoByDefault(const QString& text, const QString& title) override;
     void status(const QString& text) override;
     void progress(qint64 done, qint64 total) override;
     std::optional<QString> askStartingNumber() override;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,11 @@ bool windowless()
 
 int main(int argc, char** argv)
 {
+    // Answered before any window is opened, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("halvane %s\n", HALVANE_VERSION);
+        return 0;
+    }
     if (displayMissing()) {
         std::fputs("halvane: no display to open its window on (DISPLAY and WAYLAND_DISPLAY are "
                    "not set).\nRun it from a desktop session, under a virtual display with "

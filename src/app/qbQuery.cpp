@@ -4,15 +4,19 @@
 #include "app/FormScale.h"
 #include "app/MessageBoxOperator.h"
 #include "app/StatusLine.h"
+#include "app/qbMatch.h"
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
 #include "core/CommandContext.h"
+#include "core/CustomerExportSwitch.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
+#include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "reports/EditLists.h"
@@ -21,7 +25,6 @@
 #include "ui_qbQuery.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -29,7 +32,6 @@ namespace halvane {
 
 namespace {
 constexpr qsizetype dateLength = 10;
-const QString customerExportMarker = QStringLiteral("cxport_disable.inf");
 } // namespace
 
 qbQuery::qbQuery(QWidget* parent)
@@ -81,9 +83,17 @@ qbQuery::qbQuery(QWidget* parent)
         connectCommand(list.menuEntry, [report, list](CommandContext& ctx) {
             printEditList(*report, ctx.op, list);
         });
+    connectCommand(QStringLiteral("mnuUndoExport"), undoLastExport);
+    connectCommand(QStringLiteral("mnuHistory"), [report](CommandContext& ctx) {
+        printList(*report, ctx.op, exportHistoryReport, QString());
+    });
     connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
         qbviewCust review(ctx.staging.database(), ctx.op, this);
         review.exec();
+    });
+    connectCommand(QStringLiteral("mnuMatch"), [this](CommandContext& ctx) {
+        qbMatch matching(ctx.staging.database(), ctx.session.settings, this);
+        matching.exec();
     });
     connectCommand(QStringLiteral("mnuSettings"),
                    [this](CommandContext& ctx) { settingsCommand(ctx); });
@@ -98,6 +108,7 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
         if (!m_staging->schemaNotice().isEmpty())
             m_op->inform(m_staging->schemaNotice(), QStringLiteral("Staging File"));
         m_session.settings = m_staging->getPath();
+        settleUnfinishedExports(*m_staging, *m_op);
     } catch (const Failure& failure) {
         m_staging.reset();
         return failure.description();
@@ -116,11 +127,9 @@ void qbQuery::applyInventoryRule()
     m_form.inventoryEntry->setEnabled(m_session.settings.PROCESS_INVENTORY);
 }
 
-// The marker file turns customer export off for the site; its content is never read.
 void qbQuery::applyCustomerExportRule()
 {
-    const QFileInfo marker(customerExportMarker);
-    const bool disabled = marker.isFile() && !marker.isHidden();
+    const bool disabled = customerExportDisabled();
     for (QAction* entry : {m_form.customerExportMenu->menuAction(), m_form.retrieveCustomersEntry,
                            m_form.viewCustomersEntry, m_form.exportCustomersEntry})
         entry->setEnabled(!disabled);

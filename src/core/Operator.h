@@ -19,6 +19,12 @@ public:
                         MessageIcon icon = MessageIcon::None) = 0;
     // A Yes/No box without an icon; true means Yes.
     virtual bool ask(const QString& text, const QString& title) = 0;
+    // The same with No as the default button, for a question whose Yes is
+    // hard to take back.
+    virtual bool askNoByDefault(const QString& text, const QString& title)
+    {
+        return ask(text, title);
+    }
     // The status line; shown at once (repaints are throttled by the window).
     virtual void status(const QString& text) = 0;
     // Progress of a long command beneath the status line; total 0 hides it.

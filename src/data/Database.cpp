@@ -43,6 +43,12 @@ DatabaseError statementFailure(const QSqlQuery& statement)
                          driver->property(filePathProperty).toString());
 }
 
+QString& sqliteOdbcDriver()
+{
+    static QString driver;
+    return driver;
+}
+
 QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -62,8 +68,16 @@ Database::Database(const QString& filePath)
         throw DatabaseError(QStringLiteral("%1 is a folder, not a database file.").arg(shown));
 
     QSqlDatabase db;
-    switch (fileKind(m_filePath)) {
+    const FileKind kind = fileKind(m_filePath);
+    switch (kind) {
     case FileKind::SQLite:
+        if (!sqliteOdbcDriver().isEmpty()) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+            // The SQLite driver takes the path unbraced; tests' paths hold no ';'.
+            db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000")
+                                   .arg(sqliteOdbcDriver(), m_filePath));
+            break;
+        }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_filePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -78,7 +92,7 @@ Database::Database(const QString& filePath)
     }
 
     if (!db.open()) {
-        const bool access = db.driverName() == QLatin1String("QODBC");
+        const bool access = kind == FileKind::Access;
         const QString reason = engineText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -93,6 +107,11 @@ Database::Database(const QString& filePath)
             QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, reason));
     }
     db.driver()->setProperty(filePathProperty, m_filePath);
+}
+
+void Database::openSqliteThroughOdbc(const QString& odbcDriver)
+{
+    sqliteOdbcDriver() = odbcDriver;
 }
 
 Database::~Database()

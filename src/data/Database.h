@@ -21,6 +21,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // For tests: SQLite files opened from now on go through Qt's ODBC driver
+    // with this ODBC driver (for example "SQLite3"), so that the ODBC path an
+    // Access file takes runs where no Access engine exists. Empty: directly.
+    static void openSqliteThroughOdbc(const QString& odbcDriver);
+
     const QString& filePath() const { return m_filePath; }
     QSqlDatabase connection() const;
 

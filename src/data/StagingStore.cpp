@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Text.h"
+#include "data/JournalSchema.h"
+#include "data/MatchTable.h"
 #include "data/SettingsRow.h"
 #include "data/StagingSchema.h"
 
@@ -30,6 +32,8 @@ StagingStore::StagingStore(const QString& dbFile)
     // A damaged page can read as plausible values; nothing is read before the check.
     m_database.requireIntact();
     m_schemaNotice = prepareStagingSchema(m_database);
+    addMatchTableWhereMissing(m_database);
+    addExportJournal(m_database);
 }
 
 Settings StagingStore::getPath()

@@ -17,7 +17,8 @@ class StagingStore {
 public:
     // Opens the file, checks that it is intact and has the tables the program
     // relies on, and gives the staged tables the hidden row key where the file
-    // lacks it.
+    // lacks it, and the table of remembered matches and the export journal
+    // where they are missing.
     explicit StagingStore(const QString& dbFile);
 
     Database& database() { return m_database; }

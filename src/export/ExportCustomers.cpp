@@ -8,6 +8,8 @@
 #include "data/KelvoraStore.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "export/JournalledCommit.h"
+#include "export/UnfinishedExports.h"
 
 #include <QSet>
 #include <limits>
@@ -91,6 +93,8 @@ void exportCustomers(CommandContext& ctx)
     if (!op.ask(QStringLiteral("OK to export customers to Kelvora ?"),
                 QStringLiteral("Export Customer Data")))
         return;
+    if (!settleUnfinishedExports(ctx.staging, op))
+        return;
 
     const QList<StagedCustomer> customers = readRows(
         ctx.staging.database(), customerColumns, QStringLiteral("from qb_customers order by id"));
@@ -116,6 +120,7 @@ void exportCustomers(CommandContext& ctx)
         newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
     {
         Transaction transaction(target);
+        JournalEntry entry = newExportEntry(ExportKind::Customers, target.filePath());
         QSqlQuery addCustomer = target.prepare(QStringLiteral(
             "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
             "values (?, ?, ?, ?, ?, ?)"));
@@ -125,10 +130,20 @@ void exportCustomers(CommandContext& ctx)
             const StagedCustomer& customer = customers[i];
             Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
                                         customer.state, customer.zip});
-            for (int category = 1; category <= 12; ++category)
+            entry.customers << JournalCustomer{addCustomer.lastInsertId(),
+                                               numbers[i],
+                                               customer.name,
+                                               customer.address,
+                                               customer.city,
+                                               customer.state,
+                                               customer.zip};
+            for (int category = 1; category <= 12; ++category) {
                 Database::run(addHistory, {numbers[i], category});
+                entry.history << JournalHistoryRow{addHistory.lastInsertId(), numbers[i], category};
+            }
         }
-        transaction.commit();
+        ExportJournal journal(ctx.staging.database());
+        commitExport(transaction, journal, entry);
     }
     op.inform(QStringLiteral("End of Customer Export"), QStringLiteral("Customer Export"));
 }

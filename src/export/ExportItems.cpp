@@ -9,6 +9,10 @@
 #include "data/KelvoraStore.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "export/ExportDescription.h"
+#include "export/JournalledCommit.h"
+#include "export/OnHandRecord.h"
+#include "export/UnfinishedExports.h"
 
 #include <QSet>
 #include <cmath>
@@ -26,12 +30,15 @@ struct TrackingRow {
     QVariant invoiceDate;
     QString invoiceRef;
     double quantity;
+    QString txnId;
+    QString txnLineId;
 };
 
 const RowColumns<TrackingRow> trackingColumns{
     {"Item_Number", &TrackingRow::itemNumber},   {"C_Number", &TrackingRow::customerNumber},
     {"Invoice_Date", &TrackingRow::invoiceDate}, {"Invoice_Ref", &TrackingRow::invoiceRef},
-    {"Quantity", &TrackingRow::quantity},
+    {"Quantity", &TrackingRow::quantity},        {"TxnID", &TrackingRow::txnId},
+    {"TxnLineID", &TrackingRow::txnLineId},
 };
 
 struct OnHandRow {
@@ -77,19 +84,55 @@ void warnAboutMissingItems(Database& kelvora, const QList<TrackingRow>& lines, O
     }
 }
 
-void writeTracking(Database& kelvora, const QList<TrackingRow>& lines, bool deductSales)
+// Lines whose QuickBooks line already went to Kelvora, and was not undone,
+// go again only when the operator says so.
+void leaveOutRepeatedLines(QList<TrackingRow>& lines, ExportJournal& journal, Operator& op)
+{
+    const QHash<QString, QList<QDateTime>> exported = journal.exportedLines();
+    qsizetype repeated = 0;
+    QList<QDateTime> moments;
+    for (const TrackingRow& line : lines) {
+        const auto found = exported.constFind(line.txnLineId);
+        if (found == exported.constEnd())
+            continue;
+        ++repeated;
+        moments << *found;
+    }
+    if (repeated == 0)
+        return;
+    const QString question =
+        QStringLiteral("%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
+                       "Export them again ?\r\n\r\nYes exports all %2 lines; No leaves those %1 "
+                       "out and exports the other %4.")
+            .arg(repeated)
+            .arg(lines.size())
+            .arg(exportMoments(moments))
+            .arg(lines.size() - repeated);
+    if (op.askNoByDefault(question, exportTitle))
+        return;
+    lines.removeIf([&](const TrackingRow& line) { return exported.contains(line.txnLineId); });
+}
+
+QList<JournalTrackingRow> writeTracking(Database& kelvora, const QList<TrackingRow>& lines,
+                                        bool deductSales)
 {
     QSqlQuery append = kelvora.prepare(QStringLiteral(
         "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
         "quantity_shipped) values (?, ?, ?, ?, ?)"));
     QSqlQuery deduct = kelvora.prepare(QStringLiteral(
         "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
+    QList<JournalTrackingRow> written;
     for (const TrackingRow& line : lines) {
-        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate,
-                               invoiceNumber(line.invoiceRef), line.quantity});
+        const qint64 invoice = invoiceNumber(line.invoiceRef);
+        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate, invoice,
+                               line.quantity});
+        written << JournalTrackingRow{
+            append.lastInsertId(), line.txnId,       line.txnLineId, line.itemNumber,
+            line.customerNumber,   line.invoiceDate, invoice,        line.quantity};
         if (deductSales)
             Database::run(deduct, {line.quantity, line.itemNumber});
     }
+    return written;
 }
 
 void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
@@ -120,6 +163,9 @@ void exportItems(CommandContext& ctx)
     Operator& op = ctx.op;
     const Settings& settings = ctx.session.settings;
     Database& staging = ctx.staging.database();
+    if (!settleUnfinishedExports(ctx.staging, op))
+        return;
+    ExportJournal journal(staging);
 
     const bool anyMatchedItem =
         staging.hasRows(QStringLiteral("select * from brimwell where item_number <> 0"));
@@ -140,7 +186,8 @@ void exportItems(CommandContext& ctx)
     KelvoraStore kelvora(settings.PM_PATH);
     Database& target = kelvora.database();
     target.requireIntact();
-    const QList<TrackingRow> lines = anyMatchedItem ? exportableLines(staging) : QList<TrackingRow>{};
+    QList<TrackingRow> lines = anyMatchedItem ? exportableLines(staging) : QList<TrackingRow>{};
+    leaveOutRepeatedLines(lines, journal, op);
     if (anyMatchedItem) {
         op.status(QString());
         target.requireColumns(QStringLiteral("item_tracking"),
@@ -166,10 +213,17 @@ void exportItems(CommandContext& ctx)
 
     {
         Transaction transaction(target);
-        writeTracking(target, lines, deduct);
+        QSet<qint64> deducted;
+        if (deduct)
+            for (const TrackingRow& line : lines)
+                deducted.insert(line.itemNumber);
+        const OnHandRecord onHandRecord(target, settings.PROCESS_INVENTORY, deducted);
+        JournalEntry entry = newExportEntry(ExportKind::Items, target.filePath());
+        entry.tracking = writeTracking(target, lines, deduct);
         if (settings.PROCESS_INVENTORY)
             replaceOnHand(target, onHand);
-        transaction.commit();
+        entry.onHand = onHandRecord.changes();
+        commitExport(transaction, journal, entry);
     }
 
     if (settings.PROCESS_INVENTORY)

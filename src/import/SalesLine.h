@@ -19,6 +19,10 @@ struct LineValues {
     QString descRef;
     double itemQty = 0;
     double itemRate = 0;
+    // QuickBooks' identities of the sale and of the line, which tell a line
+    // already exported from a new one.
+    QString txnId;
+    QString txnLineId;
 };
 
 } // namespace halvane

@@ -49,9 +49,12 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
     line.itemFullName.clear();
     line.itemName.clear();
     line.itemGroup.clear();
+    line.txnLineId.clear();
 
     for (const XmlNode& child : lineNode.childNodes()) {
-        if (child.hasName(u"ItemRef")) {
+        if (child.hasName(u"TxnLineID")) {
+            line.txnLineId = trimmedBlanks(child.text());
+        } else if (child.hasName(u"ItemRef")) {
             readItemRef(child, line, settings);
         } else if (child.hasName(u"Desc")) {
             const QString trimmed = trimmedWithLengthWarning(ctx.op, child.text(),
@@ -95,8 +98,11 @@ bool readSalesResponse(CommandContext& ctx, const QString& response,
             // The date is kept: a record without one takes the date read last.
             line.custName.clear();
             line.refNumber.clear();
+            line.txnId.clear();
             for (const XmlNode& child : record.childNodes()) {
-                if (child.hasName(u"TxnDate"))
+                if (child.hasName(u"TxnID"))
+                    line.txnId = trimmedBlanks(child.text());
+                else if (child.hasName(u"TxnDate"))
                     line.txnDate = qbxmlDate(child.text(), "TxnDate");
                 else if (child.hasName(u"RefNumber"))
                     line.refNumber = leftChars(trimmedBlanks(child.text()), 50);

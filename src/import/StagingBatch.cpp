@@ -57,11 +57,12 @@ void StagingBatch::addSalesLine(const LineValues& line)
 {
     append(m_salesLine,
            "insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Item_Description, Quantity, "
-           "C_Number, Item_Number, Price, Description_Ref, Full_Name, Item_Name) "
-           "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)",
+           "C_Number, Item_Number, Price, Description_Ref, Full_Name, Item_Name, TxnID, TxnLineID) "
+           "values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)",
            {line.txnDate.isValid() ? QVariant(line.txnDate.toString(Qt::ISODate)) : QVariant(),
             text(line.refNumber), text(line.custName), text(line.itemDesc), line.itemQty,
-            line.itemRate, text(line.descRef), text(line.itemFullName), text(line.itemName)});
+            line.itemRate, text(line.descRef), text(line.itemFullName), text(line.itemName),
+            text(line.txnId), text(line.txnLineId)});
 }
 
 void StagingBatch::addCustomer(const QString& name, const QString& address, const QString& city,

@@ -50,7 +50,10 @@ ComProcessor::~ComProcessor()
 QVariant ComProcessor::call(const char* function, const QVariantList& arguments)
 {
     m_comError.clear();
-    const QVariant result = m_processor.dynamicCall(function, arguments);
+    // Only a modifiable list reaches the overload that passes each element on
+    // its own; a const one would arrive as a single list argument.
+    QVariantList separateArguments = arguments;
+    const QVariant result = m_processor.dynamicCall(function, separateArguments);
     if (!m_comError.isEmpty())
         throw Failure(m_comError);
     return result;

@@ -7,6 +7,7 @@
 namespace halvane {
 
 const QString customerListReport = QStringLiteral("qb_CustEditList.rpt");
+const QString exportHistoryReport = QStringLiteral("qb_ExportHistory.rpt");
 
 const QList<EditList>& editLists()
 {

@@ -21,6 +21,9 @@ const QList<EditList>& editLists();
 // The customer list of the review window.
 extern const QString customerListReport;
 
+// The export journal's list, every export with its lines, newest first.
+extern const QString exportHistoryReport;
+
 // Runs a report the way every print command does: sets the file name and the
 // formula, then runs it. A failed run is shown as "An error occurred during
 // printing." titled "Print Error: " and its number; nothing else changes.

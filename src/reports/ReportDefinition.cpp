@@ -1,6 +1,7 @@
 #include "reports/ReportDefinition.h"
 
 #include "reports/ReportError.h"
+#include "reports/ReportLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,8 +231,9 @@ ReportDefinition parseReportDefinition(const QString& text)
     return definition;
 }
 
-ReportDefinition readReportDefinition(const QString& fileName)
+ReportDefinition readReportDefinition(const QString& name)
 {
+    const QString fileName = reportFilePath(name);
     const QFileInfo info(fileName);
     const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
     if (!info.exists())

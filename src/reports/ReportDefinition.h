@@ -64,8 +64,9 @@ struct ReportDefinition {
 // naming the line, when the text does not follow the format.
 ReportDefinition parseReportDefinition(const QString& text);
 
-// Reads the definition file fileName, relative to the working directory.
+// Reads the definition file name, relative to the working directory, or the
+// installed copy where the working directory has none (reportFilePath).
 // Fails with ReportError FileNotFound, FileUnreadable or BrokenDefinition.
-ReportDefinition readReportDefinition(const QString& fileName);
+ReportDefinition readReportDefinition(const QString& name);
 
 } // namespace halvane

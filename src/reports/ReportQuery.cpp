@@ -24,7 +24,9 @@ std::unique_ptr<Database> openData(const QString& fileName)
 
 QString storedTableName(const Database& database, const QString& table)
 {
-    for (const QString& name : database.connection().tables()) {
+    // A view reads like a table, so that a list may join tables.
+    const QSqlDatabase connection = database.connection();
+    for (const QString& name : connection.tables(QSql::Tables) + connection.tables(QSql::Views)) {
         if (name.compare(table, Qt::CaseInsensitive) == 0)
             return name;
     }
@@ -93,8 +95,15 @@ QStringList selectedColumns(const ReportDefinition& definition)
 void sortRows(ReportTable& table, const ReportDefinition& definition)
 {
     QList<SortKey> keys;
-    if (definition.group)
-        keys << SortKey{definition.group->column, false};
+    if (definition.group) {
+        // Groups run ascending unless the sort keys name the group column.
+        const QString& column = definition.group->column;
+        const bool descending =
+            std::any_of(definition.sort.begin(), definition.sort.end(), [&](const SortKey& key) {
+                return key.descending && key.column.compare(column, Qt::CaseInsensitive) == 0;
+            });
+        keys << SortKey{column, descending};
+    }
     keys << definition.sort;
     QList<std::pair<qsizetype, bool>> positions; // column in a row, descending
     for (const SortKey& key : keys)

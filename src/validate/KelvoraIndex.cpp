@@ -2,8 +2,8 @@
 
 #include "core/Numbers.h"
 #include "core/Session.h"
-#include "core/Text.h"
 #include "data/KelvoraStore.h"
+#include "validate/MatchKeys.h"
 
 namespace halvane {
 
@@ -32,12 +32,6 @@ void insertFirst(QHash<Key, qint64>& index, const Key& key, qint64 number)
 {
     if (!index.contains(key))
         index.insert(key, number);
-}
-
-// -0.0 and 0.0 compare equal in SQL and must hash alike here.
-double numberKey(double value)
-{
-    return value == 0 ? 0.0 : value;
 }
 
 } // namespace
@@ -76,8 +70,7 @@ CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mod
 
 std::optional<qint64> CustomerIndex::find(const QString& customerName) const
 {
-    return lookUp(m_numbers, m_mode == CustomerMatch::Phone ? trimmedBlanks(customerName)
-                                                            : customerName.toUpper());
+    return lookUp(m_numbers, customerKey(m_mode, customerName).text);
 }
 
 ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
@@ -101,14 +94,13 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
     }
 }
 
-std::optional<qint64> ItemIndex::findDescription(const QString& description) const
+std::optional<qint64> ItemIndex::find(const MatchKey& key) const
 {
-    return lookUp(m_byDescription, description.toUpper());
-}
-
-std::optional<qint64> ItemIndex::findNumber(double number) const
-{
-    return lookUp(m_byNumber, numberKey(number));
+    if (m_mode == ItemMatch::Description)
+        return lookUp(m_byDescription, key.text);
+    if (!key.number)
+        return std::nullopt;
+    return lookUp(m_byNumber, *key.number);
 }
 
 KelvoraLookups::KelvoraLookups(const Settings& settings) : m_settings(settings) {}
@@ -134,6 +126,29 @@ const ItemIndex& KelvoraLookups::items()
     if (!m_items)
         m_items.emplace(kelvora(), itemMatch(m_settings.ITEM_VALIDATE));
     return *m_items;
+}
+
+const QSet<qint64>& KelvoraLookups::customerNumbers()
+{
+    if (!m_customerNumbers)
+        m_customerNumbers = numbers(QStringLiteral("select c_number from customer"));
+    return *m_customerNumbers;
+}
+
+const QSet<qint64>& KelvoraLookups::itemNumbers()
+{
+    if (!m_itemNumbers)
+        m_itemNumbers = numbers(QStringLiteral("select item_number from inventory"));
+    return *m_itemNumbers;
+}
+
+QSet<qint64> KelvoraLookups::numbers(const QString& query)
+{
+    QSqlQuery rows = kelvora().query(query);
+    QSet<qint64> found;
+    while (rows.next())
+        found.insert(rows.value(0).toLongLong());
+    return found;
 }
 
 } // namespace halvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@ namespace halvane {
 
 class Database;
 class KelvoraStore;
+struct MatchKey;
 struct Settings;
 
 enum class CustomerMatch { Name, Phone };
@@ -25,6 +27,7 @@ ItemMatch itemMatch(const QString& setting);
 class CustomerIndex {
 public:
     CustomerIndex(Database& kelvora, CustomerMatch mode);
+    CustomerMatch mode() const { return m_mode; }
     // The customer number for a staged line's C_Name.
     std::optional<qint64> find(const QString& customerName) const;
 
@@ -39,8 +42,9 @@ class ItemIndex {
 public:
     ItemIndex(Database& kelvora, ItemMatch mode);
     ItemMatch mode() const { return m_mode; }
-    std::optional<qint64> findDescription(const QString& description) const;
-    std::optional<qint64> findNumber(double number) const;
+    // The item number for a staged item's key (see itemKey); none for an
+    // item name that is no number in the number modes.
+    std::optional<qint64> find(const MatchKey& key) const;
 
 private:
     ItemMatch m_mode;
@@ -59,14 +63,20 @@ public:
 
     const CustomerIndex& customers();
     const ItemIndex& items();
+    // Every number Kelvora holds, whatever the rest of the row; read on first use.
+    const QSet<qint64>& customerNumbers();
+    const QSet<qint64>& itemNumbers();
 
 private:
     Database& kelvora();
+    QSet<qint64> numbers(const QString& query);
 
     const Settings& m_settings;
     std::unique_ptr<KelvoraStore> m_store;
     std::optional<CustomerIndex> m_customers;
     std::optional<ItemIndex> m_items;
+    std::optional<QSet<qint64>> m_customerNumbers;
+    std::optional<QSet<qint64>> m_itemNumbers;
 };
 
 } // namespace halvane

@@ -5,32 +5,14 @@
 #include "core/Session.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
-#include "validate/ItemLookup.h"
-#include "validate/KelvoraIndex.h"
+#include "validate/LineMatcher.h"
+#include "validate/SalesLineRows.h"
 
 namespace halvane {
 
 namespace {
 
 const QString validateTitle = QStringLiteral("Validate");
-
-struct SalesLine {
-    qint64 id;
-    qint64 customerNumber;
-    qint64 itemNumber;
-    QString customerName;
-    StagedItem item;
-};
-
-const RowColumns<SalesLine> salesLineColumns{
-    {"id", &SalesLine::id},
-    {"C_Number", &SalesLine::customerNumber},
-    {"Item_Number", &SalesLine::itemNumber},
-    {"C_Name", &SalesLine::customerName},
-    {"Item_Description", &SalesLine::item, &StagedItem::description},
-    {"Item_Name", &SalesLine::item, &StagedItem::itemName},
-    {"Full_Name", &SalesLine::item, &StagedItem::fullName},
-};
 
 struct StagedInventoryItem {
     qint64 id;
@@ -43,12 +25,6 @@ const RowColumns<StagedInventoryItem> inventoryItemColumns{
     {"Item_Name", &StagedInventoryItem::item, &StagedItem::itemName},
     {"Full_Name", &StagedInventoryItem::item, &StagedItem::fullName},
 };
-
-// A Kelvora number 0 would read as "not found" and erase an earlier match.
-bool isMatch(const std::optional<qint64>& number)
-{
-    return number.has_value() && *number != 0;
-}
 
 } // namespace
 
@@ -64,20 +40,18 @@ void validateItems(CommandContext& ctx)
     // Read whole before any update, so the walk never sees its own writes.
     const QList<SalesLine> lines =
         readRows(staging, salesLineColumns, QStringLiteral("from Brimwell order by id"));
-    KelvoraLookups kelvora(settings);
+    LineMatcher matcher(settings, staging);
     if (!lines.isEmpty()) {
-        const CustomerIndex& customers = kelvora.customers();
-        const ItemIndex& items = kelvora.items();
         KeepingTransaction transaction(staging);
         QSqlQuery save = staging.prepare(QStringLiteral(
             "update Brimwell set C_Number = ?, Item_Number = ? where id = ?"));
         qint64 done = 0;
         for (const SalesLine& line : lines) {
-            const auto customer = customers.find(line.customerName);
-            const auto item = lookUpItem(items, line.item, settings, op);
-            if (isMatch(customer) || isMatch(item))
-                Database::run(save, {isMatch(customer) ? *customer : line.customerNumber,
-                                     isMatch(item) ? *item : line.itemNumber, line.id});
+            const auto customer = matcher.customer(line.customerName);
+            const auto item = matcher.item(line.item, op);
+            if (customer || item)
+                Database::run(save, {customer.value_or(line.customerNumber),
+                                     item.value_or(line.itemNumber), line.id});
             op.status(line.customerName + QStringLiteral(" : ") + line.item.description);
             op.progress(++done, lines.size());
         }
@@ -88,12 +62,13 @@ void validateItems(CommandContext& ctx)
     if (settings.PROCESS_INVENTORY) {
         op.inform(QStringLiteral("Sales Validation Complete - Begin Inventory Validation"),
                   validateTitle);
-        validateInventory(ctx, kelvora);
+        validateInventory(ctx, matcher);
     }
+    matcher.reportStaleMatches(op);
     op.inform(QStringLiteral("End of Validation"), validateTitle);
 }
 
-void validateInventory(CommandContext& ctx, KelvoraLookups& kelvora)
+void validateInventory(CommandContext& ctx, LineMatcher& matcher)
 {
     Operator& op = ctx.op;
     op.status(QString());
@@ -103,14 +78,13 @@ void validateInventory(CommandContext& ctx, KelvoraLookups& kelvora)
     if (stagedItems.isEmpty())
         return;
 
-    const ItemIndex& items = kelvora.items();
     KeepingTransaction transaction(staging);
     QSqlQuery save =
         staging.prepare(QStringLiteral("update QB_Inventory set Item_Number = ? where id = ?"));
     qint64 done = 0;
     for (const auto& [id, item] : stagedItems) {
-        const auto number = lookUpItem(items, item, ctx.session.settings, op);
-        if (isMatch(number))
+        const auto number = matcher.item(item, op);
+        if (number)
             Database::run(save, {*number, id});
         op.status(item.description);
         op.progress(++done, stagedItems.size());

@@ -3,9 +3,13 @@
 #include "core/CommandContext.h"
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/ExportJournal.h"
+#include "data/StagingStore.h"
+#include "workspace/SchemaWriter.h"
 
 #include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -68,6 +72,9 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("    mnuImportCust Retrieve Customers"),
                          QStringLiteral("    mnuViewCust View Customers"),
                          QStringLiteral("    mnuExportC Export Customers to Kelvora"),
+                         QStringLiteral("  mnuMatch Match Unmatched…"),
+                         QStringLiteral("  mnuUndoExport Undo Last Export"),
+                         QStringLiteral("  mnuHistory Export History"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
@@ -165,7 +172,7 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
             EXPECT_EQ(ws.entry(QLatin1String(name))->isEnabled(), c.customerExport)
                 << name << context;
         for (const char* name :
-             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit"})
+             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit", "mnuMatch"})
             EXPECT_TRUE(ws.entry(QLatin1String(name))->isEnabled()) << name << context;
         // The test is made once: removing the marker later changes nothing.
         QFile::remove(marker);
@@ -311,6 +318,7 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         {"mnuValidate", "OK to validate items/customers ?"},
         {"mnuExport", "No items were found to export. OK to process inventory ?"},
         {"mnuExportC", "OK to export customers to Kelvora ?"},
+        {"mnuUndoExport", "No export is left to undo."},
     };
     for (const Case& c : cases) {
         ws.op = ScriptedOperator();
@@ -318,4 +326,41 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         ws.entry(QString::fromLatin1(c.entry))->trigger();
         EXPECT_EQ(ws.op.boxTexts(), QStringList{QString::fromLatin1(c.firstBox)}) << c.entry;
     }
+}
+
+TEST_F(MainWindowTest, MatchUnmatchedWithoutKelvorasFileSaysSoAndOpensNothing)
+{
+    ws.entry(QStringLiteral("mnuMatch"))->trigger();
+    ASSERT_EQ(ws.op.boxes().size(), 1);
+    EXPECT_EQ(ws.op.boxes()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(QStringLiteral("torvex.mdb was not found.")))
+        << ws.op.boxes()[0].text.toStdString();
+    EXPECT_EQ(ws.window->findChild<QDialog*>(QStringLiteral("qbMatch")), nullptr);
+}
+
+TEST(MainWindowStartUp, AnExportLeftUnsettledIsSettledByLookingAtKelvora)
+{
+    AppWorkspace ws;
+    const QString kelvoraFile = ws.path(QStringLiteral("torvex.mdb"));
+    workspace::createKelvoraDatabase(kelvoraFile);
+    Database(kelvoraFile)
+        .execute(QStringLiteral("insert into item_tracking (item_number, c_number, invoice_date, "
+                                "invoice_number, quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)"));
+    {
+        // What a crash right after Kelvora's commit leaves behind.
+        StagingStore staging(ws.path(QStringLiteral("brimwell.mdb")));
+        JournalEntry entry;
+        entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12, 30));
+        entry.kelvoraFile = kelvoraFile;
+        entry.tracking << JournalTrackingRow{1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
+        ExportJournal(staging.database()).addPending(entry);
+    }
+    ASSERT_EQ(ws.start(), std::nullopt);
+    EXPECT_EQ(ws.op.boxes(),
+              (QList<Box>{{Box::Inform,
+                           "Halvane stopped during the export of items of 12/15/2026 at 09:12 before it could "
+                           "record whether the export reached Kelvora. Kelvora's file " +
+                               QDir::toNativeSeparators(kelvoraFile) +
+                               " holds what it wrote, so the export journal now lists it as exported.",
+                           "Export Journal"}}));
 }

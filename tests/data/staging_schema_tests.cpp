@@ -1,6 +1,9 @@
 #include "core/Errors.h"
+#include "data/MatchTable.h"
 #include "data/StagingStore.h"
 #include "import/StagingBatch.h"
+#include "FileFaults.h"
+#include "HeldLock.h"
 #include "StagingFixture.h"
 #include "workspace/SchemaWriter.h"
 
@@ -129,5 +132,101 @@ TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
         EXPECT_EQ(rows("select count(*) from pragma_table_info('Brimwell') where name = 'id'"),
                   (QList<QStringList>{{"0"}}));
         EXPECT_EQ(rows("select count(*) from Brimwell"), (QList<QStringList>{{"3"}}));
+    }
+}
+
+TEST_F(StagingSchemaTest, FileWithoutTheJournalGainsItAndTheQuickBooksIdentitiesKeepingEveryRow)
+{
+    { StagingStore store(file); }
+    EXPECT_EQ(rows("select id, C_Name, TxnID, TxnLineID from Brimwell order by id"),
+              (QList<QStringList>{{"1", "Twin", "", ""}, {"2", "Twin", "", ""}, {"3", "Other", "", ""}}));
+    EXPECT_EQ(rows("select type, name from sqlite_master where name like 'Export%' order by name"),
+              (QList<QStringList>{{"view", "Export_History"},
+                                  {"table", "Export_Journal"},
+                                  {"table", "Export_Journal_Customers"},
+                                  {"table", "Export_Journal_History"},
+                                  {"table", "Export_Journal_OnHand"},
+                                  {"table", "Export_Journal_Tracking"}}));
+    // A file that has it all is left as it is.
+    const QByteArray complete = fileBytes(file);
+    { StagingStore store(file); }
+    EXPECT_EQ(fileBytes(file), complete);
+}
+
+TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
+{
+    QFile::remove(file);
+    workspace::createStagingDatabase(file, Settings{});
+    {
+        Database db(file);
+        addMatchTableWhereMissing(db); // all the file lacks is the journal
+    }
+    const QByteArray before = fileBytes(file);
+    {
+        // Another program reading the file keeps Halvane's additions from committing.
+        const HeldLock reader(file, HeldLock::Shared);
+        try {
+            StagingStore store(file);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.description().startsWith(
+                "The staging file " + QDir::toNativeSeparators(file) +
+                " lacks the export journal, and Halvane could not add it ("))
+                << error.description().toStdString();
+            EXPECT_TRUE(error.description().endsWith(
+                "the file is unchanged. Close any other program that has the file open and start Halvane again."));
+        }
+    }
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(StagingSchemaTest, MatchTableIsAddedOnceAndClearingEntriesKeepsItsMatches)
+{
+    ASSERT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"), (QList<QStringList>{{"0"}}));
+    {
+        StagingStore store(file);
+        storeMatch(store.database(), {0, MatchKind::Customer, "0", "Corner Deli", 120, "2026-01-02T03:04:05"});
+        storeMatch(store.database(), {0, MatchKind::Item, "1", "00123", 123, "2026-01-02T03:04:06"});
+        ScriptedOperator op;
+        store.clearEntries(op);
+    }
+    StagingStore again(file);
+    EXPECT_EQ(rowsOf(again.database(), "select count(*) from Brimwell"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(rowsOf(again.database(), "select id, kind, mode, qb_text, kelvora_number, made_at from QB_Match"),
+              (QList<QStringList>{{"1", "C", "0", "Corner Deli", "120", "2026-01-02T03:04:05"},
+                                  {"2", "I", "1", "00123", "123", "2026-01-02T03:04:06"}}));
+    const QList<RememberedMatch> items = rememberedMatches(again.database(), MatchKind::Item);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].qbText, "00123");
+    EXPECT_EQ(items[0].kelvoraNumber, 123);
+}
+
+TEST_F(StagingSchemaTest, MatchTableThatCannotBeAddedOrLacksAColumnStopsStartUpNamingTheFile)
+{
+    // A file keyed by an earlier version, from before remembered matches.
+    { StagingStore keyed(file); }
+    Database(file).execute("drop table QB_Match");
+    const QString shown = QDir::toNativeSeparators(file);
+    try {
+        const HeldLock reader(file, HeldLock::Shared);
+        StagingStore store(file);
+        ADD_FAILURE() << "opened while another program reads the file";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), "The staging file " + shown +
+                                           " needs the table QB_Match for remembered matches, and Halvane could "
+                                           "not add it; the file is unchanged. The database file " +
+                                           shown + " is in use by another program; close it there and try again")
+            << error.description().toStdString();
+    }
+    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"), (QList<QStringList>{{"0"}}));
+
+    Database(file).execute("create table QB_Match (id INTEGER PRIMARY KEY, kind TEXT, mode TEXT, qb_text TEXT, "
+                           "made_at TEXT)");
+    try {
+        StagingStore store(file);
+        ADD_FAILURE() << "opened without kelvora_number";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(),
+                  "The column kelvora_number is missing from the table QB_Match of the database " + shown + ".");
     }
 }

@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 #include "export/ExportItems.h"
+#include "ExportItemsTexts.h"
 #include "KelvoraFixture.h"
 #include "LocaleScope.h"
 
@@ -8,14 +9,9 @@ using namespace halvane;
 using namespace halvane::testing;
 
 namespace {
-const QString exportQuestion = QStringLiteral("OK to export validated items to Kelvora ?");
 const QString tracking = QStringLiteral(
     "select item_number, c_number, invoice_date, invoice_number, quantity_shipped from item_tracking order by id");
 const QString onHand = QStringLiteral("select item_number, inventory_onhand from inventory order by item_number");
-QString lastQuestion(const QString& shipped)
-{
-    return "End of Export.  Total Qty Shipped: " + shipped + "\r\n\r\nOK to clear entries ?";
-}
 } // namespace
 
 class ExportItemsTest : public KelvoraFixture {

@@ -266,3 +266,32 @@ TEST_F(SalesReaderTest, ADescriptionOfWhitespaceOnlyIsStagedAsText)
     EXPECT_EQ(rows("select Item_Description, Description_Ref from Brimwell order by id"),
               (QList<QStringList>{{"\t", "\t"}, {"\t", "\t"}, {"\n", "\n"}}));
 }
+
+// Each staged line keeps the TxnID of its sale and its own TxnLineID; a record
+// or line without one stages the empty text, never the identity read before.
+TEST_F(SalesReaderTest, InvoiceAndCreditMemoLinesKeepTheirQuickBooksIdentities)
+{
+    struct Case {
+        const char* response;
+        const char* record;
+        const char* line;
+        bool (*read)(CommandContext&, const QString&, LineValues&);
+    };
+    const Case cases[] = {{"InvoiceQueryRs", "InvoiceRet", "InvoiceLineRet", readInvoiceResponse},
+                          {"CreditMemoQueryRs", "CreditMemoRet", "CreditMemoLineRet", readCreditMemoResponse}};
+    for (const Case& c : cases) {
+        const QString body =
+            QStringLiteral("<%1><TxnID>1A2B-1071510123</TxnID><TxnDate>2026-12-15</TxnDate>"
+                           "<%2><TxnLineID>1A2C-1071510123</TxnLineID><Quantity>1</Quantity></%2>"
+                           "<%2><TxnLineID>1A2D-1071510123</TxnLineID><Quantity>2</Quantity></%2></%1>"
+                           "<%1><TxnDate>2026-12-15</TxnDate><%2><Quantity>3</Quantity></%2></%1>")
+                .arg(QLatin1String(c.record), QLatin1String(c.line));
+        EXPECT_TRUE(c.read(*ctx, qbxmlResponse(QLatin1String(c.response), body), line));
+        EXPECT_EQ(rows("select TxnID, TxnLineID from Brimwell order by id"),
+                  (QList<QStringList>{{"1A2B-1071510123", "1A2C-1071510123"},
+                                      {"1A2B-1071510123", "1A2D-1071510123"},
+                                      {"", ""}}))
+            << c.record;
+        exec("delete from Brimwell");
+    }
+}

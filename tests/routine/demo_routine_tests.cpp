@@ -7,6 +7,7 @@
 #include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "qbxml/DefaultProcessor.h"
@@ -16,6 +17,7 @@
 #include "workspace/Workspace.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -79,6 +81,33 @@ protected:
         ctx.reset();
         staging.reset();
         QDir::setCurrent(previousDir);
+    }
+    // Every row of the four tables Halvane writes, keys included.
+    QList<QStringList> kelvoraContents()
+    {
+        Database kelvora(dir.filePath("kelvora/torvex.mdb"));
+        QList<QStringList> all;
+        for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
+            QSqlQuery query = kelvora.query(QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
+            while (query.next()) {
+                QStringList row{QString::fromLatin1(table)};
+                for (int i = 0; i < query.record().count(); ++i)
+                    row << query.value(i).toString();
+                all << row;
+            }
+        }
+        return all;
+    }
+    // Import Data for today, Get Inventory On Hand and Validate, clearing what was staged before.
+    void importAndValidate()
+    {
+        if (staging->hasSalesLines())
+            op.answerYes(); // clear the earlier lines
+        importData(*ctx, operatorDate(today), operatorDate(today));
+        getInventoryOnHand(*ctx);
+        op.answerYes();
+        validateItems(*ctx);
+        op = ScriptedOperator();
     }
     int number(Database& db, const QString& sql)
     {
@@ -159,4 +188,36 @@ TEST_F(DemoRoutineTest, CustomerRoutineAddsEveryRetrievedCustomer)
     exportCustomers(*ctx);
     EXPECT_EQ(number(kelvora, "select count(*) from customer"), before + facts.customers);
     EXPECT_EQ(number(kelvora, "select count(*) from cust_sales_history"), 12 * facts.customers);
+}
+
+TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvora)
+{
+    const QList<QStringList> before = kelvoraContents();
+    importAndValidate();
+    const int exportable =
+        number(staging->database(), "select count(*) from Brimwell where C_Number <> 0 and Item_Number <> 0");
+    ASSERT_GT(exportable, 0);
+    op.answerYes();
+    op.answerYes(); // clear the staged lines
+    exportItems(*ctx);
+    const QList<QStringList> exported = kelvoraContents();
+    ASSERT_NE(exported, before);
+
+    importAndValidate(); // the same range again
+    op.answerYes();
+    op.answerNo(); // do not export them again
+    op.answerNo();
+    exportItems(*ctx);
+    ASSERT_GE(op.boxes().size(), 2);
+    EXPECT_EQ(op.boxes()[1].kind, Box::QuestionNoByDefault);
+    EXPECT_TRUE(op.boxes()[1].text.startsWith(
+        QString("%1 of the %1 lines to export already went to Kelvora, on ").arg(exportable)))
+        << op.boxes()[1].text.toStdString();
+    EXPECT_EQ(op.boxes().last().text, "End of Export.  Total Qty Shipped: 0\r\n\r\nOK to clear entries ?");
+    EXPECT_EQ(kelvoraContents(), exported);
+
+    op = ScriptedOperator();
+    op.answerYes();
+    undoLastExport(*ctx);
+    EXPECT_EQ(kelvoraContents(), before);
 }

@@ -11,10 +11,20 @@ void ScriptedOperator::inform(const QString& text, const QString& title, Message
 
 bool ScriptedOperator::ask(const QString& text, const QString& title)
 {
-    m_boxes << Box{Box::Question, text, title, MessageIcon::None};
+    return answer(Box{Box::Question, text, title, MessageIcon::None});
+}
+
+bool ScriptedOperator::askNoByDefault(const QString& text, const QString& title)
+{
+    return answer(Box{Box::QuestionNoByDefault, text, title, MessageIcon::None});
+}
+
+bool ScriptedOperator::answer(const Box& question)
+{
+    m_boxes << question;
     if (m_answers.isEmpty()) {
-        ADD_FAILURE() << "unexpected question: " << title.toStdString() << ": "
-                      << text.toStdString();
+        ADD_FAILURE() << "unexpected question: " << question.title.toStdString() << ": "
+                      << question.text.toStdString();
         return false;
     }
     return m_answers.takeFirst();
@@ -47,7 +57,8 @@ QStringList ScriptedOperator::boxTexts() const
 
 void PrintTo(const Box& box, std::ostream* os)
 {
-    static const char* kinds[] = {"inform", "question", "starting number"};
+    static const char* kinds[] = {"inform", "question", "starting number",
+                                  "question, No by default"};
     *os << kinds[box.kind] << " [" << box.title.toStdString() << "] \"" << box.text.toStdString()
         << "\"" << (box.icon == MessageIcon::Exclamation ? " (!)" : "");
 }

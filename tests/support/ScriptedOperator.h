@@ -9,7 +9,7 @@ namespace halvane::testing {
 
 // One box the operator saw, in the order seen.
 struct Box {
-    enum Kind { Inform, Question, StartingNumber } kind;
+    enum Kind { Inform, Question, StartingNumber, QuestionNoByDefault } kind;
     QString text;
     QString title;
     MessageIcon icon = MessageIcon::None;
@@ -27,6 +27,7 @@ public:
 
     void inform(const QString& text, const QString& title, MessageIcon icon) override;
     bool ask(const QString& text, const QString& title) override;
+    bool askNoByDefault(const QString& text, const QString& title) override;
     void status(const QString& text) override;
     void progress(qint64 done, qint64 total) override;
     std::optional<QString> askStartingNumber() override;
@@ -37,6 +38,8 @@ public:
     bool answersLeft() const { return !m_answers.isEmpty() || !m_numbers.isEmpty(); }
 
 private:
+    bool answer(const Box& question);
+
     QList<Box> m_boxes;
     QStringList m_statuses;
     QList<bool> m_answers;

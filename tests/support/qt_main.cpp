@@ -1,4 +1,6 @@
 // Test entry point: a QApplication exists, so widget and SQL code run as in the program.
+#include "data/Database.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // The same tests a second time through ODBC, as an Access file is opened.
+    halvane::Database::openSqliteThroughOdbc(qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

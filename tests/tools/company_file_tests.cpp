@@ -157,6 +157,18 @@ TEST_F(CompanyFileTest, WritesValuesAsQuickBooksDoes)
     }
 }
 
+// The export journal tells lines apart by these identities.
+TEST_F(CompanyFileTest, TransactionAndLineIdentitiesAreUnique)
+{
+    for (const char* element : {"TxnID", "TxnLineID"}) {
+        QSet<QString> seen;
+        const pugi::xpath_node_set nodes = doc.select_nodes((std::string("//") + element).c_str());
+        for (const pugi::xpath_node& node : nodes)
+            seen.insert(QString::fromUtf8(node.node().text().get()));
+        EXPECT_EQ(qsizetype(seen.size()), qsizetype(nodes.size())) << element;
+    }
+}
+
 TEST_F(CompanyFileTest, AmountsAddUp)
 {
     auto cents = [](const pugi::xml_node& n, const char* child) {

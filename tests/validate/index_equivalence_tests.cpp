@@ -2,6 +2,7 @@
 // The reference runs the lookups as per-line SQL on Kelvora's file, with an
 // ucase function that upper-cases by the same Unicode rules.
 #include "validate/KelvoraIndex.h"
+#include "validate/MatchKeys.h"
 #include "KelvoraFixture.h"
 
 #include <QSqlDriver>
@@ -83,7 +84,7 @@ TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
 
     const ItemIndex byDescription(*kelvora, ItemMatch::Description);
     for (const QString& description : descriptions)
-        EXPECT_EQ(byDescription.findDescription(description),
+        EXPECT_EQ(byDescription.find(itemKey(ItemMatch::Description, {description, {}, {}})),
                   firstNumber(*kelvora,
                               "select item_number, description from inventory where ucase(description) = ?",
                               description.toUpper()))
@@ -92,18 +93,18 @@ TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
     const ItemIndex byNumber(*kelvora, ItemMatch::ItemNumber);
     const ItemIndex byUpc(*kelvora, ItemMatch::Upc);
     for (double number : numbersToFind) {
-        EXPECT_EQ(byNumber.findNumber(number),
+        EXPECT_EQ(byNumber.find({{}, number}),
                   firstNumber(*kelvora, "select item_number, description from inventory where item_number = ?",
                               qint64(number)))
             << number;
-        EXPECT_EQ(byUpc.findNumber(number),
+        EXPECT_EQ(byUpc.find({{}, number}),
                   firstNumber(*kelvora, "select item_number, description from inventory where upc_number = ?", number))
             << number;
     }
     // The data set must exercise repeated keys and misses; the engine returns
     // customers in c_number order, its key.
     EXPECT_EQ(byName.find("corner's deli"), 10);
-    EXPECT_EQ(byUpc.findNumber(1001), 1010);
+    EXPECT_EQ(byUpc.find({{}, 1001.0}), 1010);
     EXPECT_EQ(byName.find("nobody"), std::nullopt);
 }
 

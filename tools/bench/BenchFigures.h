@@ -45,6 +45,15 @@ struct MatchingFigures {
     double timesFaster() const { return referenceScaledSeconds() / validateSeconds; }
 };
 
+// Validate items without remembered matches and with many of them.
+struct MatchMemoryFigures {
+    qint64 lines = 0;
+    qint64 matches = 0;
+    double withoutSeconds = 0;
+    double withSeconds = 0;
+    double overhead() const { return withSeconds / withoutSeconds - 1; }
+};
+
 // The import's writer, one transaction for all rows, against one commit per
 // row on a subset of them; both on a copy of the staging file.
 struct CommitFigures {
@@ -102,6 +111,7 @@ struct BenchResults {
     QList<CommandFigures> commands;
     IntegrityFigures integrity;
     MatchingFigures matching;
+    MatchMemoryFigures matchMemory;
     CommitFigures commits;
     StatusLineFigures statusLine;
     QList<EditListFigures> editLists;

@@ -73,7 +73,8 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Times Import Data, Get Inventory On Hand, Validate items and Export Items to Kelvora on "
         "a large generated workspace, and measures in the same run what the in-memory match "
-        "indexes, the one staging transaction per command and the throttled status line save. "
+        "indexes, the one staging transaction per command and the throttled status line save, "
+        "and what 10,000 remembered matches cost Validate items. "
         "DIR is the bench's own folder: its workspace files are made anew (kept with --keep), "
         "its staging and Kelvora databases are written, and its QuickBooks exchange log is "
         "replaced."));

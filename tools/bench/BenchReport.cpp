@@ -97,6 +97,14 @@ void writeMatching(QTextStream& out, const MatchingFigures& m)
         << grouped(m.referenceItemsFound) << " items)\n";
 }
 
+void writeMatchMemory(QTextStream& out, const MatchMemoryFigures& m)
+{
+    out << "Remembered matches: Validate items " << fixed(m.overhead() * 100, 1)
+        << " % slower with " << grouped(m.matches) << " of them\n"
+        << "  none: " << fixed(m.withoutSeconds, 2) << " s, " << grouped(m.matches) << ": "
+        << fixed(m.withSeconds, 2) << " s, for " << grouped(m.lines) << " lines\n";
+}
+
 void writeCommits(QTextStream& out, const CommitFigures& c)
 {
     out << "Staging writes: " << ratio(c.timesFaster()) << " times faster\n"
@@ -155,6 +163,7 @@ QString benchReport(const BenchResults& results)
     writeIntegrity(out, results.integrity);
     out << "\nDesign choices, measured on the same data in this run:\n";
     writeMatching(out, results.matching);
+    writeMatchMemory(out, results.matchMemory);
     writeCommits(out, results.commits);
     writeStatusLine(out, results.statusLine);
     out << "\n";
@@ -194,6 +203,7 @@ QJsonObject benchJson(const BenchResults& results)
 
     const IntegrityFigures& i = results.integrity;
     const MatchingFigures& m = results.matching;
+    const MatchMemoryFigures& r = results.matchMemory;
     const CommitFigures& c = results.commits;
     const StatusLineFigures& s = results.statusLine;
     QJsonArray editLists;
@@ -222,6 +232,11 @@ QJsonObject benchJson(const BenchResults& results)
                                  {"referenceSeconds", m.referenceSeconds},
                                  {"referenceScaledSeconds", m.referenceScaledSeconds()},
                                  {"timesFaster", m.timesFaster()}}},
+        {"matchMemory", QJsonObject{{"lines", r.lines},
+                                    {"matches", r.matches},
+                                    {"withoutSeconds", r.withoutSeconds},
+                                    {"withSeconds", r.withSeconds},
+                                    {"overhead", r.overhead()}}},
         {"stagingWrites",
          QJsonObject{{"batchedRows", c.batchedRows},
                      {"batchedSeconds", c.batchedSeconds},

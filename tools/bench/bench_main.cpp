@@ -6,6 +6,7 @@
 #include "bench/BenchWorkspace.h"
 #include "bench/CommitReference.h"
 #include "bench/EditListBench.h"
+#include "bench/MatchMemoryBench.h"
 #include "bench/MatchingReference.h"
 #include "bench/QuietOperator.h"
 #include "bench/StatusLineProbe.h"
@@ -85,6 +86,9 @@ BenchResults runBench(const BenchOptions& options)
     matching.referenceSeconds = reference.seconds;
     matching.referenceCustomersFound = reference.customersFound;
     matching.referenceItemsFound = reference.itemsFound;
+
+    note(QStringLiteral("Validate items with 10,000 remembered matches ..."));
+    results.matchMemory = compareMatchMemory(bench, op, 10000);
 
     note(QStringLiteral("Staging writes with one commit per row ..."));
     const CommitComparison commits = compareCommits(

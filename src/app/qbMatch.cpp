@@ -1,0 +1,247 @@
+#include "app/qbMatch.h"
+
+#include "app/FormScale.h"
+#include "app/KelvoraChoiceModel.h"
+#include "core/Session.h"
+#include "core/Text.h"
+#include "data/KelvoraStore.h"
+#include "ui_qbMatch.h"
+#include "validate/MatchMemory.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+// Each row of a list keeps the position of its key or match.
+constexpr int positionRole = Qt::UserRole;
+
+KelvoraChoices readChoices(const Settings& settings, MatchKind kind)
+{
+    KelvoraStore kelvora(settings.PM_PATH);
+    return KelvoraChoices(kelvora.database(), kind);
+}
+
+// The settings dialog's name of the mode a match was made under.
+QString modeCaption(const RememberedMatch& match)
+{
+    if (match.kind == MatchKind::Customer)
+        return customerMatch(match.mode) == CustomerMatch::Phone
+                   ? QStringLiteral("Name: Phone Number")
+                   : QStringLiteral("Customer Name");
+    switch (itemMatch(match.mode)) {
+    case ItemMatch::Description:
+        return QStringLiteral("Description");
+    case ItemMatch::ItemNumber:
+        return QStringLiteral("Name: SKU Number");
+    case ItemMatch::Upc:
+        return QStringLiteral("Name: UPC Number");
+    }
+    return {};
+}
+
+void fitColumns(QTreeView* list)
+{
+    for (int column = 0; column < list->header()->count(); ++column)
+        list->resizeColumnToContents(column);
+}
+
+} // namespace
+
+qbMatch::qbMatch(Database& staging, const Settings& settings, QWidget* parent)
+    : QDialog(parent), m_staging(staging), m_settings(settings),
+      m_customers(readChoices(settings, MatchKind::Customer)),
+      m_items(readChoices(settings, MatchKind::Item)), m_choices(new KelvoraChoiceModel(this))
+{
+    Ui::qbMatch ui;
+    ui.setupUi(this);
+    m_form = {.tabs = ui.matchTabs,
+              .customerList = ui.customerList,
+              .itemList = ui.itemList,
+              .kelvoraLabel = ui.kelvoraLabel,
+              .searchField = ui.searchField,
+              .kelvoraList = ui.kelvoraList,
+              .rememberButton = ui.rememberButton,
+              .rememberedList = ui.rememberedList,
+              .forgetButton = ui.forgetButton,
+              .closeButton = ui.closeButton};
+    scaleFormToFont(this);
+    setFixedSize(size());
+    m_form.kelvoraList->setModel(m_choices);
+
+    for (QWidget* watched : std::initializer_list<QWidget*>{
+             m_form.customerList, m_form.itemList, m_form.searchField, m_form.rememberedList})
+        watched->installEventFilter(this);
+    for (const MatchKind kind : {MatchKind::Customer, MatchKind::Item}) {
+        connect(listOf(kind), &QTreeWidget::currentItemChanged, this, [this, kind] { pick(kind); });
+        connect(listOf(kind), &QTreeWidget::itemActivated, m_form.searchField,
+                qOverload<>(&QWidget::setFocus));
+    }
+    connect(m_form.searchField, &QLineEdit::textChanged, this, &qbMatch::search);
+    connect(m_form.searchField, &QLineEdit::returnPressed, this, &qbMatch::remember);
+    connect(m_form.kelvoraList, &QTreeView::activated, this, &qbMatch::remember);
+    connect(m_form.rememberButton, &QPushButton::clicked, this, &qbMatch::remember);
+    connect(m_form.forgetButton, &QPushButton::clicked, this, &qbMatch::forget);
+    connect(m_form.closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_form.tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        (tab == 0 ? static_cast<QWidget*>(listOf(m_picked)) : m_form.rememberedList)->setFocus();
+    });
+
+    showUnmatched();
+    showRemembered();
+    pick(m_unmatched.customers.isEmpty() && !m_unmatched.items.isEmpty() ? MatchKind::Item
+                                                                         : MatchKind::Customer);
+    listOf(m_picked)->setFocus();
+}
+
+qbMatch::~qbMatch() = default;
+
+QTreeWidget* qbMatch::listOf(MatchKind kind) const
+{
+    return kind == MatchKind::Customer ? m_form.customerList : m_form.itemList;
+}
+
+const QList<UnmatchedKey>& qbMatch::keysOf(MatchKind kind) const
+{
+    return kind == MatchKind::Customer ? m_unmatched.customers : m_unmatched.items;
+}
+
+void qbMatch::showUnmatched()
+{
+    m_unmatched = unmatchedKeys(m_staging, m_settings);
+    for (const MatchKind kind : {MatchKind::Customer, MatchKind::Item}) {
+        QTreeWidget* list = listOf(kind);
+        const QSignalBlocker quiet(list);
+        const int previousRow = list->currentIndex().row();
+        list->clear();
+        const QList<UnmatchedKey>& keys = keysOf(kind);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            auto* row =
+                new QTreeWidgetItem(list, {keys[i].stagedText, QString::number(keys[i].lines),
+                                           plainNumber(keys[i].quantity)});
+            row->setData(0, positionRole, i);
+            row->setTextAlignment(1, Qt::AlignRight);
+            row->setTextAlignment(2, Qt::AlignRight);
+        }
+        fitColumns(list);
+        // The key after the one just matched takes its place.
+        if (!keys.isEmpty())
+            list->setCurrentItem(list->topLevelItem(qBound(0, previousRow, int(keys.size()) - 1)));
+    }
+}
+
+void qbMatch::showRemembered()
+{
+    QList<RememberedMatch> matches = rememberedMatches(m_staging, MatchKind::Customer);
+    matches << rememberedMatches(m_staging, MatchKind::Item);
+    std::sort(matches.begin(), matches.end(),
+              [](const RememberedMatch& a, const RememberedMatch& b) { return a.id > b.id; });
+    QTreeWidget* list = m_form.rememberedList;
+    list->clear();
+    for (const RememberedMatch& match : matches) {
+        const bool customer = match.kind == MatchKind::Customer;
+        const KelvoraChoice* record =
+            (customer ? m_customers : m_items).withNumber(match.kelvoraNumber);
+        auto* row = new QTreeWidgetItem(
+            list, {customer ? QStringLiteral("Customer") : QStringLiteral("Item"), match.qbText,
+                   modeCaption(match), QString::number(match.kelvoraNumber),
+                   record ? record->name : QStringLiteral("(no longer in Kelvora)"), match.madeAt});
+        row->setData(0, positionRole, match.id);
+    }
+    fitColumns(list);
+    if (list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+    m_form.forgetButton->setEnabled(list->topLevelItemCount() > 0);
+}
+
+void qbMatch::pick(MatchKind kind)
+{
+    m_picked = kind;
+    // One key is picked at a time; the other list shows none as chosen.
+    listOf(kind == MatchKind::Customer ? MatchKind::Item : MatchKind::Customer)->clearSelection();
+    if (QTreeWidgetItem* current = listOf(kind)->currentItem())
+        current->setSelected(true);
+    m_form.kelvoraLabel->setText(kind == MatchKind::Customer ? QStringLiteral("Kelvora customers")
+                                                             : QStringLiteral("Kelvora items"));
+    search();
+}
+
+void qbMatch::search()
+{
+    m_choices->show(m_picked == MatchKind::Customer ? m_customers : m_items, m_picked,
+                    m_form.searchField->text());
+    // The first that holds the text is the one Enter remembers.
+    if (m_choices->rowCount() > 0)
+        m_form.kelvoraList->setCurrentIndex(m_choices->index(0, 0));
+    fitColumns(m_form.kelvoraList);
+    m_form.rememberButton->setEnabled(listOf(m_picked)->currentItem() && m_choices->rowCount() > 0);
+}
+
+void qbMatch::moveChoice(int step)
+{
+    const int rows = m_choices->rowCount();
+    if (rows == 0)
+        return;
+    const int row = qBound(0, m_form.kelvoraList->currentIndex().row() + step, rows - 1);
+    m_form.kelvoraList->setCurrentIndex(m_choices->index(row, 0));
+}
+
+void qbMatch::remember()
+{
+    const QTreeWidgetItem* key = listOf(m_picked)->currentItem();
+    const KelvoraChoice* choice = m_choices->choiceAt(m_form.kelvoraList->currentIndex().row());
+    if (!key || !choice)
+        return;
+    const UnmatchedKey& unmatched = keysOf(m_picked).at(key->data(0, positionRole).toInt());
+    rememberMatch(m_staging, m_settings, m_picked, unmatched.stagedText, choice->number);
+    showUnmatched();
+    showRemembered();
+    m_form.searchField->clear();
+    // With every key of one list matched, the other list's keys come next.
+    const MatchKind other = m_picked == MatchKind::Customer ? MatchKind::Item : MatchKind::Customer;
+    pick(keysOf(m_picked).isEmpty() && !keysOf(other).isEmpty() ? other : m_picked);
+    m_form.searchField->setFocus();
+}
+
+void qbMatch::forget()
+{
+    QTreeWidgetItem* match = m_form.rememberedList->currentItem();
+    if (!match)
+        return;
+    const int row = m_form.rememberedList->indexOfTopLevelItem(match);
+    forgetMatch(m_staging, match->data(0, positionRole).toLongLong());
+    showRemembered();
+    QTreeWidget* list = m_form.rememberedList;
+    if (list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(qMin(row, list->topLevelItemCount() - 1)));
+    showUnmatched();
+    pick(m_picked);
+}
+
+bool qbMatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_form.customerList)
+            pick(MatchKind::Customer);
+        else if (watched == m_form.itemList)
+            pick(MatchKind::Item);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Up and Down in the search field choose among what it found.
+        if (watched == m_form.searchField && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            moveChoice(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        if (watched == m_form.rememberedList && key == Qt::Key_Delete) {
+            forget();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace halvane

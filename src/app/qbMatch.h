@@ -1,0 +1,74 @@
+#pragma once
+
+#include "validate/KelvoraChoices.h"
+#include "validate/UnmatchedKeys.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeView;
+class QTreeWidget;
+
+namespace halvane {
+
+class Database;
+class KelvoraChoiceModel;
+struct Settings;
+
+// Match Unmatched: the customers and items the staged lines name and
+// Kelvora does not hold, each matched once by hand to a Kelvora record and
+// remembered for every later validation; a second tab lists what is
+// remembered, to forget. Made for the keyboard: Enter on an unmatched key
+// goes to the search field, typing searches, Up and Down choose, Enter
+// remembers and moves on to the next key.
+class qbMatch : public QDialog {
+    Q_OBJECT
+
+public:
+    // Reads Kelvora's customers and items once; fails (DatabaseError) when
+    // Kelvora's file or the staging file cannot be read.
+    qbMatch(Database& staging, const Settings& settings, QWidget* parent);
+    ~qbMatch() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The designed controls by what they are for.
+    struct Form {
+        QTabWidget* tabs;
+        QTreeWidget* customerList;
+        QTreeWidget* itemList;
+        QLabel* kelvoraLabel;
+        QLineEdit* searchField;
+        QTreeView* kelvoraList;
+        QPushButton* rememberButton;
+        QTreeWidget* rememberedList;
+        QPushButton* forgetButton;
+        QPushButton* closeButton;
+    };
+
+    QTreeWidget* listOf(MatchKind kind) const;
+    const QList<UnmatchedKey>& keysOf(MatchKind kind) const;
+    void showUnmatched();
+    void showRemembered();
+    void pick(MatchKind kind);
+    void search();
+    void moveChoice(int step);
+    void remember();
+    void forget();
+
+    Form m_form{};
+    Database& m_staging;
+    const Settings& m_settings;
+    KelvoraChoices m_customers;
+    KelvoraChoices m_items;
+    KelvoraChoiceModel* m_choices;
+    UnmatchedLists m_unmatched;
+    MatchKind m_picked = MatchKind::Customer;
+};
+
+} // namespace halvane

@@ -1,0 +1,213 @@
+#include "data/ExportJournal.h"
+
+#include "data/Database.h"
+#include "data/RowColumns.h"
+
+namespace halvane {
+
+namespace {
+
+const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+const QList<std::pair<ExportKind, QString>> kindNames{
+    {ExportKind::Items, QStringLiteral("Items")},
+    {ExportKind::Customers, QStringLiteral("Customers")},
+};
+
+const QList<std::pair<ExportState, QString>> stateNames{
+    {ExportState::Pending, QStringLiteral("pending")},
+    {ExportState::Exported, QStringLiteral("exported")},
+    {ExportState::Undoing, QStringLiteral("undoing")},
+    {ExportState::Undone, QStringLiteral("undone")},
+};
+
+template <typename Value> QString nameOf(const QList<std::pair<Value, QString>>& names, Value value)
+{
+    for (const auto& [known, name] : names) {
+        if (known == value)
+            return name;
+    }
+    return {};
+}
+
+template <typename Value>
+Value valueOf(const QList<std::pair<Value, QString>>& names, const QString& name)
+{
+    for (const auto& [value, known] : names) {
+        if (known == name)
+            return value;
+    }
+    return names.first().first;
+}
+
+const RowColumns<JournalTrackingRow> trackingColumns{
+    {"Kelvora_Row", &JournalTrackingRow::kelvoraRow},
+    {"TxnID", &JournalTrackingRow::txnId},
+    {"TxnLineID", &JournalTrackingRow::txnLineId},
+    {"Item_Number", &JournalTrackingRow::itemNumber},
+    {"C_Number", &JournalTrackingRow::customerNumber},
+    {"Invoice_Date", &JournalTrackingRow::invoiceDate},
+    {"Invoice_Number", &JournalTrackingRow::invoiceNumber},
+    {"Quantity_Shipped", &JournalTrackingRow::quantity},
+};
+
+const RowColumns<JournalOnHand> onHandColumns{
+    {"Item_Number", &JournalOnHand::itemNumber},
+    {"OnHand_Before", &JournalOnHand::before},
+    {"OnHand_After", &JournalOnHand::after},
+};
+
+const RowColumns<JournalCustomer> customerColumns{
+    {"Kelvora_Row", &JournalCustomer::kelvoraRow},
+    {"C_Number", &JournalCustomer::number},
+    {"c_name", &JournalCustomer::name},
+    {"c_address", &JournalCustomer::address},
+    {"c_city", &JournalCustomer::city},
+    {"c_state", &JournalCustomer::state},
+    {"c_zip", &JournalCustomer::zip},
+};
+
+const RowColumns<JournalHistoryRow> historyColumns{
+    {"Kelvora_Row", &JournalHistoryRow::kelvoraRow},
+    {"C_Number", &JournalHistoryRow::customerNumber},
+    {"Sales_Category", &JournalHistoryRow::category},
+};
+
+// "insert into table (Export_Id, a, b) values (?, ?, ?)" for the columns of a detail row.
+template <typename Row>
+QSqlQuery prepareDetail(Database& staging, const QString& table, const RowColumns<Row>& columns)
+{
+    const QStringList names = columns.names();
+    return staging.prepare(QStringLiteral("insert into %1 (Export_Id, %2) values (?%3)")
+                               .arg(table, names.join(QStringLiteral(", ")),
+                                    QStringLiteral(", ?").repeated(names.size())));
+}
+
+template <typename Row>
+QList<Row> readDetail(Database& staging, const QString& table, const RowColumns<Row>& columns,
+                      qint64 id)
+{
+    return readRows(staging, columns,
+                    QStringLiteral("from %1 where Export_Id = ? order by id").arg(table), {id});
+}
+
+QList<qint64> entryIds(Database& staging, const QString& where)
+{
+    QSqlQuery query = staging.query(QStringLiteral("select id from Export_Journal ") + where);
+    QList<qint64> ids;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+
+} // namespace
+
+qint64 ExportJournal::addPending(const JournalEntry& entry)
+{
+    Transaction transaction(m_staging);
+    QSqlQuery add = m_staging.prepare(QStringLiteral(
+        "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State) values (?, ?, ?, ?)"));
+    Database::run(add, {nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
+                        entry.kelvoraFile, nameOf(stateNames, ExportState::Pending)});
+    const qint64 id = add.lastInsertId().toLongLong();
+
+    QSqlQuery tracking =
+        prepareDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns);
+    for (const JournalTrackingRow& row : entry.tracking)
+        Database::run(tracking,
+                      {id, row.kelvoraRow, row.txnId, row.txnLineId, row.itemNumber,
+                       row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity});
+    QSqlQuery onHand =
+        prepareDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns);
+    for (const JournalOnHand& row : entry.onHand)
+        Database::run(onHand, {id, row.itemNumber, row.before, row.after});
+    QSqlQuery customers =
+        prepareDetail(m_staging, QStringLiteral("Export_Journal_Customers"), customerColumns);
+    for (const JournalCustomer& row : entry.customers)
+        Database::run(customers, {id, row.kelvoraRow, row.number, row.name, row.address, row.city,
+                                  row.state, row.zip});
+    QSqlQuery history =
+        prepareDetail(m_staging, QStringLiteral("Export_Journal_History"), historyColumns);
+    for (const JournalHistoryRow& row : entry.history)
+        Database::run(history, {id, row.kelvoraRow, row.customerNumber, row.category});
+    transaction.commit();
+    return id;
+}
+
+void ExportJournal::setState(qint64 id, ExportState state)
+{
+    const QVariant undoneAt = state == ExportState::Undone
+                                  ? QVariant(QDateTime::currentDateTime().toString(timeFormat))
+                                  : QVariant();
+    m_staging.execute(
+        QStringLiteral("update Export_Journal set State = ?, Undone_At = ? where id = ?"),
+        {nameOf(stateNames, state), undoneAt, id});
+}
+
+void ExportJournal::remove(qint64 id)
+{
+    Transaction transaction(m_staging);
+    for (const QString& table :
+         {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("Export_Journal_OnHand"),
+          QStringLiteral("Export_Journal_Customers"), QStringLiteral("Export_Journal_History")})
+        m_staging.execute(QStringLiteral("delete from %1 where Export_Id = ?").arg(table), {id});
+    m_staging.execute(QStringLiteral("delete from Export_Journal where id = ?"), {id});
+    transaction.commit();
+}
+
+QList<JournalEntry> ExportJournal::unsettled()
+{
+    QList<JournalEntry> entries;
+    for (qint64 id : entryIds(m_staging, QStringLiteral("where State in ('pending', 'undoing') "
+                                                        "order by id")))
+        entries << read(id);
+    return entries;
+}
+
+std::optional<JournalEntry> ExportJournal::lastExported()
+{
+    const QList<qint64> ids =
+        entryIds(m_staging, QStringLiteral("where State = 'exported' order by id desc limit 1"));
+    if (ids.isEmpty())
+        return std::nullopt;
+    return read(ids.first());
+}
+
+QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
+{
+    QSqlQuery query = m_staging.query(QStringLiteral(
+        "select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
+        "join Export_Journal j on j.id = t.Export_Id "
+        "where j.State = 'exported' and coalesce(t.TxnLineID, '') <> '' order by j.id"));
+    QHash<QString, QList<QDateTime>> lines;
+    while (query.next())
+        lines[query.value(0).toString()]
+            << QDateTime::fromString(query.value(1).toString(), timeFormat);
+    return lines;
+}
+
+JournalEntry ExportJournal::read(qint64 id)
+{
+    QSqlQuery query = m_staging.query(
+        QStringLiteral("select Kind, Exported_At, Kelvora_File, State from Export_Journal "
+                       "where id = ?"),
+        {id});
+    query.next();
+    JournalEntry entry;
+    entry.id = id;
+    entry.kind = valueOf(kindNames, query.value(0).toString());
+    entry.exportedAt = QDateTime::fromString(query.value(1).toString(), timeFormat);
+    entry.kelvoraFile = query.value(2).toString();
+    entry.state = valueOf(stateNames, query.value(3).toString());
+    entry.tracking =
+        readDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns, id);
+    entry.onHand =
+        readDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns, id);
+    entry.customers =
+        readDetail(m_staging, QStringLiteral("Export_Journal_Customers"), customerColumns, id);
+    entry.history =
+        readDetail(m_staging, QStringLiteral("Export_Journal_History"), historyColumns, id);
+    return entry;
+}
+
+} // namespace halvane

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace halvane {
+
+class Database;
+
+// One item_tracking row an export wrote, with the QuickBooks line it came from.
+struct JournalTrackingRow {
+    QVariant kelvoraRow; // the row's key in item_tracking
+    QString txnId;
+    QString txnLineId;
+    qint64 itemNumber = 0;
+    qint64 customerNumber = 0;
+    QVariant invoiceDate;
+    qint64 invoiceNumber = 0;
+    double quantity = 0;
+};
+
+// One Kelvora item's on-hand quantity before and after an export.
+struct JournalOnHand {
+    qint64 itemNumber = 0;
+    QVariant before;
+    QVariant after;
+};
+
+struct JournalCustomer {
+    QVariant kelvoraRow;
+    qint64 number = 0;
+    QVariant name;
+    QVariant address;
+    QVariant city;
+    QVariant state;
+    QVariant zip;
+};
+
+struct JournalHistoryRow {
+    QVariant kelvoraRow;
+    qint64 customerNumber = 0;
+    qint64 category = 0;
+};
+
+enum class ExportKind { Items, Customers };
+
+// How far an export got: Pending and Undoing are written before Kelvora's
+// commit and replaced once it is known, so a crash leaves them behind only
+// where Kelvora must be looked at.
+enum class ExportState { Pending, Exported, Undoing, Undone };
+
+// What one export wrote into Kelvora.
+struct JournalEntry {
+    qint64 id = 0;
+    ExportKind kind = ExportKind::Items;
+    QDateTime exportedAt;
+    QString kelvoraFile;
+    ExportState state = ExportState::Pending;
+    QList<JournalTrackingRow> tracking;
+    QList<JournalOnHand> onHand;
+    QList<JournalCustomer> customers;
+    QList<JournalHistoryRow> history;
+};
+
+// The export journal in the staging file. Every change is committed before
+// it returns, so that it stands before Kelvora's commit is tried.
+class ExportJournal {
+public:
+    explicit ExportJournal(Database& staging) : m_staging(staging) {}
+
+    // Stores entry as pending and returns its id.
+    qint64 addPending(const JournalEntry& entry);
+    void setState(qint64 id, ExportState state);
+    // Removes an entry whose export did not land.
+    void remove(qint64 id);
+
+    // Entries whose outcome in Kelvora is not known, oldest first.
+    QList<JournalEntry> unsettled();
+    // The newest export that has not been undone.
+    std::optional<JournalEntry> lastExported();
+    // For each QuickBooks line already exported and not undone, when it went.
+    QHash<QString, QList<QDateTime>> exportedLines();
+
+private:
+    JournalEntry read(qint64 id);
+
+    Database& m_staging;
+};
+
+} // namespace halvane

@@ -1,0 +1,95 @@
+#include "data/MatchTable.h"
+
+#include "data/Database.h"
+#include "data/HiddenKey.h"
+#include "data/RowColumns.h"
+
+#include <QDir>
+
+namespace halvane {
+
+namespace {
+
+const QString matchTable = QStringLiteral("QB_Match");
+
+QString kindLetter(MatchKind kind)
+{
+    return kind == MatchKind::Customer ? QStringLiteral("C") : QStringLiteral("I");
+}
+
+struct MatchRow {
+    qint64 id;
+    QString mode;
+    QString qbText;
+    qint64 kelvoraNumber;
+    QString madeAt;
+};
+
+const RowColumns<MatchRow> matchColumns{
+    {"id", &MatchRow::id},          {"mode", &MatchRow::mode},
+    {"qb_text", &MatchRow::qbText}, {"kelvora_number", &MatchRow::kelvoraNumber},
+    {"made_at", &MatchRow::madeAt},
+};
+
+bool hasMatchTable(Database& staging)
+{
+    return staging.hasRows(QStringLiteral("select name from sqlite_master where type = 'table' "
+                                          "and name = ? collate nocase"),
+                           {matchTable});
+}
+
+} // namespace
+
+void addMatchTableWhereMissing(Database& staging)
+{
+    if (hasMatchTable(staging)) {
+        QStringList columns = matchColumns.names();
+        columns << QStringLiteral("kind");
+        staging.requireColumns(matchTable, columns);
+        hasHiddenKey(staging, matchTable); // refuses an id that is something else
+        return;
+    }
+    try {
+        Transaction transaction(staging);
+        staging.execute(QStringLiteral(
+            "create table QB_Match (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, mode TEXT NOT "
+            "NULL, qb_text TEXT NOT NULL, kelvora_number INTEGER NOT NULL, made_at TEXT)"));
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(
+            QStringLiteral("The staging file %1 needs the table QB_Match for "
+                           "remembered matches, and Halvane could not add it; the "
+                           "file is unchanged. %2")
+                .arg(QDir::toNativeSeparators(staging.filePath()), error.description()),
+            error.fault());
+    }
+}
+
+QList<RememberedMatch> rememberedMatches(Database& staging, MatchKind kind)
+{
+    // Rows written by other tools count too: the kind letter in either case.
+    const QList<MatchRow> rows =
+        readRows(staging, matchColumns,
+                 QStringLiteral("from QB_Match where upper(trim(kind)) = ? order by id desc"),
+                 {kindLetter(kind)});
+    QList<RememberedMatch> matches;
+    matches.reserve(rows.size());
+    for (const MatchRow& row : rows)
+        matches.append({row.id, kind, row.mode, row.qbText, row.kelvoraNumber, row.madeAt});
+    return matches;
+}
+
+void storeMatch(Database& staging, const RememberedMatch& match)
+{
+    staging.execute(
+        QStringLiteral("insert into QB_Match (kind, mode, qb_text, kelvora_number, "
+                       "made_at) values (?, ?, ?, ?, ?)"),
+        {kindLetter(match.kind), match.mode, match.qbText, match.kelvoraNumber, match.madeAt});
+}
+
+void forgetMatch(Database& staging, qint64 id)
+{
+    staging.execute(QStringLiteral("delete from QB_Match where id = ?"), {id});
+}
+
+} // namespace halvane

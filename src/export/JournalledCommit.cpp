@@ -1,0 +1,87 @@
+#include "export/JournalledCommit.h"
+
+#include "core/Errors.h"
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace halvane {
+
+namespace {
+
+// Once Kelvora has committed, the journal's last write failing loses nothing:
+// the entry stays unsettled and the next check against Kelvora completes it.
+void recordFinalState(ExportJournal& journal, const JournalEntry& entry, ExportState state,
+                      const QString& done)
+{
+    try {
+        journal.setState(entry.id, state);
+    } catch (const Failure& failure) {
+        throw Failure(
+            QStringLiteral("%1, but the export journal in the staging file could not "
+                           "record it (%2). Halvane checks the journal against "
+                           "Kelvora's file %3 before the next export or undo and at "
+                           "its next start, and completes it then.")
+                .arg(done, failure.description(), QDir::toNativeSeparators(entry.kelvoraFile)));
+    }
+}
+
+} // namespace
+
+JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
+{
+    JournalEntry entry;
+    entry.kind = kind;
+    entry.exportedAt = QDateTime::currentDateTime();
+    // The working folder may change before an undo; the file may not.
+    entry.kelvoraFile = QFileInfo(kelvoraFile).absoluteFilePath();
+    return entry;
+}
+
+bool writesNothing(const JournalEntry& entry)
+{
+    return entry.tracking.isEmpty() && entry.onHand.isEmpty() && entry.customers.isEmpty() &&
+           entry.history.isEmpty();
+}
+
+void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)
+{
+    if (writesNothing(entry)) {
+        kelvora.commit();
+        return;
+    }
+    JournalEntry recorded = entry;
+    recorded.id = journal.addPending(entry);
+    try {
+        kelvora.commit();
+    } catch (const Failure&) {
+        try {
+            journal.remove(recorded.id);
+        } catch (const Failure&) {
+            // Left pending; the check against Kelvora finds nothing and removes it.
+        }
+        throw;
+    }
+    recordFinalState(journal, recorded, ExportState::Exported,
+                     QStringLiteral("The export reached Kelvora"));
+}
+
+void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)
+{
+    journal.setState(entry.id, ExportState::Undoing);
+    try {
+        kelvora.commit();
+    } catch (const Failure&) {
+        try {
+            journal.setState(entry.id, ExportState::Exported);
+        } catch (const Failure&) {
+            // Left undoing; the check against Kelvora finds the export in place.
+        }
+        throw;
+    }
+    recordFinalState(journal, entry, ExportState::Undone,
+                     QStringLiteral("The export was undone in Kelvora"));
+}
+
+} // namespace halvane

@@ -1,0 +1,154 @@
+#include "export/KelvoraComparison.h"
+
+#include "core/Text.h"
+#include "data/Database.h"
+
+namespace halvane {
+
+namespace {
+
+// One row the export wrote or changed, as Kelvora holds it now.
+struct RowCheck {
+    bool written; // a row the export added, found by its key
+    bool asLeft;
+    QString problem; // why it is not as the export left it
+};
+
+QString shown(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("nothing");
+    bool number = false;
+    const double asNumber = value.toDouble(&number);
+    return number ? plainNumber(asNumber) : value.toString();
+}
+
+// Null when the row is gone; otherwise whether every value still matches.
+QVariant stillAsWritten(Database& kelvora, const QString& table, const QStringList& columns,
+                        const QVariant& key, QVariantList values)
+{
+    QStringList tests;
+    for (const QString& column : columns)
+        tests << column + QStringLiteral(" is ?");
+    values << key;
+    QSqlQuery query = kelvora.query(QStringLiteral("select %1 from %2 where rowid = ?")
+                                        .arg(tests.join(QStringLiteral(" and ")), table),
+                                    values);
+    return query.next() ? QVariant(query.value(0).toBool()) : QVariant();
+}
+
+RowCheck writtenRow(Database& kelvora, const QString& table, const QStringList& columns,
+                    const QVariant& key, const QVariantList& values, const QString& what)
+{
+    const QVariant same = stillAsWritten(kelvora, table, columns, key, values);
+    if (same.isNull())
+        return {true, false, QStringLiteral("%1 is no longer in %2.").arg(what, table)};
+    if (!same.toBool())
+        return {true, false, QStringLiteral("%1 was changed in %2.").arg(what, table)};
+    return {true, true, {}};
+}
+
+QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
+{
+    const QStringList columns{QStringLiteral("item_number"), QStringLiteral("c_number"),
+                              QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
+                              QStringLiteral("quantity_shipped")};
+    QList<RowCheck> checks;
+    for (const JournalTrackingRow& row : entry.tracking)
+        checks << writtenRow(
+            kelvora, QStringLiteral("item_tracking"), columns, row.kelvoraRow,
+            {row.itemNumber, row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity},
+            QStringLiteral("The sales line of invoice %1 (item %2, customer %3, quantity %4)")
+                .arg(row.invoiceNumber)
+                .arg(row.itemNumber)
+                .arg(row.customerNumber)
+                .arg(plainNumber(row.quantity)));
+    return checks;
+}
+
+QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
+{
+    QSqlQuery query = kelvora.prepare(QStringLiteral(
+        "select inventory_onhand, inventory_onhand is ? from inventory where item_number = ?"));
+    QList<RowCheck> checks;
+    for (const JournalOnHand& row : entry.onHand) {
+        Database::run(query, {row.after, row.itemNumber});
+        if (!query.next())
+            checks << RowCheck{
+                false, false,
+                QStringLiteral("Item %1 is no longer in inventory.").arg(row.itemNumber)};
+        else if (!query.value(1).toBool())
+            checks << RowCheck{false, false,
+                               QStringLiteral("Item %1 has %2 on hand where the export left %3.")
+                                   .arg(row.itemNumber)
+                                   .arg(shown(query.value(0)), shown(row.after))};
+        else
+            checks << RowCheck{false, true, {}};
+        query.finish();
+    }
+    return checks;
+}
+
+QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
+{
+    const QStringList columns{QStringLiteral("c_number"),  QStringLiteral("c_name"),
+                              QStringLiteral("c_address"), QStringLiteral("c_city"),
+                              QStringLiteral("c_state"),   QStringLiteral("c_zip")};
+    QSqlQuery sales =
+        kelvora.prepare(QStringLiteral("select count(*) from item_tracking where c_number = ?"));
+    QList<RowCheck> checks;
+    for (const JournalCustomer& customer : entry.customers) {
+        const QString what =
+            QStringLiteral("Customer %1 (%2)").arg(customer.number).arg(customer.name.toString());
+        checks << writtenRow(kelvora, QStringLiteral("customer"), columns, customer.kelvoraRow,
+                             {customer.number, customer.name, customer.address, customer.city,
+                              customer.state, customer.zip},
+                             what);
+        Database::run(sales, {customer.number});
+        if (sales.next() && sales.value(0).toLongLong() > 0)
+            checks << RowCheck{false, false,
+                               QStringLiteral("%1 has %2 sales lines in item_tracking.")
+                                   .arg(what)
+                                   .arg(sales.value(0).toLongLong())};
+        sales.finish();
+    }
+    for (const JournalHistoryRow& row : entry.history)
+        checks << writtenRow(kelvora, QStringLiteral("cust_sales_history"),
+                             {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")},
+                             row.kelvoraRow, {row.customerNumber, row.category},
+                             QStringLiteral("The sales history row of customer %1, category %2")
+                                 .arg(row.customerNumber)
+                                 .arg(row.category));
+    return checks;
+}
+
+QList<RowCheck> allChecks(Database& kelvora, const JournalEntry& entry)
+{
+    return trackingChecks(kelvora, entry) + onHandChecks(kelvora, entry) +
+           customerChecks(kelvora, entry);
+}
+
+} // namespace
+
+QStringList rowsInTheWay(Database& kelvora, const JournalEntry& entry)
+{
+    QStringList problems;
+    for (const RowCheck& check : allChecks(kelvora, entry)) {
+        if (!check.asLeft)
+            problems << check.problem;
+    }
+    return problems;
+}
+
+bool exportInKelvora(Database& kelvora, const JournalEntry& entry)
+{
+    const QList<RowCheck> checks = allChecks(kelvora, entry);
+    const bool anyWritten =
+        std::any_of(checks.begin(), checks.end(), [](const RowCheck& c) { return c.written; });
+    if (anyWritten)
+        return std::any_of(checks.begin(), checks.end(),
+                           [](const RowCheck& c) { return c.written && c.asLeft; });
+    return std::all_of(checks.begin(), checks.end(), [](const RowCheck& c) { return c.asLeft; });
+}
+
+} // namespace halvane

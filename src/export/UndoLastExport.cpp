@@ -1,0 +1,143 @@
+#include "export/UndoLastExport.h"
+
+#include "core/CommandContext.h"
+#include "core/Operator.h"
+#include "core/RunningTotal.h"
+#include "data/StagingStore.h"
+#include "export/ExportDescription.h"
+#include "export/JournalledCommit.h"
+#include "export/KelvoraComparison.h"
+#include "export/UnfinishedExports.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+const QString undoTitle = QStringLiteral("Undo Last Export");
+// A refusal names this many rows and counts the rest.
+constexpr qsizetype rowsNamed = 12;
+
+QString whatItWrote(const JournalEntry& entry)
+{
+    QStringList parts;
+    if (!entry.tracking.isEmpty()) {
+        RunningTotal quantity;
+        for (const JournalTrackingRow& row : entry.tracking)
+            quantity.add(row.quantity);
+        parts << QStringLiteral("%1 sales lines with a total quantity of %2")
+                     .arg(entry.tracking.size())
+                     .arg(quantity.text());
+    }
+    if (!entry.onHand.isEmpty())
+        parts << QStringLiteral("the on-hand quantity of %1 items").arg(entry.onHand.size());
+    if (!entry.customers.isEmpty()) {
+        QStringList numbers;
+        for (const JournalCustomer& customer : entry.customers)
+            numbers << QString::number(customer.number);
+        parts << QStringLiteral("%1 customers (%2) with their sales history")
+                     .arg(entry.customers.size())
+                     .arg(numbers.join(QStringLiteral(", ")));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString undoQuestion(const JournalEntry& entry)
+{
+    const QString name = exportName(entry);
+    return QStringLiteral("Undo %1 into %2 ?\r\n\r\nIt wrote %3. Undoing removes what it added "
+                          "and puts back the on-hand quantities it replaced.")
+        .arg(name, QDir::toNativeSeparators(entry.kelvoraFile), whatItWrote(entry));
+}
+
+QString refusal(const JournalEntry& entry, QStringList inTheWay)
+{
+    const qsizetype more = inTheWay.size() - rowsNamed;
+    if (more > 0) {
+        inTheWay.resize(rowsNamed);
+        inTheWay << QStringLiteral("... and %1 more.").arg(more);
+    }
+    return QStringLiteral("Kelvora changed after %1, so it cannot be undone exactly:\r\n\r\n%2"
+                          "\r\n\r\nNothing was changed.")
+        .arg(exportName(entry), inTheWay.join(QStringLiteral("\r\n")));
+}
+
+// Rows are told apart by the keys the engine gave when they were written;
+// an Access file through ODBC gives none.
+bool everyRowKeyed(const JournalEntry& entry)
+{
+    const auto keyed = [](const auto& row) { return !row.kelvoraRow.isNull(); };
+    return std::all_of(entry.tracking.begin(), entry.tracking.end(), keyed) &&
+           std::all_of(entry.customers.begin(), entry.customers.end(), keyed) &&
+           std::all_of(entry.history.begin(), entry.history.end(), keyed);
+}
+
+void takeBack(Database& kelvora, const JournalEntry& entry)
+{
+    QSqlQuery removeTracking =
+        kelvora.prepare(QStringLiteral("delete from item_tracking where rowid = ?"));
+    for (const JournalTrackingRow& row : entry.tracking)
+        Database::run(removeTracking, {row.kelvoraRow});
+    QSqlQuery restoreOnHand = kelvora.prepare(
+        QStringLiteral("update inventory set inventory_onhand = ? where item_number = ?"));
+    for (const JournalOnHand& row : entry.onHand)
+        Database::run(restoreOnHand, {row.before, row.itemNumber});
+    QSqlQuery removeHistory =
+        kelvora.prepare(QStringLiteral("delete from cust_sales_history where rowid = ?"));
+    for (const JournalHistoryRow& row : entry.history)
+        Database::run(removeHistory, {row.kelvoraRow});
+    QSqlQuery removeCustomer =
+        kelvora.prepare(QStringLiteral("delete from customer where rowid = ?"));
+    for (const JournalCustomer& customer : entry.customers)
+        Database::run(removeCustomer, {customer.kelvoraRow});
+}
+
+} // namespace
+
+void undoLastExport(CommandContext& ctx)
+{
+    Operator& op = ctx.op;
+    if (!settleUnfinishedExports(ctx.staging, op))
+        return;
+    ExportJournal journal(ctx.staging.database());
+    const std::optional<JournalEntry> entry = journal.lastExported();
+    if (!entry) {
+        op.inform(QStringLiteral("No export is left to undo."), undoTitle);
+        return;
+    }
+    if (!everyRowKeyed(*entry)) {
+        op.inform(QStringLiteral("Halvane cannot undo %1: Kelvora's file %2 gave no row keys when "
+                                 "the export wrote into it, so the rows it wrote cannot be told "
+                                 "from others. Nothing was changed; correct Kelvora by hand, "
+                                 "using the Export History list.")
+                      .arg(exportName(*entry), QDir::toNativeSeparators(entry->kelvoraFile)),
+                  undoTitle);
+        return;
+    }
+    if (!op.ask(undoQuestion(*entry), undoTitle))
+        return;
+
+    Database kelvora(entry->kelvoraFile);
+    kelvora.requireIntact();
+    QStringList inTheWay;
+    {
+        // Checked inside the transaction, so nothing changes between the check and the writes.
+        Transaction transaction(kelvora);
+        inTheWay = rowsInTheWay(kelvora, *entry);
+        if (inTheWay.isEmpty()) {
+            takeBack(kelvora, *entry);
+            commitUndo(transaction, journal, *entry);
+        }
+    }
+    if (!inTheWay.isEmpty()) {
+        op.inform(refusal(*entry, inTheWay), undoTitle);
+        return;
+    }
+    op.inform(
+        QStringLiteral("Undid %1: Kelvora no longer holds what it wrote.").arg(exportName(*entry)),
+        undoTitle);
+}
+
+} // namespace halvane

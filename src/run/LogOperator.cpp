@@ -1,0 +1,45 @@
+#include "run/LogOperator.h"
+
+#include "run/RunLog.h"
+
+namespace halvane {
+
+namespace {
+
+// "Error", "Error from QuickBooks" and "Print Error: n" all mean that the step
+// did not do what was asked.
+bool isErrorTitle(const QString& title)
+{
+    return title.contains(QLatin1String("Error"));
+}
+
+} // namespace
+
+void LogOperator::inform(const QString& text, const QString& title, MessageIcon)
+{
+    m_log.write(title, text);
+    m_errorShown = m_errorShown || isErrorTitle(title);
+}
+
+bool LogOperator::ask(const QString& text, const QString& title)
+{
+    const RunAnswer answer = answerQuestion(text, m_choices);
+    m_log.write(title, text + QStringLiteral(" -> %1 (%2)")
+                                  .arg(answer.yes ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                       answer.reason));
+    return answer.yes;
+}
+
+std::optional<QString> LogOperator::askStartingNumber()
+{
+    const QString title = QStringLiteral("Customer Number");
+    if (!m_choices.startingNumber) {
+        m_log.write(title, QStringLiteral("No --start given, so no customer is exported."));
+        return std::nullopt;
+    }
+    const QString number = QString::number(*m_choices.startingNumber);
+    m_log.write(title, number + QStringLiteral(" (--start)"));
+    return number;
+}
+
+} // namespace halvane

@@ -1,0 +1,73 @@
+#include "run/RunAnswers.h"
+
+#include <QList>
+
+namespace halvane {
+
+namespace {
+
+enum class Rule { Yes, WithClear, WithClearAfter };
+
+struct KnownQuestion {
+    QString textStart; // the question's text begins so; some end in a count
+    Rule rule;
+    QString help;
+};
+
+// Every question of the commands a run can take, with its documented answer.
+const QList<KnownQuestion>& knownQuestions()
+{
+    static const QList<KnownQuestion> questions{
+        {QStringLiteral("Existing entries were found. OK to clear previous entries before "
+                        "proceeding ?"),
+         Rule::WithClear,
+         QStringLiteral("clear earlier entries before import, inventory or customers:  "
+                        "No; Yes with --clear")},
+        {QStringLiteral("OK to validate items/customers ?"), Rule::Yes,
+         QStringLiteral("validate items/customers:  Yes")},
+        {QStringLiteral("OK to export validated items to Kelvora ?"), Rule::Yes,
+         QStringLiteral("export validated items to Kelvora:  Yes")},
+        {QStringLiteral("No items were found to export. OK to process inventory ?"), Rule::Yes,
+         QStringLiteral("no items to export, process inventory only:  Yes")},
+        {QStringLiteral("End of Export."), Rule::WithClearAfter,
+         QStringLiteral("clear entries after the export:  No; Yes with --clear-after")},
+        {QStringLiteral("OK to export customers to Kelvora ?"), Rule::Yes,
+         QStringLiteral("export customers to Kelvora:  Yes")},
+    };
+    return questions;
+}
+
+} // namespace
+
+RunAnswer answerQuestion(const QString& text, const RunChoices& choices)
+{
+    for (const KnownQuestion& question : knownQuestions()) {
+        if (!text.startsWith(question.textStart))
+            continue;
+        switch (question.rule) {
+        case Rule::Yes:
+            return {true, QStringLiteral("the step was asked for")};
+        case Rule::WithClear:
+            return {choices.clearBefore, choices.clearBefore ? QStringLiteral("--clear given")
+                                                             : QStringLiteral("no --clear")};
+        case Rule::WithClearAfter:
+            return {choices.clearAfter, choices.clearAfter ? QStringLiteral("--clear-after given")
+                                                           : QStringLiteral("no --clear-after")};
+        }
+    }
+    return {false, QStringLiteral("no default for this question, so the safe No")};
+}
+
+QString questionDefaultsHelp()
+{
+    QString help;
+    for (const KnownQuestion& question : knownQuestions())
+        help += QStringLiteral("  ") + question.help + QLatin1Char('\n');
+    help += QStringLiteral("  starting customer number:  the number of --start\n"
+                           "  any other question:  No; asked whether to export again lines "
+                           "already exported,\n"
+                           "    No skips them and exports the rest\n");
+    return help;
+}
+
+} // namespace halvane

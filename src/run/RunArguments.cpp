@@ -1,0 +1,245 @@
+#include "run/RunArguments.h"
+
+#include "core/Dates.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+const QList<std::pair<QString, StepKind>> stepWords{
+    {QStringLiteral("import"), StepKind::Import},
+    {QStringLiteral("inventory"), StepKind::Inventory},
+    {QStringLiteral("customers"), StepKind::Customers},
+    {QStringLiteral("validate"), StepKind::Validate},
+    {QStringLiteral("edit-list"), StepKind::EditList},
+    {QStringLiteral("export"), StepKind::Export},
+    {QStringLiteral("export-customers"), StepKind::ExportCustomers},
+};
+
+const QStringList flagOptions{QStringLiteral("help"), QStringLiteral("version"),
+                              QStringLiteral("clear"), QStringLiteral("clear-after")};
+const QStringList valueOptions{QStringLiteral("workspace"), QStringLiteral("from"),
+                               QStringLiteral("to"),        QStringLiteral("start"),
+                               QStringLiteral("log"),       QStringLiteral("pdf")};
+
+QString editListNames()
+{
+    QStringList names;
+    for (const NamedEditList& list : namedEditLists())
+        names << QLatin1Char('"') + list.name + QLatin1Char('"');
+    return names.join(QStringLiteral(", "));
+}
+
+QString editListLines()
+{
+    QString lines;
+    for (const NamedEditList& list : namedEditLists())
+        lines += QStringLiteral("  ") + list.name + QLatin1Char('\n');
+    return lines;
+}
+
+QDate dateOption(const QString& option, const QString& text, const QDate& today)
+{
+    const auto date = parseOperatorDate(text, today);
+    if (!date)
+        throw UsageError(QStringLiteral("--%1 takes a date such as %2 or %3, not \"%4\".")
+                             .arg(option, operatorDate(today), today.toString(Qt::ISODate), text));
+    return *date;
+}
+
+qint32 startingNumber(const QString& text)
+{
+    bool ok = false;
+    const qint32 number = text.toInt(&ok);
+    if (!ok || number < 1)
+        throw UsageError(
+            QStringLiteral("--start takes a whole number from 1 to 2147483647, not \"%1\".")
+                .arg(text));
+    return number;
+}
+
+// Reads the steps and collects the options by name, the last value winning
+// except for --pdf, which is kept in order.
+struct CommandLine {
+    QList<RunStep> steps;
+    QHash<QString, QString> values;
+    QStringList pdfs;
+    QSet<QString> flags;
+
+    explicit CommandLine(const QStringList& arguments)
+    {
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString& argument = arguments[i];
+            if (argument.startsWith(QLatin1String("--")))
+                readOption(argument.mid(2), arguments, i);
+            else
+                readStep(argument, arguments, i);
+        }
+    }
+
+    void readOption(const QString& option, const QStringList& arguments, qsizetype& i)
+    {
+        const qsizetype equals = option.indexOf(QLatin1Char('='));
+        const QString name = option.left(equals);
+        if (flagOptions.contains(name)) {
+            if (equals >= 0)
+                throw UsageError(QStringLiteral("--%1 takes no value.").arg(name));
+            flags.insert(name);
+            return;
+        }
+        if (!valueOptions.contains(name))
+            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
+        QString value;
+        if (equals >= 0)
+            value = option.mid(equals + 1);
+        else if (i + 1 < arguments.size())
+            value = arguments[++i];
+        else
+            throw UsageError(QStringLiteral("--%1 needs a value.").arg(name));
+        if (name == QLatin1String("pdf"))
+            pdfs << value;
+        else
+            values.insert(name, value);
+    }
+
+    void readStep(const QString& word, const QStringList& arguments, qsizetype& i)
+    {
+        const auto known = std::find_if(stepWords.begin(), stepWords.end(),
+                                        [&](const auto& step) { return step.first == word; });
+        if (known == stepWords.end()) {
+            QStringList words;
+            for (const auto& step : stepWords)
+                words << step.first;
+            throw UsageError(QStringLiteral("Unknown step \"%1\"; the steps are %2.")
+                                 .arg(word, words.join(QStringLiteral(", "))));
+        }
+        RunStep step{known->second, word, std::nullopt, QString()};
+        if (step.kind == StepKind::EditList) {
+            if (i + 1 >= arguments.size())
+                throw UsageError(
+                    QStringLiteral("edit-list needs the name of a list: %1.").arg(editListNames()));
+            const QString name = arguments[++i];
+            step.editList = editListNamed(name);
+            if (!step.editList)
+                throw UsageError(QStringLiteral("There is no edit list \"%1\"; the lists are %2.")
+                                     .arg(name, editListNames()));
+        }
+        steps << step;
+    }
+};
+
+} // namespace
+
+RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
+{
+    // Help and the version are shown whatever else the line holds.
+    RunArguments parsed;
+    if (arguments.contains(QStringLiteral("--help"))) {
+        parsed.action = RunAction::Help;
+        return parsed;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        parsed.action = RunAction::Version;
+        return parsed;
+    }
+    const CommandLine line(arguments);
+
+    RunOptions& options = parsed.options;
+    const QDir here = QDir::current();
+    auto path = [&](const QString& name) {
+        const QString given = line.values.value(name);
+        return given.isEmpty() ? QString() : QDir::cleanPath(here.absoluteFilePath(given));
+    };
+    options.workspace = line.values.contains(QStringLiteral("workspace"))
+                            ? path(QStringLiteral("workspace"))
+                            : here.absolutePath();
+    options.logFile = path(QStringLiteral("log"));
+    for (const QString& name : {QStringLiteral("from"), QStringLiteral("to")}) {
+        const QDate date =
+            line.values.contains(name) ? dateOption(name, line.values.value(name), today) : today;
+        (name == QLatin1String("from") ? options.from : options.to) = date;
+    }
+    options.choices.clearBefore = line.flags.contains(QStringLiteral("clear"));
+    options.choices.clearAfter = line.flags.contains(QStringLiteral("clear-after"));
+    if (line.values.contains(QStringLiteral("start")))
+        options.choices.startingNumber = startingNumber(line.values.value(QStringLiteral("start")));
+
+    options.steps = line.steps;
+    if (options.steps.isEmpty())
+        throw UsageError(QStringLiteral("Give at least one step."));
+    qsizetype editListsSeen = 0;
+    for (RunStep& step : options.steps) {
+        if (step.kind == StepKind::EditList && editListsSeen < line.pdfs.size())
+            step.pdf = QDir::cleanPath(here.absoluteFilePath(line.pdfs[editListsSeen]));
+        editListsSeen += step.kind == StepKind::EditList;
+        if (step.kind == StepKind::ExportCustomers && !options.choices.startingNumber)
+            throw UsageError(QStringLiteral(
+                "export-customers needs --start N, the first Kelvora customer number to give."));
+    }
+    if (editListsSeen != line.pdfs.size())
+        throw UsageError(
+            QStringLiteral(
+                "Give one --pdf FILE for each edit-list step (%1 edit-list, %2 --pdf); the first "
+                "--pdf is written by the first edit-list, and so on.")
+                .arg(editListsSeen)
+                .arg(line.pdfs.size()));
+    return parsed;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: halvane-run [--workspace DIR] [--from DATE] [--to DATE] [options] STEP...\n"
+        "See halvane-run --help for the steps, the options and their defaults.\n");
+}
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Usage: halvane-run [--workspace DIR] [--from DATE] [--to DATE] [options] STEP...\n"
+               "\n"
+               "Runs Halvane's commands without a window, in the order given, in a workspace\n"
+               "(the folder of brimwell.mdb; the current folder unless --workspace). Every\n"
+               "message the window would show is written as a line with the time, the title\n"
+               "and the text. The run stops at the first step that shows an error.\n"
+               "\n"
+               "Steps:\n"
+               "  import             Import Data for the dates --from to --to\n"
+               "  inventory          Get Inventory On Hand (when the settings process inventory)\n"
+               "  customers          Retrieve Customers\n"
+               "  validate           Validate items\n"
+               "  edit-list NAME     an edit list below, written as PDF to the --pdf file\n"
+               "  export             Export Items to Kelvora\n"
+               "  export-customers   Export Customers to Kelvora (needs --start)\n"
+               "\n"
+               "Options:\n"
+               "  --workspace DIR    the workspace folder (default: the current folder)\n"
+               "  --from DATE        first day to import, mm/dd/yyyy or yyyy-mm-dd (default: "
+               "today)\n"
+               "  --to DATE          last day to import (default: today)\n"
+               "  --clear            clear earlier entries before import, inventory, customers\n"
+               "  --clear-after      clear the staged entries after the export\n"
+               "  --start N          first Kelvora customer number for export-customers\n"
+               "  --pdf FILE         where an edit-list step writes its PDF; give one for each\n"
+               "                     edit-list step, in the same order\n"
+               "  --log FILE         also append every log line to FILE\n"
+               "  --help             show this text\n"
+               "  --version          show the version\n"
+               "\n"
+               "Edit lists:\n"
+               "%1"
+               "\n"
+               "Questions the window would ask are answered so:\n"
+               "%2"
+               "\n"
+               "Exit status: 0 when no error was shown, 1 when one was (the run stops at that\n"
+               "step) or another run holds the workspace, 2 for a command line that cannot run.\n")
+        .arg(editListLines(), questionDefaultsHelp());
+}
+
+} // namespace halvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Errors.h"
+#include "run/EditListNames.h"
+#include "run/RunAnswers.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace halvane {
+
+enum class StepKind { Import, Inventory, Customers, Validate, EditList, Export, ExportCustomers };
+
+struct RunStep {
+    StepKind kind;
+    QString word; // as given on the command line
+    std::optional<NamedEditList> editList;
+    QString pdf; // where an edit list is written
+};
+
+struct RunOptions {
+    QString workspace; // absolute
+    QDate from;
+    QDate to;
+    RunChoices choices;
+    QString logFile; // absolute; empty: standard output only
+    QList<RunStep> steps;
+};
+
+enum class RunAction { Run, Help, Version };
+
+struct RunArguments {
+    RunAction action = RunAction::Run;
+    RunOptions options;
+};
+
+// A command line that cannot be run; the text says what to change.
+class UsageError : public Failure {
+public:
+    using Failure::Failure;
+};
+
+// Reads the arguments after the program name. Relative paths are taken from
+// the current folder, dates default to today. Fails with UsageError.
+RunArguments parseRunArguments(const QStringList& arguments, const QDate& today);
+
+// The synopsis shown after a usage error.
+QString usageText();
+// Steps, options and the defaults of every question.
+QString helpText();
+
+} // namespace halvane

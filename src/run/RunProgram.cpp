@@ -1,0 +1,110 @@
+#include "run/RunProgram.h"
+
+#include "core/CommandContext.h"
+#include "core/Session.h"
+#include "data/StagingStore.h"
+#include "qbxml/DefaultProcessor.h"
+#include "run/LogOperator.h"
+#include "run/RunArguments.h"
+#include "run/RunLog.h"
+#include "run/StepRunner.h"
+#include "run/WorkspaceLock.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace halvane {
+
+namespace {
+
+const QString runTitle = QStringLiteral("halvane-run");
+
+// Enters a folder and goes back to the one before on the way out.
+class FolderScope {
+public:
+    explicit FolderScope(const QString& folder)
+        : m_previous(QDir::currentPath()), m_entered(QDir::setCurrent(folder))
+    {
+    }
+    ~FolderScope() { QDir::setCurrent(m_previous); }
+    bool entered() const { return m_entered; }
+
+private:
+    QString m_previous;
+    bool m_entered;
+};
+
+// The program in its workspace, under the lock: opens the staging database as
+// the window does at start-up and runs the steps.
+int runInWorkspace(const RunOptions& options, RunLog& log)
+{
+    LogOperator op(log, options.choices);
+    Session session;
+    std::unique_ptr<StagingStore> staging;
+    try {
+        staging = std::make_unique<StagingStore>(session.DBFILE);
+        if (!staging->schemaNotice().isEmpty())
+            op.inform(staging->schemaNotice(), QStringLiteral("Staging File"), MessageIcon::None);
+        session.settings = staging->getPath();
+    } catch (const Failure& failure) {
+        op.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+        return 1;
+    }
+    session.fromDate = options.from;
+    session.toDate = options.to;
+    CommandContext ctx{session, op, *staging, defaultRequestProcessorFactory(options.workspace)};
+    return runSteps(options, ctx, op, log) ? 0 : 1;
+}
+
+} // namespace
+
+int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    RunArguments parsed;
+    try {
+        parsed = parseRunArguments(arguments, QDate::currentDate());
+    } catch (const UsageError& error) {
+        err << "halvane-run: " << error.description() << "\n" << usageText();
+        err.flush();
+        return 2;
+    }
+    switch (parsed.action) {
+    case RunAction::Help:
+        out << helpText();
+        return 0;
+    case RunAction::Version:
+        out << "halvane-run " << HALVANE_VERSION << "\n";
+        return 0;
+    case RunAction::Run:
+        break;
+    }
+
+    const RunOptions& options = parsed.options;
+    RunLog log(out);
+    if (!options.logFile.isEmpty()) {
+        if (const auto failure = log.appendTo(options.logFile)) {
+            log.write(QStringLiteral("Error"), *failure);
+            return 1;
+        }
+    }
+    const FolderScope workspace(options.workspace);
+    if (!workspace.entered()) {
+        log.write(QStringLiteral("Error"),
+                  QStringLiteral("The workspace folder %1 does not exist or cannot be entered; "
+                                 "give the folder of brimwell.mdb with --workspace.")
+                      .arg(QDir::toNativeSeparators(options.workspace)));
+        return 1;
+    }
+    WorkspaceLock lock(options.workspace);
+    if (const auto refusal = lock.acquire()) {
+        log.write(QStringLiteral("Error"), *refusal);
+        return 1;
+    }
+    log.write(runTitle,
+              QStringLiteral("Working in %1, dates %2 to %3.")
+                  .arg(QDir::toNativeSeparators(options.workspace),
+                       options.from.toString(Qt::ISODate), options.to.toString(Qt::ISODate)));
+    return runInWorkspace(options, log);
+}
+
+} // namespace halvane

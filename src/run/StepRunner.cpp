@@ -1,0 +1,104 @@
+#include "run/StepRunner.h"
+
+#include "core/CommandContext.h"
+#include "core/CustomerExportSwitch.h"
+#include "core/Dates.h"
+#include "core/Errors.h"
+#include "core/Session.h"
+#include "export/ExportCustomers.h"
+#include "export/ExportItems.h"
+#include "import/ImportData.h"
+#include "import/RetrieveCommands.h"
+#include "reports/EditLists.h"
+#include "reports/ReportPrinter.h"
+#include "run/LogOperator.h"
+#include "run/RunArguments.h"
+#include "run/RunLog.h"
+#include "validate/ValidateItems.h"
+
+namespace halvane {
+
+namespace {
+
+// The window offers some commands only when the settings or the site allow
+// them; a run that asks for them anyway is stopped with the reason.
+void requireCustomerExport()
+{
+    if (customerExportDisabled())
+        throw Failure(
+            QStringLiteral("Customer export is turned off for this site (cxport_disable.inf in "
+                           "the workspace). Leave out the customers and export-customers "
+                           "steps."));
+}
+
+void runStep(const RunStep& step, const RunOptions& options, CommandContext& ctx)
+{
+    switch (step.kind) {
+    case StepKind::Import:
+        importData(ctx, operatorDate(options.from), operatorDate(options.to));
+        break;
+    case StepKind::Inventory:
+        if (!ctx.session.settings.PROCESS_INVENTORY)
+            throw Failure(
+                QStringLiteral("Get Inventory On Hand is off: the settings do not retrieve "
+                               "QuickBooks inventory. Turn on \"Retrieve / Process Quickbooks "
+                               "Inventory\" in the settings, or leave out the inventory step."));
+        getInventoryOnHand(ctx);
+        break;
+    case StepKind::Customers:
+        requireCustomerExport();
+        retrieveCustomers(ctx);
+        break;
+    case StepKind::Validate:
+        validateItems(ctx);
+        break;
+    case StepKind::EditList: {
+        ReportPrinter printer(nullptr);
+        printer.setPdfOutput(step.pdf);
+        printList(printer, ctx.op, step.editList->reportFile, step.editList->formula);
+        break;
+    }
+    case StepKind::Export:
+        exportItems(ctx);
+        break;
+    case StepKind::ExportCustomers:
+        requireCustomerExport();
+        exportCustomers(ctx);
+        break;
+    }
+}
+
+QString stepName(const RunStep& step)
+{
+    return step.editList ? step.word + QStringLiteral(" \"") + step.editList->name +
+                               QStringLiteral("\" to ") + step.pdf
+                         : step.word;
+}
+
+} // namespace
+
+bool runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
+{
+    const QString runTitle = QStringLiteral("halvane-run");
+    const qsizetype count = options.steps.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const RunStep& step = options.steps[i];
+        log.write(runTitle,
+                  QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
+        try {
+            runStep(step, options, ctx);
+        } catch (const Failure& failure) {
+            op.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+        }
+        if (op.errorShown()) {
+            log.write(runTitle, QStringLiteral("Stopped after an error in step %1 (%2).")
+                                    .arg(i + 1)
+                                    .arg(step.word));
+            return false;
+        }
+    }
+    log.write(runTitle, QStringLiteral("Finished: %1 steps without an error.").arg(count));
+    return true;
+}
+
+} // namespace halvane

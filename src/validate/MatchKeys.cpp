@@ -1,0 +1,46 @@
+#include "validate/MatchKeys.h"
+
+#include "core/Numbers.h"
+#include "core/Text.h"
+
+namespace halvane {
+
+namespace {
+
+std::optional<double> numberOf(ItemMatch mode, const QString& itemName)
+{
+    const std::optional<double> number = localeNumber(itemName);
+    if (!number || mode == ItemMatch::Upc)
+        return number;
+    const std::optional<qint32> whole = toInt32HalfEven(*number);
+    return whole ? std::optional<double>(*whole) : std::nullopt;
+}
+
+} // namespace
+
+double numberKey(double value)
+{
+    return value == 0 ? 0.0 : value;
+}
+
+size_t qHash(const MatchKey& key, size_t seed)
+{
+    return key.number ? qHashMulti(seed, *key.number) : qHash(key.text, seed);
+}
+
+MatchKey customerKey(CustomerMatch mode, const QString& customerName)
+{
+    return {mode == CustomerMatch::Phone ? trimmedBlanks(customerName) : customerName.toUpper(),
+            std::nullopt};
+}
+
+MatchKey itemKey(ItemMatch mode, const StagedItem& item)
+{
+    if (mode == ItemMatch::Description)
+        return {item.description.toUpper(), std::nullopt};
+    if (const auto number = numberOf(mode, item.itemName))
+        return {QString(), numberKey(*number)};
+    return {item.itemName, std::nullopt};
+}
+
+} // namespace halvane

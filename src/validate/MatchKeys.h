@@ -1,0 +1,42 @@
+#pragma once
+
+#include "validate/KelvoraIndex.h"
+
+#include <QHashFunctions>
+#include <QString>
+#include <optional>
+
+namespace halvane {
+
+// What identifies a staged item for matching.
+struct StagedItem {
+    QString description;
+    QString itemName;
+    QString fullName;
+};
+
+// A staged customer or item as the matching mode compares it: the text of the
+// name and description modes and of the phone mode, or the number of the two
+// number modes. An item name that is no number keeps its text as staged; the
+// mode itself cannot look it up, but a remembered match can.
+struct MatchKey {
+    QString text;
+    std::optional<double> number;
+
+    bool operator==(const MatchKey&) const = default;
+};
+
+size_t qHash(const MatchKey& key, size_t seed = 0);
+
+// A number as keys hold it: -0.0 and 0.0 compare equal in SQL and must hash alike.
+double numberKey(double value);
+
+// The customer name upper-cased, or in phone mode without its blanks around.
+MatchKey customerKey(CustomerMatch mode, const QString& customerName);
+
+// The description upper-cased; in the number modes the item name as a number,
+// rounded to a whole one in item-number mode, where a number outside the
+// 32-bit range counts as no number.
+MatchKey itemKey(ItemMatch mode, const StagedItem& item);
+
+} // namespace halvane

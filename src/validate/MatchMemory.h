@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/MatchTable.h"
+#include "validate/MatchKeys.h"
+
+#include <QHash>
+
+namespace halvane {
+
+class Database;
+struct Settings;
+
+// The remembered matches that apply under the settings' matching modes, read
+// once and keyed as the modes compare, so that a row another tool wrote
+// applies as soon as its text compares equal. Where two rows share a key the
+// newest wins. A mode is compared by its meaning: a match made under UPC
+// setting 2 applies under any other UPC setting too.
+class MatchMemory {
+public:
+    MatchMemory(Database& staging, const Settings& settings);
+
+    const RememberedMatch* customer(const MatchKey& key) const;
+    const RememberedMatch* item(const MatchKey& key) const;
+
+private:
+    QHash<MatchKey, RememberedMatch> m_customers;
+    QHash<MatchKey, RememberedMatch> m_items;
+};
+
+// Whether match was made under a mode that means what the settings' mode means.
+bool appliesUnder(const RememberedMatch& match, const Settings& settings);
+
+// The key match stands for under its own mode.
+MatchKey rememberedKey(const RememberedMatch& match);
+
+// Remembers that the staged text qbText, as the current mode of kind compares
+// it, is the Kelvora record kelvoraNumber.
+void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
+                   const QString& qbText, qint64 kelvoraNumber);
+
+} // namespace halvane

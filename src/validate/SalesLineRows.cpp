@@ -1,0 +1,16 @@
+#include "validate/SalesLineRows.h"
+
+namespace halvane {
+
+const RowColumns<SalesLine> salesLineColumns{
+    {"id", &SalesLine::id},
+    {"C_Number", &SalesLine::customerNumber},
+    {"Item_Number", &SalesLine::itemNumber},
+    {"C_Name", &SalesLine::customerName},
+    {"Item_Description", &SalesLine::item, &StagedItem::description},
+    {"Item_Name", &SalesLine::item, &StagedItem::itemName},
+    {"Full_Name", &SalesLine::item, &StagedItem::fullName},
+    {"Quantity", &SalesLine::quantity},
+};
+
+} // namespace halvane

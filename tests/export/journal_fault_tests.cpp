@@ -1,0 +1,162 @@
+#include "core/Errors.h"
+#include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
+#include "export/UnfinishedExports.h"
+#include "HeldLock.h"
+#include "JournalFixture.h"
+
+#include <QFile>
+#include <memory>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+// A staging trigger that refuses the journal's write as a full disk would.
+QString refusing(const char* when)
+{
+    return QStringLiteral("create trigger refused %1 begin select raise(abort, 'disk full'); end")
+        .arg(QLatin1String(when));
+}
+
+const char* const pendingRefused = "before insert on Export_Journal";
+const char* const exportedRefused = "before update on Export_Journal when new.State = 'exported'";
+const char* const undoneRefused = "before update on Export_Journal when new.State = 'undone'";
+const char* const removalRefused = "before delete on Export_Journal";
+
+struct StepFault {
+    const char* name;
+    bool undo;                 // the fault strikes the undo of an export that landed
+    const char* stagingFault;  // a trigger refusing one of the journal's writes, or none
+    bool kelvoraCommitFails;   // another program holds Kelvora's file so that no commit gets through
+    const char* kelvoraFault;  // a trigger refusing a row in Kelvora, or none
+    bool landed;               // whether Kelvora holds the command's writes afterwards
+    const char* leftState;     // the journal's state left behind, "" for no entry
+    const char* settledState;  // the state once the journal is checked against Kelvora
+    const char* settledMessage; // what the check tells the operator, after the export's name
+};
+
+void PrintTo(const StepFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString notRecorded = QStringLiteral(" before it could record whether the ");
+
+} // namespace
+
+class JournalStepFaultTest : public JournalFixture, public ::testing::WithParamInterface<StepFault> {
+protected:
+    void exportOneLine()
+    {
+        op = ScriptedOperator();
+        op.answerYes();
+        op.answerNo();
+        exportItems(*ctx);
+    }
+    QStringList states()
+    {
+        QStringList states;
+        for (const QStringList& row : rows("select State from Export_Journal"))
+            states << row.value(0);
+        return states;
+    }
+};
+
+TEST_P(JournalStepFaultTest, JournalAndKelvoraNeverDisagree)
+{
+    const StepFault& c = GetParam();
+    session.settings.DEDUCT_SALES = true;
+    stageSale("L-1", "1001", 500, 2);
+    const QList<QStringList> before = kelvoraContents();
+    if (c.undo)
+        exportOneLine();
+    const QList<QStringList> exported = kelvoraContents();
+
+    if (c.stagingFault)
+        exec(refusing(c.stagingFault));
+    if (c.kelvoraFault)
+        kelvora->execute(refusing(c.kelvoraFault));
+    std::unique_ptr<HeldLock> lock;
+    if (c.kelvoraCommitFails)
+        lock = std::make_unique<HeldLock>(path("kelvora/torvex.mdb"), HeldLock::Shared);
+    op = ScriptedOperator();
+    op.answerYes();
+    EXPECT_THROW(c.undo ? undoLastExport(*ctx) : exportItems(*ctx), Failure);
+    lock.reset();
+    if (c.kelvoraFault)
+        kelvora->execute("drop trigger refused");
+    if (c.landed && !c.undo)
+        EXPECT_EQ(kelvoraRows("select item_number, quantity_shipped from item_tracking"),
+                  (QList<QStringList>{{"500", "2"}}));
+    else // an undo that landed, or a command that did not
+        EXPECT_EQ(kelvoraContents(), c.landed == c.undo ? before : exported);
+    EXPECT_EQ(states(), QString::fromLatin1(c.leftState).split(' ', Qt::SkipEmptyParts));
+
+    // The next start, the fault gone: the journal is checked against Kelvora.
+    if (c.stagingFault)
+        exec("drop trigger refused");
+    op = ScriptedOperator();
+    EXPECT_TRUE(settleUnfinishedExports(*staging, op));
+    EXPECT_EQ(states(), QString::fromLatin1(c.settledState).split(' ', Qt::SkipEmptyParts));
+    if (*c.settledMessage) {
+        ASSERT_EQ(op.boxes().size(), 1);
+        EXPECT_EQ(op.boxes()[0].title, "Export Journal");
+        EXPECT_TRUE(op.boxes()[0].text.contains(QString::fromLatin1(c.settledMessage)))
+            << op.boxes()[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(op.boxes().isEmpty());
+    }
+
+    // Whatever the journal lists as exported can be undone exactly.
+    if (states().contains("exported")) {
+        op = ScriptedOperator();
+        op.answerYes();
+        undoLastExport(*ctx);
+        EXPECT_EQ(kelvoraContents(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, JournalStepFaultTest,
+    ::testing::Values(
+        StepFault{"export_refused_row", false, nullptr, false, "before insert on item_tracking", false, "", "", ""},
+        StepFault{"export_journal_refused", false, pendingRefused, false, nullptr, false, "", "", ""},
+        StepFault{"export_commit_fails", false, nullptr, true, nullptr, false, "", "", ""},
+        StepFault{"export_crash_before_kelvora_commit", false, removalRefused, true, nullptr, false, "pending", "",
+                  "does not hold what it would have written, so it did not take place"},
+        StepFault{"export_crash_after_kelvora_commit", false, exportedRefused, false, nullptr, true, "pending",
+                  "exported", "holds what it wrote, so the export journal now lists it as exported"},
+        StepFault{"undo_refused_row", true, nullptr, false, "before delete on item_tracking", false, "exported",
+                  "exported", ""},
+        StepFault{"undo_commit_fails", true, nullptr, true, nullptr, false, "exported", "exported", ""},
+        StepFault{"undo_crash_before_kelvora_commit", true, exportedRefused, true, nullptr, false, "undoing",
+                  "exported", "still holds what the export wrote"},
+        StepFault{"undo_crash_after_kelvora_commit", true, undoneRefused, false, nullptr, true, "undoing", "undone",
+                  "no longer holds what the export wrote, so the export journal now lists it as undone"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JournalStepFaultTest, UnreadableKelvoraLeavesTheEntryForLaterAndStopsExports)
+{
+    stageSale("L-1", "1001", 500, 2);
+    exec(refusing(exportedRefused));
+    op.answerYes();
+    EXPECT_THROW(exportItems(*ctx), Failure);
+    exec("drop trigger refused");
+    kelvora.reset();
+    QFile::rename(path("kelvora/torvex.mdb"), path("kelvora/moved.mdb"));
+
+    op = ScriptedOperator();
+    exportItems(*ctx); // asks nothing: the unsettled export comes first
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_TRUE(op.boxes()[0].text.startsWith("Whether the export of items of " + momentOf(1) +
+                                              " reached Kelvora is not recorded, and Kelvora's file"))
+        << op.boxes()[0].text.toStdString();
+    EXPECT_EQ(states(), QStringList{"pending"});
+
+    QFile::rename(path("kelvora/moved.mdb"), path("kelvora/torvex.mdb"));
+    op = ScriptedOperator();
+    EXPECT_TRUE(settleUnfinishedExports(*staging, op));
+    EXPECT_EQ(states(), QStringList{"exported"});
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+class QTemporaryDir;
+
+namespace halvane::testing {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// This process's environment without any display or Qt platform named.
+QProcessEnvironment withoutDisplay();
+
+// halvane-run as a process of its own, without any display in its environment.
+ProgramRun runProcess(const QStringList& arguments);
+// The same program run in this process.
+ProgramRun runInProcess(const QStringList& arguments);
+
+// The last day the generated workspaces sell on, and the arguments importing it.
+QDate saleDay();
+QStringList saleDayArguments();
+
+// A generated workspace in dir/name, selling up to saleDay(); returns its path.
+QString makeWorkspace(const QTemporaryDir& dir, const QString& name);
+
+} // namespace halvane::testing

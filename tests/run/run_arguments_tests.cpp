@@ -1,0 +1,103 @@
+#include "RunSupport.h"
+#include "run/RunArguments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+const QDate today(2026, 3, 13);
+
+RunOptions parsed(const QStringList& arguments)
+{
+    return parseRunArguments(arguments, today).options;
+}
+
+} // namespace
+
+TEST(RunArguments, ReadsStepsInOrderWithTheirOptions)
+{
+    const QString here = QDir::currentPath();
+    const RunOptions options = parsed(
+        {QStringLiteral("import"), QStringLiteral("--from=2026-03-01"), QStringLiteral("validate"),
+         QStringLiteral("edit-list"), QStringLiteral("items not found"), QStringLiteral("--pdf"),
+         QStringLiteral("missing.pdf"), QStringLiteral("edit-list"),
+         QStringLiteral("Customers Not Found"), QStringLiteral("--pdf"),
+         QStringLiteral("out/customers.pdf"), QStringLiteral("export"),
+         QStringLiteral("export-customers"), QStringLiteral("--start"), QStringLiteral("1500"),
+         QStringLiteral("--clear-after"), QStringLiteral("--log"), QStringLiteral("run.log")});
+    QStringList words;
+    for (const RunStep& step : options.steps)
+        words << step.word;
+    EXPECT_EQ(words, (QStringList{"import", "validate", "edit-list", "edit-list", "export",
+                                  "export-customers"}));
+    // The first --pdf goes to the first edit list, relative to the current folder.
+    EXPECT_EQ(options.steps[2].editList->name, QStringLiteral("Items Not Found"));
+    EXPECT_EQ(options.steps[2].pdf, here + QStringLiteral("/missing.pdf"));
+    EXPECT_EQ(options.steps[3].editList->reportFile, QStringLiteral("qb_editList_CNF.rpt"));
+    EXPECT_EQ(options.steps[3].pdf, here + QStringLiteral("/out/customers.pdf"));
+    EXPECT_EQ(options.from, QDate(2026, 3, 1));
+    EXPECT_EQ(options.to, today);
+    EXPECT_EQ(options.workspace, here);
+    EXPECT_EQ(options.logFile, here + QStringLiteral("/run.log"));
+    EXPECT_FALSE(options.choices.clearBefore);
+    EXPECT_TRUE(options.choices.clearAfter);
+    EXPECT_EQ(options.choices.startingNumber, 1500);
+}
+
+TEST(RunArguments, HelpAndVersionNeedNothingElse)
+{
+    EXPECT_EQ(parseRunArguments({QStringLiteral("--help")}, today).action, RunAction::Help);
+    EXPECT_EQ(parseRunArguments({QStringLiteral("fetch"), QStringLiteral("--help")}, today).action,
+              RunAction::Help);
+    EXPECT_EQ(parseRunArguments({QStringLiteral("--version")}, today).action, RunAction::Version);
+}
+
+// A command line that cannot run exits with status 2 and the usage text
+// before anything is opened or created.
+TEST(RunArguments, UsageErrorsExitWithStatusTwoTouchingNothing)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const QString log = dir.filePath(QStringLiteral("run.log"));
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"import", "fetch"},
+         "Unknown step \"fetch\"; the steps are import, inventory, customers, validate, "
+         "edit-list, export, export-customers."},
+        {{"--frm", "2026-03-01", "import"}, "Unknown option --frm."},
+        {{"edit-list", "Everything", "--pdf", "f.pdf"}, "There is no edit list \"Everything\""},
+        {{"edit-list"}, "edit-list needs the name of a list"},
+        {{"edit-list", "Items Not Found"},
+         "Give one --pdf FILE for each edit-list step (1 edit-list, 0 --pdf)"},
+        {{"import", "--pdf", "f.pdf"},
+         "Give one --pdf FILE for each edit-list step (0 edit-list, 1 --pdf)"},
+        {{"export-customers"}, "export-customers needs --start N"},
+        {{"--start", "many", "export-customers"}, "--start takes a whole number"},
+        {{"--from", "13/45/2026", "import"}, "--from takes a date such as "},
+        {{"--to", "yesterday", "import"}, "not \"yesterday\"."},
+        {{"--clear=yes", "import"}, "--clear takes no value."},
+        {{"import", "--to"}, "--to needs a value."},
+        {{}, "Give at least one step."},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runInProcess(
+            QStringList{QStringLiteral("--workspace"), workspace, QStringLiteral("--log"), log} +
+            c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: halvane-run"))) << c.message;
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_FALSE(QFile::exists(workspace + QStringLiteral("/.halvane-run.lock")));
+    EXPECT_FALSE(QFile::exists(workspace + QStringLiteral("/qbxml-exchange.log")));
+}
