@@ -30,7 +30,7 @@ Qt::Alignment alignmentOf(ColumnAlignment alignment)
 
 ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDevice& device,
                                    qreal width, qreal pageHeight)
-    : m_report(report), m_lineCount(report.lines.size()), m_px(device), m_plain(font(8), device),
+    : m_report(report), m_px(device), m_plain(font(8), device),
       m_bold(font(8, true), device)
 {
     qreal shares = 0;
@@ -47,7 +47,6 @@ ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDev
     m_headings = Row{Style::Headings, cellsOf(headings, 0)};
     m_headingsHeight = measure(m_headings);
     m_available = pageHeight - m_headingsHeight;
-    m_heights.reserve(m_lineCount);
     m_pages << PageStart{0, 0};
 }
 
@@ -105,10 +104,10 @@ qreal ReportBodyLayout::heightOf(qsizetype line)
 
 bool ReportBodyLayout::paginate(qsizetype lines)
 {
-    for (; lines > 0 && m_next < m_lineCount; --lines, ++m_next) {
-        const ReportLine& line = m_report.lines.at(m_next);
+    for (; lines > 0 && m_report.lines.has(m_next); --lines, ++m_next) {
         qreal needed = heightOf(m_next);
-        if (line.kind == ReportLine::Kind::GroupHeading && m_next + 1 < m_lineCount)
+        const ReportLine line = m_report.lines.at(m_next);
+        if (line.kind == ReportLine::Kind::GroupHeading && m_report.lines.has(m_next + 1))
             needed += heightOf(m_next + 1);
         if (m_used + needed > m_available && m_next > m_pages.last().line) {
             m_pages << PageStart{m_next, m_detailInGroup};
@@ -117,7 +116,8 @@ bool ReportBodyLayout::paginate(qsizetype lines)
         m_used += heightOf(m_next);
         rowOf(line, m_detailInGroup);
     }
-    return paginated();
+    m_paginated = !m_report.lines.has(m_next);
+    return m_paginated;
 }
 
 QRectF ReportBodyLayout::textBox(const Cell& cell, qreal top, qreal height) const

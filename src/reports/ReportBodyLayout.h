@@ -27,7 +27,7 @@ public:
 
     // Places up to that many more lines on pages; true once every line is placed.
     bool paginate(qsizetype lines = std::numeric_limits<qsizetype>::max());
-    bool paginated() const { return m_next == m_lineCount; }
+    bool paginated() const { return m_paginated; }
     // The pages whose lines are all placed.
     int pageCount() const { return int(m_pages.size()) - (paginated() ? 0 : 1); }
     void drawPage(QPainter& painter, int page, const QPointF& topLeft) const;
@@ -61,7 +61,6 @@ private:
     void drawRow(QPainter& painter, const Row& row, qreal height, qreal left, qreal top) const;
 
     const PreparedReport& m_report;
-    const qsizetype m_lineCount;
     reportstyle::Scale m_px;
     CellText m_plain;
     CellText m_bold;
@@ -72,6 +71,7 @@ private:
     QList<qreal> m_heights; // of the lines measured so far
     QList<PageStart> m_pages;
     qsizetype m_next = 0; // the first line not yet placed
+    bool m_paginated = false;
     qreal m_used = 0;     // on the last page
     int m_detailInGroup = 0;
 };

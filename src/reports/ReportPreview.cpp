@@ -37,17 +37,17 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_previous->setObjectName(QStringLiteral("previousPage"));
     m_next->setObjectName(QStringLiteral("nextPage"));
-    auto* print = new QPushButton(tr("Print..."));
-    auto* save = new QPushButton(tr("Save PDF..."));
-    auto* close = new QPushButton(tr("Close"));
+    auto* printButton = new QPushButton(tr("Print..."));
+    auto* saveButton = new QPushButton(tr("Save PDF..."));
+    auto* closeButton = new QPushButton(tr("Close"));
     auto* controls = new QHBoxLayout;
     controls->addWidget(m_previous);
     controls->addWidget(m_pageNumber);
     controls->addWidget(m_next);
     controls->addStretch();
-    controls->addWidget(print);
-    controls->addWidget(save);
-    controls->addWidget(close);
+    controls->addWidget(printButton);
+    controls->addWidget(saveButton);
+    controls->addWidget(closeButton);
     auto* scroll = new QScrollArea;
     scroll->setWidget(m_page);
     scroll->setAlignment(Qt::AlignHCenter);
@@ -57,12 +57,15 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     layout->addWidget(scroll);
     resize(pageWidthOnScreen + 60, 900);
 
-    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_shown - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_shown + 1); });
-    connect(print, &QPushButton::clicked, this, &ReportPreview::print);
-    connect(save, &QPushButton::clicked, this, &ReportPreview::savePdf);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(&m_pagination, &QTimer::timeout, this, &ReportPreview::paginateSome);
+    connect(m_previous, &QPushButton::clicked, this,
+            [this] { guarded([this] { showPage(m_shown - 1); }); });
+    connect(m_next, &QPushButton::clicked, this,
+            [this] { guarded([this] { showPage(m_shown + 1); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { savePdf(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_pagination, &QTimer::timeout, this,
+            [this] { guarded([this] { paginateSome(); }); });
 
     while (m_pages.body().pageCount() == 0)
         m_pages.body().paginate(linesPerStep);
@@ -114,11 +117,12 @@ void ReportPreview::showControls()
     m_next->setEnabled(m_shown + 1 < known);
 }
 
-void ReportPreview::output(const std::function<void()>& write)
+void ReportPreview::guarded(const std::function<void()>& step)
 {
     try {
-        write();
+        step();
     } catch (const ReportError& error) {
+        m_pagination.stop();
         m_failure = error;
         reject();
     }
@@ -128,7 +132,7 @@ void ReportPreview::print()
 {
     QPrintDialog dialog(&m_printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        output([this] { renderReport(m_report, m_printer); });
+        renderReport(m_report, m_printer);
 }
 
 void ReportPreview::savePdf()
@@ -136,7 +140,7 @@ void ReportPreview::savePdf()
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Save PDF"), QString(), tr("PDF files (*.pdf)"));
     if (!path.isEmpty())
-        output([this, &path] { writeReportPdf(m_report, path); });
+        writeReportPdf(m_report, path);
 }
 
 } // namespace halvane

@@ -24,7 +24,7 @@ class ReportPreview : public QDialog {
 public:
     ReportPreview(const PreparedReport& report, QWidget* parent);
 
-    // A print or save that failed; the window stays open after it.
+    // A print, save or page that failed, which closed the window.
     const std::optional<ReportError>& failure() const { return m_failure; }
     int shownPage() const { return m_shown; }
     void showPage(int page);
@@ -34,7 +34,8 @@ private:
     void showControls();
     void print();
     void savePdf();
-    void output(const std::function<void()>& write);
+    // Runs a step of the window's own; a failure closes the window.
+    void guarded(const std::function<void()>& step);
 
     const PreparedReport& m_report;
     QPrinter m_printer;

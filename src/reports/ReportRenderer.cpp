@@ -45,13 +45,15 @@ void ReportPages::draw(QPainter& painter, int page) const
 
 void renderReport(const PreparedReport& report, QPagedPaintDevice& device)
 {
+    // Every line is placed before the device is opened, so that a list that
+    // cannot be paged leaves no output behind.
+    ReportPages pages(report, device);
+    pages.body().paginate();
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(ReportErrorNumber::OutputFailed,
                           QStringLiteral("The report %1 cannot be written to its destination.")
                               .arg(report.fileName));
-    ReportPages pages(report, device);
-    pages.body().paginate();
     for (int p = 0; p < pages.body().pageCount(); ++p) {
         if (p > 0)
             device.newPage();

@@ -1,7 +1,10 @@
+#include "FileFaults.h"
 #include "LongListPages.h"
 #include "ReportFixture.h"
+#include "ScratchFolder.h"
 #include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
+#include "reports/SortedRows.h"
 
 #include <QRegularExpression>
 #include <QWidget>
@@ -28,6 +31,15 @@ QString comparable(const QString& page)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Rows are sorted in batches of about that many bytes while it lives.
+class SortBudget {
+public:
+    explicit SortBudget(qint64 bytes) { SortedRows::setBudgetForTests(bytes); }
+    ~SortBudget() { SortedRows::setBudgetForTests(0); }
+    SortBudget(const SortBudget&) = delete;
+    SortBudget& operator=(const SortBudget&) = delete;
+};
+
 class LongListTest : public ReportFixture {
 protected:
     // 3,000 lines over 40 items: groups run across page breaks, some
@@ -53,22 +65,56 @@ protected:
         }
         exec(QStringLiteral("commit"));
     }
+
+    // Prints "All Items (Detail)" by its menu command and compares the chosen pages.
+    void expectChosenPages()
+    {
+        QWidget window;
+        ReportPrinter printer(&window);
+        const QString pdf = path(QStringLiteral("long.pdf"));
+        printer.setPdfOutput(pdf);
+        printEditList(printer, op, editLists().first());
+        ASSERT_TRUE(op.boxes().isEmpty());
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), longListPageCount);
+        for (const auto& [page, text] : longListPages) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(comparable(pages.at(page - 1)), text);
+        }
+    }
 };
 
 } // namespace
 
 TEST_F(LongListTest, PagesOfALongListKeepTheirHeadingsGroupsAndTotals)
 {
+    expectChosenPages();
+}
+
+TEST_F(LongListTest, RowsSortedThroughScratchFilesGiveTheSamePagesAndLeaveNoFile)
+{
+    const ScratchFolder scratch;
+    {
+        const SortBudget smallBatches(16 * 1024);
+        expectChosenPages();
+    }
+    EXPECT_TRUE(scratch.files().isEmpty()) << scratch.files().join(' ').toStdString();
+}
+
+TEST_F(LongListTest, ATemporaryFolderThatCannotHoldTheListIsAPrintErrorAndWritesNoPdf)
+{
     QWidget window;
     ReportPrinter printer(&window);
     const QString pdf = path(QStringLiteral("long.pdf"));
     printer.setPdfOutput(pdf);
-    printEditList(printer, op, editLists().first());
-    ASSERT_TRUE(op.boxes().isEmpty());
-    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-    ASSERT_EQ(pages.size(), longListPageCount);
-    for (const auto& [page, text] : longListPages) {
-        SCOPED_TRACE(page);
-        EXPECT_EQ(comparable(pages.at(page - 1)), text);
+    {
+        const ScratchFolder scratch;
+        const FileSizeLimit nearlyFull(16 * 1024);
+        printEditList(printer, op, editLists().first());
+        EXPECT_TRUE(scratch.files().isEmpty()) << scratch.files().join(' ').toStdString();
     }
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20512"));
+    EXPECT_EQ(op.boxes().first().text, QStringLiteral("An error occurred during printing."));
+    EXPECT_FALSE(QFile::exists(pdf));
 }

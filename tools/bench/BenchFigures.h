@@ -102,6 +102,8 @@ struct EditListFigures {
     double seconds = 0;
     qint64 peakBytes = 0; // the process's high-water mark after the list, before the floor
     double floorSeconds = 0;
+    double firstPageSeconds = 0;    // the preview's, from the menu command
+    double longestStallSeconds = 0; // of the preview's events while it counts the pages
     double timesFloor() const { return floorSeconds > 0 ? seconds / floorSeconds : 0; }
 };
 

@@ -140,16 +140,21 @@ void writeEditLists(QTextStream& out, const QList<EditListFigures>& lists)
         << "Wall s"
         << "Peak MB"
         << "Floor s"
-        << "x floor" << qSetFieldWidth(0) << "\n";
+        << "x floor"
+        << "1st page s"
+        << "Stall s" << qSetFieldWidth(0) << "\n";
     for (const EditListFigures& list : lists) {
         out << qSetFieldWidth(16) << Qt::left << list.menuEntry << qSetFieldWidth(10) << Qt::right
             << grouped(list.lines) << grouped(list.pages) << fixed(list.seconds, 2)
             << grouped(list.peakBytes / 1e6) << fixed(list.floorSeconds, 2)
-            << ratio(list.timesFloor()) << qSetFieldWidth(0) << "\n";
+            << ratio(list.timesFloor()) << fixed(list.firstPageSeconds, 2)
+            << fixed(list.longestStallSeconds, 2) << qSetFieldWidth(0) << "\n";
     }
     out << "Each list printed to PDF by its menu command in a process of its own; Peak: the\n"
            "process's high-water mark. Floor: the same list read again and its texts drawn\n"
-           "one line per report line, unwrapped, into a PDF writer, in the same process.\n";
+           "one line per report line, unwrapped, into a PDF writer, in the same process.\n"
+           "1st page: the list opened in the preview until its first page is drawn; Stall: the\n"
+           "longest the preview then leaves its events waiting while it counts the pages.\n";
 }
 
 } // namespace
@@ -214,7 +219,9 @@ QJsonObject benchJson(const BenchResults& results)
                                      {"seconds", e.seconds},
                                      {"peakBytes", e.peakBytes},
                                      {"floorSeconds", e.floorSeconds},
-                                     {"timesFloor", e.timesFloor()}});
+                                     {"timesFloor", e.timesFloor()},
+                                     {"firstPageSeconds", e.firstPageSeconds},
+                                     {"longestStallSeconds", e.longestStallSeconds}});
     }
 
     return QJsonObject{

@@ -4,14 +4,17 @@
 #include "core/Errors.h"
 #include "reports/EditLists.h"
 #include "reports/PreparedReport.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportPrinter.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportStyle.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -73,11 +76,18 @@ qint64 pdfPageCount(const QString& path)
     return QString::fromLatin1(file.readAll()).count(page);
 }
 
-// The texts of the report, each line drawn as it is on one line of its own.
-double drawPlainly(const PreparedReport& report, const QString& path)
+struct Floor {
+    double seconds = 0;
+    qint64 detailLines = 0;
+};
+
+// The list read again and its texts drawn plainly, each report line as it is
+// on one line of its own.
+Floor drawPlainly(const EditList& list, const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
+    const PreparedReport report = prepareReport(list.reportFile, list.formula);
     QPdfWriter writer(path);
     writer.setPageLayout(reportPageLayout());
     QPainter painter(&writer);
@@ -85,6 +95,7 @@ double drawPlainly(const PreparedReport& report, const QString& path)
     const QFontMetricsF metrics(painter.font(), &writer);
     const qreal bottom = writer.pageLayout().paintRectPixels(writer.logicalDpiY()).height();
     qreal baseline = metrics.ascent();
+    Floor floor;
     for (const ReportLine& line : report.lines) {
         if (baseline + metrics.descent() > bottom) {
             writer.newPage();
@@ -93,29 +104,50 @@ double drawPlainly(const PreparedReport& report, const QString& path)
         painter.drawText(QPointF(0, baseline),
                          (QStringList{line.label} + line.cells).join(QLatin1Char(' ')));
         baseline += metrics.height();
+        floor.detailLines += line.kind == ReportLine::Kind::Detail;
     }
     painter.end();
-    return secondsSince(timer);
+    floor.seconds = secondsSince(timer);
+    return floor;
 }
 
-qint64 detailLines(const PreparedReport& report)
+struct PreviewTimes {
+    double firstPageSeconds = 0;
+    double longestStallSeconds = 0;
+};
+
+// The list opened in the preview as its menu command opens it: the time to
+// its first page, then the longest the window leaves its events waiting while
+// it counts the other pages.
+PreviewTimes openPreview(const EditList& list)
 {
-    return std::count_if(report.lines.begin(), report.lines.end(), [](const ReportLine& line) {
-        return line.kind == ReportLine::Kind::Detail;
-    });
+    QElapsedTimer timer;
+    timer.start();
+    const PreparedReport report = prepareReport(list.reportFile, list.formula);
+    ReportPreview preview(report, nullptr);
+    PreviewTimes times{secondsSince(timer), 0};
+    const auto* pageNumber = preview.findChild<QLabel*>(QStringLiteral("pageNumber"));
+    while (pageNumber->text().endsWith(QStringLiteral("so far..."))) {
+        timer.restart();
+        QCoreApplication::processEvents();
+        times.longestStallSeconds = std::max(times.longestStallSeconds, secondsSince(timer));
+    }
+    return times;
 }
 
 EditListFigures childFigures(const QString& menuEntry, const QString& line)
 {
     const QStringList values = line.split(QLatin1Char(' '));
-    if (values.size() != 5)
+    if (values.size() != 7)
         throw Failure(QStringLiteral("The edit list %1 gave no figures.").arg(menuEntry));
     return {menuEntry,
             values[0].toLongLong(),
             values[1].toLongLong(),
             values[2].toDouble(),
             values[3].toLongLong(),
-            values[4].toDouble()};
+            values[4].toDouble(),
+            values[5].toDouble(),
+            values[6].toDouble()};
 }
 
 } // namespace
@@ -140,15 +172,12 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
             QStringLiteral("The edit list %1 was not printed (%2).").arg(menuEntry, op.box));
     const qint64 pages = pdfPageCount(pdf);
 
-    QElapsedTimer floorTimer;
-    floorTimer.start();
-    const PreparedReport report = prepareReport(list.reportFile, list.formula);
-    const double prepareSeconds = secondsSince(floorTimer);
-    const double floorSeconds =
-        prepareSeconds +
-        drawPlainly(report, QDir(dir).filePath(QStringLiteral("bench-edit-list-floor.pdf")));
-    QTextStream(stdout) << detailLines(report) << ' ' << pages << ' ' << seconds << ' ' << peak
-                        << ' ' << floorSeconds << Qt::endl;
+    const Floor floor =
+        drawPlainly(list, QDir(dir).filePath(QStringLiteral("bench-edit-list-floor.pdf")));
+    const PreviewTimes preview = openPreview(list);
+    QTextStream(stdout) << floor.detailLines << ' ' << pages << ' ' << seconds << ' ' << peak
+                        << ' ' << floor.seconds << ' ' << preview.firstPageSeconds << ' '
+                        << preview.longestStallSeconds << Qt::endl;
     return 0;
 }
 
