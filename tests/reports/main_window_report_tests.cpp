@@ -1,4 +1,6 @@
+#include "FileFaults.h"
 #include "ReportFixture.h"
+#include "ScratchFolder.h"
 #include "app/qbQuery.h"
 #include "app/qbviewCust.h"
 #include "reports/EditLists.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -161,4 +164,34 @@ TEST_F(MainWindowReportTest, ALongListShowsItsFirstPageWhileTheOthersAreCounted)
     EXPECT_EQ(shown[2], QStringLiteral("Page 2 of %1").arg(pages));
     EXPECT_EQ(turnedTo, 1);
     EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(MainWindowReportTest, ATemporaryFolderFillingUpWhileThePagesAreCountedIsAPrintError)
+{
+    exec(QStringLiteral("begin"));
+    for (int i = 0; i < 4000; ++i)
+        addLine(QStringLiteral("BULK-%1").arg(i), QStringLiteral("Customer %1").arg(i % 50),
+                QStringLiteral("Hw:Part %1").arg(i % 40), 1, 0, 0);
+    exec(QStringLiteral("commit"));
+    QString firstShown;
+    bool closedItself = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<ReportPreview> preview =
+            qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        firstShown = preview->findChild<QLabel*>(QStringLiteral("pageNumber"))->text();
+        closedItself = QTest::qWaitFor([&] { return !preview || !preview->isVisible(); }, 60000);
+        if (!closedItself)
+            preview->reject();
+    });
+    {
+        const ScratchFolder scratch;
+        const FileSizeLimit fillsWhileCounting(400 * 1024);
+        trigger(QStringLiteral("mnuAll"));
+    }
+    EXPECT_TRUE(firstShown.startsWith(QStringLiteral("Page 1 of "))) << firstShown.toStdString();
+    EXPECT_TRUE(closedItself);
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20512"));
 }
