@@ -30,8 +30,7 @@ Qt::Alignment alignmentOf(ColumnAlignment alignment)
 
 ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDevice& device,
                                    qreal width, qreal pageHeight)
-    : m_report(report), m_px(device), m_plain(font(8), device),
-      m_bold(font(8, true), device)
+    : m_report(report), m_px(device), m_plain(font(8), device), m_bold(font(8, true), device)
 {
     qreal shares = 0;
     for (const ReportColumn& column : report.definition.columns)

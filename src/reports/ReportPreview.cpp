@@ -64,8 +64,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
     connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(&m_pagination, &QTimer::timeout, this,
-            [this] { guarded([this] { paginateSome(); }); });
+    connect(&m_pagination, &QTimer::timeout, this, [this] { guarded([this] { paginateSome(); }); });
 
     while (m_pages.body().pageCount() == 0)
         m_pages.body().paginate(linesPerStep);

@@ -135,7 +135,7 @@ qsizetype ReportTable::indexOf(const QString& column) const
 }
 
 ReportRows readReportRows(const ReportDefinition& definition,
-                             const std::optional<SelectionFormula>& formula)
+                          const std::optional<SelectionFormula>& formula)
 {
     if (formula && formula->table.compare(definition.table, Qt::CaseInsensitive) != 0)
         throw ReportError(ReportErrorNumber::FormulaTable,

@@ -9,8 +9,7 @@ namespace halvane::testing {
 // it lives, so that a test sees the scratch files a report leaves there.
 class ScratchFolder {
 public:
-    ScratchFolder()
-        : m_wasSet(qEnvironmentVariableIsSet("TMPDIR")), m_previous(qgetenv("TMPDIR"))
+    ScratchFolder() : m_wasSet(qEnvironmentVariableIsSet("TMPDIR")), m_previous(qgetenv("TMPDIR"))
     {
         qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
     }

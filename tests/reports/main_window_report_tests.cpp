@@ -50,6 +50,16 @@ protected:
         ReportFixture::TearDown();
     }
 
+    // 4,000 more lines over 40 items: about 80 pages.
+    void addBulkLines()
+    {
+        exec(QStringLiteral("begin"));
+        for (int i = 0; i < 4000; ++i)
+            addLine(QStringLiteral("BULK-%1").arg(i), QStringLiteral("Customer %1").arg(i % 50),
+                    QStringLiteral("Hw:Part %1").arg(i % 40), 1, 0, 0);
+        exec(QStringLiteral("commit"));
+    }
+
     void trigger(const QString& entry)
     {
         auto* action = window->findChild<QAction*>(entry);
@@ -131,11 +141,7 @@ TEST_F(MainWindowReportTest, WithoutAPdfFileTheListOpensInThePrintPreview)
 
 TEST_F(MainWindowReportTest, ALongListShowsItsFirstPageWhileTheOthersAreCounted)
 {
-    exec(QStringLiteral("begin"));
-    for (int i = 0; i < 4000; ++i)
-        addLine(QStringLiteral("BULK-%1").arg(i), QStringLiteral("Customer %1").arg(i % 50),
-                QStringLiteral("Hw:Part %1").arg(i % 40), 1, 0, 0);
-    exec(QStringLiteral("commit"));
+    addBulkLines();
     QStringList shown; // the page number as the preview gave it, in order
     int turnedTo = -1;
     QTimer::singleShot(0, [&] {
@@ -168,11 +174,7 @@ TEST_F(MainWindowReportTest, ALongListShowsItsFirstPageWhileTheOthersAreCounted)
 
 TEST_F(MainWindowReportTest, ATemporaryFolderFillingUpWhileThePagesAreCountedIsAPrintError)
 {
-    exec(QStringLiteral("begin"));
-    for (int i = 0; i < 4000; ++i)
-        addLine(QStringLiteral("BULK-%1").arg(i), QStringLiteral("Customer %1").arg(i % 50),
-                QStringLiteral("Hw:Part %1").arg(i % 40), 1, 0, 0);
-    exec(QStringLiteral("commit"));
+    addBulkLines();
     QString firstShown;
     bool closedItself = false;
     QTimer::singleShot(0, [&] {

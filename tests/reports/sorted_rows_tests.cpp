@@ -26,10 +26,14 @@ bool byFirstValue(const QVariantList& a, const QVariantList& b)
 // back from a scratch file all show.
 QList<QVariantList> mixedRows()
 {
-    const QVariantList keys{QStringLiteral("Éclair"), QStringLiteral("acme"),
+    const QVariantList keys{QStringLiteral("Éclair"),
+                            QStringLiteral("acme"),
                             QVariant(QMetaType::fromType<QString>()),
-                            QStringLiteral("Acme"), qlonglong(12), 2.5,
-                            QStringLiteral("zinc works"), QString()};
+                            QStringLiteral("Acme"),
+                            qlonglong(12),
+                            2.5,
+                            QStringLiteral("zinc works"),
+                            QString()};
     QList<QVariantList> rows;
     for (int i = 0; i < 600; ++i)
         rows << QVariantList{keys.at((i * 7) % keys.size()), i, QStringLiteral("line %1").arg(i),

@@ -9,8 +9,8 @@
 #include "reports/ReportRenderer.h"
 #include "reports/ReportStyle.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -175,8 +175,8 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     const Floor floor =
         drawPlainly(list, QDir(dir).filePath(QStringLiteral("bench-edit-list-floor.pdf")));
     const PreviewTimes preview = openPreview(list);
-    QTextStream(stdout) << floor.detailLines << ' ' << pages << ' ' << seconds << ' ' << peak
-                        << ' ' << floor.seconds << ' ' << preview.firstPageSeconds << ' '
+    QTextStream(stdout) << floor.detailLines << ' ' << pages << ' ' << seconds << ' ' << peak << ' '
+                        << floor.seconds << ' ' << preview.firstPageSeconds << ' '
                         << preview.longestStallSeconds << Qt::endl;
     return 0;
 }
