@@ -100,11 +100,17 @@ struct EditListFigures {
     qint64 lines = 0; // detail lines
     qint64 pages = 0;
     double seconds = 0;
+    double processorSeconds = 0;
     qint64 peakBytes = 0; // the process's high-water mark after the list, before the floor
     double floorSeconds = 0;
+    double floorProcessorSeconds = 0;
     double firstPageSeconds = 0;    // the preview's, from the menu command
     double longestStallSeconds = 0; // of the preview's events while it counts the pages
-    double timesFloor() const { return floorSeconds > 0 ? seconds / floorSeconds : 0; }
+    // By processor time, which the load of a shared machine moves less than wall time.
+    double timesFloor() const
+    {
+        return floorProcessorSeconds > 0 ? processorSeconds / floorProcessorSeconds : 0;
+    }
 };
 
 struct BenchResults {

@@ -138,23 +138,27 @@ void writeEditLists(QTextStream& out, const QList<EditListFigures>& lists)
         << "Lines"
         << "Pages"
         << "Wall s"
+        << "CPU s"
         << "Peak MB"
         << "Floor s"
+        << "Floor CPU"
         << "x floor"
-        << "1st page s"
+        << "Page 1 s"
         << "Stall s" << qSetFieldWidth(0) << "\n";
     for (const EditListFigures& list : lists) {
         out << qSetFieldWidth(16) << Qt::left << list.menuEntry << qSetFieldWidth(10) << Qt::right
             << grouped(list.lines) << grouped(list.pages) << fixed(list.seconds, 2)
-            << grouped(list.peakBytes / 1e6) << fixed(list.floorSeconds, 2)
+            << fixed(list.processorSeconds, 2) << grouped(list.peakBytes / 1e6)
+            << fixed(list.floorSeconds, 2) << fixed(list.floorProcessorSeconds, 2)
             << ratio(list.timesFloor()) << fixed(list.firstPageSeconds, 2)
             << fixed(list.longestStallSeconds, 2) << qSetFieldWidth(0) << "\n";
     }
     out << "Each list printed to PDF by its menu command in a process of its own; Peak: the\n"
            "process's high-water mark. Floor: the same list read again and its texts drawn\n"
            "one line per report line, unwrapped, into a PDF writer, in the same process.\n"
-           "1st page: the list opened in the preview until its first page is drawn; Stall: the\n"
-           "longest the preview then leaves its events waiting while it counts the pages.\n";
+           "x floor: the list's processor time over the floor's. Page 1: the list opened in the\n"
+           "preview until its first page is drawn; Stall: the longest the preview then leaves\n"
+           "its events waiting while it counts the pages.\n";
 }
 
 } // namespace
@@ -218,7 +222,9 @@ QJsonObject benchJson(const BenchResults& results)
                                      {"pages", e.pages},
                                      {"seconds", e.seconds},
                                      {"peakBytes", e.peakBytes},
+                                     {"processorSeconds", e.processorSeconds},
                                      {"floorSeconds", e.floorSeconds},
+                                     {"floorProcessorSeconds", e.floorProcessorSeconds},
                                      {"timesFloor", e.timesFloor()},
                                      {"firstPageSeconds", e.firstPageSeconds},
                                      {"longestStallSeconds", e.longestStallSeconds}});

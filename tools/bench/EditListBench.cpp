@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
+#include <ctime>
 
 namespace halvane::bench {
 
@@ -56,6 +57,13 @@ double secondsSince(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The processor time this process has had, which other programs on a shared
+// machine take less from than the wall clock.
+double processorSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 // The kernel's high-water mark of this process's resident memory.
 qint64 peakResidentBytes()
 {
@@ -78,6 +86,7 @@ qint64 pdfPageCount(const QString& path)
 
 struct Floor {
     double seconds = 0;
+    double processorSeconds = 0;
     qint64 detailLines = 0;
 };
 
@@ -87,6 +96,7 @@ Floor drawPlainly(const EditList& list, const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorSeconds();
     const PreparedReport report = prepareReport(list.reportFile, list.formula);
     QPdfWriter writer(path);
     writer.setPageLayout(reportPageLayout());
@@ -108,6 +118,7 @@ Floor drawPlainly(const EditList& list, const QString& path)
     }
     painter.end();
     floor.seconds = secondsSince(timer);
+    floor.processorSeconds = processorSeconds() - processorStart;
     return floor;
 }
 
@@ -138,16 +149,18 @@ PreviewTimes openPreview(const EditList& list)
 EditListFigures childFigures(const QString& menuEntry, const QString& line)
 {
     const QStringList values = line.split(QLatin1Char(' '));
-    if (values.size() != 7)
+    if (values.size() != 9)
         throw Failure(QStringLiteral("The edit list %1 gave no figures.").arg(menuEntry));
     return {menuEntry,
             values[0].toLongLong(),
             values[1].toLongLong(),
             values[2].toDouble(),
-            values[3].toLongLong(),
-            values[4].toDouble(),
+            values[3].toDouble(),
+            values[4].toLongLong(),
             values[5].toDouble(),
-            values[6].toDouble()};
+            values[6].toDouble(),
+            values[7].toDouble(),
+            values[8].toDouble()};
 }
 
 } // namespace
@@ -164,8 +177,10 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     PrintErrorOperator op;
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorSeconds();
     printEditList(printer, op, list);
     const double seconds = secondsSince(timer);
+    const double listProcessorSeconds = processorSeconds() - processorStart;
     const qint64 peak = peakResidentBytes();
     if (!op.box.isEmpty())
         throw Failure(
@@ -175,8 +190,9 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     const Floor floor =
         drawPlainly(list, QDir(dir).filePath(QStringLiteral("bench-edit-list-floor.pdf")));
     const PreviewTimes preview = openPreview(list);
-    QTextStream(stdout) << floor.detailLines << ' ' << pages << ' ' << seconds << ' ' << peak << ' '
-                        << floor.seconds << ' ' << preview.firstPageSeconds << ' '
+    QTextStream(stdout) << floor.detailLines << ' ' << pages << ' ' << seconds << ' '
+                        << listProcessorSeconds << ' ' << peak << ' ' << floor.seconds << ' '
+                        << floor.processorSeconds << ' ' << preview.firstPageSeconds << ' '
                         << preview.longestStallSeconds << Qt::endl;
     return 0;
 }
