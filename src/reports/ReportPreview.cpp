@@ -16,6 +16,7 @@ namespace halvane {
 namespace {
 
 constexpr int linesPerStep = 2000; // measured between two looks at the window's events
+constexpr int linesBeforeFirstLook = 64; // about a page: the first page waits for no more
 constexpr int pageWidthOnScreen = 820;
 
 const QPagedPaintDevice& setUp(QPrinter& printer, const PreparedReport& report)
@@ -67,7 +68,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     connect(&m_pagination, &QTimer::timeout, this, [this] { guarded([this] { paginateSome(); }); });
 
     while (m_pages.body().pageCount() == 0)
-        m_pages.body().paginate(linesPerStep);
+        m_pages.body().paginate(linesBeforeFirstLook);
     showPage(0);
     if (!m_pages.body().paginated())
         m_pagination.start(0);
