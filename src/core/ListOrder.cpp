@@ -16,6 +16,9 @@ int rank(const QVariant& value)
 
 int ListOrder::compare(const QString& a, const QString& b) const
 {
+    // Long sorted lists compare many equal texts; those need no collation.
+    if (a == b)
+        return 0;
     const int collated = m_collator.compare(a, b);
     return collated != 0 ? collated : a.compare(b);
 }
@@ -26,8 +29,9 @@ int ListOrder::compare(const QVariant& a, const QVariant& b) const
     const int rankB = rank(b);
     if (rankA != rankB)
         return rankA - rankB;
-    if (rankA == 2)
-        return compare(a.toString(), b.toString());
+    if (rankA == 2) // texts, read in place rather than converted
+        return compare(*static_cast<const QString*>(a.constData()),
+                       *static_cast<const QString*>(b.constData()));
     const QPartialOrdering order = QVariant::compare(a, b);
     if (order == QPartialOrdering::Less)
         return -1;

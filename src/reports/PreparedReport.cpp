@@ -26,15 +26,13 @@ QString selectionText(const ReportDefinition& definition, const SelectionFormula
 
 PreparedReport prepareReport(const QString& fileName, const QString& formula)
 {
-    PreparedReport report;
-    report.fileName = fileName;
-    report.definition = readReportDefinition(fileName);
+    ReportDefinition definition = readReportDefinition(fileName);
     const auto selection = parseSelectionFormula(formula);
-    report.lines = arrangeReport(report.definition, selectReportRows(report.definition, selection));
-    if (selection)
-        report.selection = selectionText(report.definition, *selection);
-    report.printed = QDateTime::currentDateTime();
-    return report;
+    ReportRows rows = readReportRows(definition, selection);
+    const QString selected = selection ? selectionText(definition, *selection) : QString();
+    ReportLineList lines(definition, std::move(rows));
+    return PreparedReport{fileName, std::move(definition), selected, std::move(lines),
+                          QDateTime::currentDateTime()};
 }
 
 } // namespace halvane

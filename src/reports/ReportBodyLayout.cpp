@@ -3,7 +3,6 @@
 #include "reports/PreparedReport.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 namespace halvane {
 
@@ -27,120 +26,97 @@ Qt::Alignment alignmentOf(ColumnAlignment alignment)
     return Qt::AlignLeft;
 }
 
-// Text broken into lines of a width, at word boundaries where it can be.
-class WrappedText {
-public:
-    WrappedText(const QString& text, const QFont& font, qreal width, Qt::Alignment alignment,
-                const QPaintDevice& device)
-        : m_layout(text, font, &device)
-    {
-        QTextOption option(alignment);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_layout.setTextOption(option);
-        m_layout.beginLayout();
-        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, m_height));
-            m_height += line.height();
-        }
-        m_layout.endLayout();
-    }
-
-    qreal height() const { return m_height; }
-    void draw(QPainter& painter, const QPointF& topLeft) const { m_layout.draw(&painter, topLeft); }
-
-private:
-    QTextLayout m_layout;
-    qreal m_height = 0;
-};
-
 } // namespace
 
 ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDevice& device,
                                    qreal width, qreal pageHeight)
-    : m_device(device), m_px(device), m_plain(font(8)), m_bold(font(8, true))
+    : m_report(report), m_px(device), m_plain(font(8), device), m_bold(font(8, true), device)
 {
     qreal shares = 0;
     for (const ReportColumn& column : report.definition.columns)
         shares += column.width;
     qreal edge = 0;
     m_columnEdges << edge;
+    QStringList headings;
     for (const ReportColumn& column : report.definition.columns) {
         edge += width * column.width / shares;
         m_columnEdges << edge;
-    }
-    addRows(report);
-    for (Row& row : m_rows) {
-        qreal text = 0;
-        for (const Cell& cell : row.cells)
-            text = qMax(text, WrappedText(cell.text, fontOf(row.style), textBox(cell, 0, 0).width(),
-                                          cell.alignment, m_device)
-                                  .height());
-        row.height = text + 2 * m_px(paddingY);
-    }
-    paginate(pageHeight);
-}
-
-void ReportBodyLayout::addRows(const PreparedReport& report)
-{
-    const QList<ReportColumn>& columns = report.definition.columns;
-    const int last = int(columns.size()) - 1;
-    auto cellsOf = [&](const QStringList& texts, int from) {
-        QList<Cell> cells;
-        for (int c = from; c <= last; ++c)
-            cells << Cell{texts.value(c), c, c, alignmentOf(columns[c].alignment)};
-        return cells;
-    };
-
-    QStringList headings;
-    for (const ReportColumn& column : columns)
         headings << column.heading;
-    m_rows << Row{Style::Headings, cellsOf(headings, 0)};
-
-    int detailInGroup = 0;
-    for (const ReportLine& line : report.lines) {
-        switch (line.kind) {
-        case ReportLine::Kind::GroupHeading:
-            m_rows << Row{Style::Group, {Cell{line.label, 0, last, Qt::AlignLeft}}};
-            detailInGroup = 0;
-            break;
-        case ReportLine::Kind::Detail:
-            m_rows << Row{detailInGroup++ % 2 ? Style::StripedDetail : Style::Detail,
-                          cellsOf(line.cells, 0)};
-            break;
-        case ReportLine::Kind::Subtotal:
-        case ReportLine::Kind::Total: {
-            // The label takes the columns before the first sum.
-            int span = 0;
-            while (span <= last && line.cells.value(span).isEmpty())
-                ++span;
-            span = qMax(span, 1);
-            Row row{line.kind == ReportLine::Kind::Total ? Style::Total : Style::Subtotal,
-                    {Cell{line.label, 0, span - 1, Qt::AlignLeft}}};
-            row.cells += cellsOf(line.cells, span);
-            m_rows << row;
-            break;
-        }
-        }
     }
+    m_headings = Row{Style::Headings, cellsOf(headings, 0)};
+    m_headingsHeight = measure(m_headings);
+    m_available = pageHeight - m_headingsHeight;
+    m_pages << PageStart{0, 0};
 }
 
-void ReportBodyLayout::paginate(qreal pageHeight)
+QList<ReportBodyLayout::Cell> ReportBodyLayout::cellsOf(const QStringList& texts, int from) const
 {
-    const qreal available = pageHeight - m_rows.first().height;
-    m_pages << QList<int>();
-    qreal used = 0;
-    for (int r = 1; r < m_rows.size(); ++r) {
-        qreal needed = m_rows[r].height;
-        if (m_rows[r].style == Style::Group && r + 1 < m_rows.size())
-            needed += m_rows[r + 1].height;
-        if (used + needed > available && !m_pages.last().isEmpty()) {
-            m_pages << QList<int>();
-            used = 0;
-        }
-        m_pages.last() << r;
-        used += m_rows[r].height;
+    const QList<ReportColumn>& columns = m_report.definition.columns;
+    QList<Cell> cells;
+    for (int c = from; c < columns.size(); ++c)
+        cells << Cell{texts.value(c), c, c, alignmentOf(columns[c].alignment)};
+    return cells;
+}
+
+ReportBodyLayout::Row ReportBodyLayout::rowOf(const ReportLine& line, int& detailInGroup) const
+{
+    const int last = int(m_report.definition.columns.size()) - 1;
+    switch (line.kind) {
+    case ReportLine::Kind::GroupHeading:
+        detailInGroup = 0;
+        return Row{Style::Group, {Cell{line.label, 0, last, Qt::AlignLeft}}};
+    case ReportLine::Kind::Detail:
+        return Row{detailInGroup++ % 2 ? Style::StripedDetail : Style::Detail,
+                   cellsOf(line.cells, 0)};
+    case ReportLine::Kind::Subtotal:
+    case ReportLine::Kind::Total:
+        break;
     }
+    // The label takes the columns before the first sum.
+    int span = 0;
+    while (span <= last && line.cells.value(span).isEmpty())
+        ++span;
+    span = qMax(span, 1);
+    Row row{line.kind == ReportLine::Kind::Total ? Style::Total : Style::Subtotal,
+            {Cell{line.label, 0, span - 1, Qt::AlignLeft}}};
+    row.cells += cellsOf(line.cells, span);
+    return row;
+}
+
+qreal ReportBodyLayout::measure(const Row& row) const
+{
+    qreal text = 0;
+    for (const Cell& cell : row.cells)
+        text = qMax(text, textOf(row.style).height(cell.text, textBox(cell, 0, 0).width()));
+    return text + 2 * m_px(paddingY);
+}
+
+qreal ReportBodyLayout::heightOf(qsizetype line)
+{
+    // A stripe never changes a line's height, so lines are measured without theirs.
+    while (m_heights.size() <= line) {
+        int stripe = 0;
+        m_heights << measure(rowOf(m_report.lines.at(m_heights.size()), stripe));
+    }
+    return m_heights.at(line);
+}
+
+bool ReportBodyLayout::paginate(qsizetype lines)
+{
+    for (; lines > 0 && m_report.lines.has(m_next); --lines, ++m_next) {
+        qreal needed = heightOf(m_next);
+        const ReportLine line = m_report.lines.at(m_next);
+        if (line.kind == ReportLine::Kind::GroupHeading && m_report.lines.has(m_next + 1))
+            needed += heightOf(m_next + 1);
+        if (m_used + needed > m_available && m_next > m_pages.last().line) {
+            m_pages << PageStart{m_next, m_detailInGroup};
+            m_used = 0;
+        }
+        m_used += heightOf(m_next);
+        rowOf(line, m_detailInGroup);
+    }
+    m_paginated = !m_report.lines.has(m_next);
+    return m_paginated;
 }
 
 QRectF ReportBodyLayout::textBox(const Cell& cell, qreal top, qreal height) const
@@ -151,25 +127,24 @@ QRectF ReportBodyLayout::textBox(const Cell& cell, qreal top, qreal height) cons
                   height - 2 * m_px(paddingY));
 }
 
-QFont ReportBodyLayout::fontOf(Style style) const
+const CellText& ReportBodyLayout::textOf(Style style) const
 {
     return style == Style::Detail || style == Style::StripedDetail ? m_plain : m_bold;
 }
 
-void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, qreal left, qreal top) const
+void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, qreal height, qreal left,
+                               qreal top) const
 {
-    const QRectF area(left, top, m_columnEdges.last(), row.height);
+    const QRectF area(left, top, m_columnEdges.last(), height);
     if (row.style == Style::Group)
         painter.fillRect(area, groupShade);
     else if (row.style == Style::StripedDetail)
         painter.fillRect(area, stripeShade);
 
     painter.setPen(ink);
-    for (const Cell& cell : row.cells) {
-        const QRectF box = textBox(cell, top, row.height).translated(left, 0);
-        WrappedText(cell.text, fontOf(row.style), box.width(), cell.alignment, m_device)
-            .draw(painter, box.topLeft());
-    }
+    for (const Cell& cell : row.cells)
+        textOf(row.style).draw(painter, cell.text, textBox(cell, top, height).translated(left, 0),
+                               cell.alignment);
 
     switch (row.style) {
     case Style::Headings:
@@ -192,11 +167,14 @@ void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, qreal left, qr
 void ReportBodyLayout::drawPage(QPainter& painter, int page, const QPointF& topLeft) const
 {
     qreal top = topLeft.y();
-    drawRow(painter, m_rows.first(), topLeft.x(), top);
-    top += m_rows.first().height;
-    for (int r : m_pages.at(page)) {
-        drawRow(painter, m_rows[r], topLeft.x(), top);
-        top += m_rows[r].height;
+    drawRow(painter, m_headings, m_headingsHeight, topLeft.x(), top);
+    top += m_headingsHeight;
+    const qsizetype end = page + 1 < m_pages.size() ? m_pages.at(page + 1).line : m_next;
+    int detailInGroup = m_pages.at(page).detailInGroup;
+    for (qsizetype l = m_pages.at(page).line; l < end; ++l) {
+        drawRow(painter, rowOf(m_report.lines.at(l), detailInGroup), m_heights.at(l), topLeft.x(),
+                top);
+        top += m_heights.at(l);
     }
 }
 

@@ -1,26 +1,35 @@
 #pragma once
 
+#include "reports/CellText.h"
 #include "reports/ReportStyle.h"
 
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <limits>
 
 class QPainter;
 
 namespace halvane {
 
 struct PreparedReport;
+struct ReportLine;
 
 // The body of a report: rows of wrapped text in the definition's columns, cut
 // into pages between rows, never through one. The column headings open every
-// page, and a group heading never ends a page.
+// page, and a group heading never ends a page. Pages are found by measuring
+// the lines in order, a part at a time if need be, and a page is drawn only
+// when it is asked for: what is kept of a line is its height.
 class ReportBodyLayout {
 public:
     ReportBodyLayout(const PreparedReport& report, const QPaintDevice& device, qreal width,
                      qreal pageHeight);
 
-    int pageCount() const { return int(m_pages.size()); }
+    // Places up to that many more lines on pages; true once every line is placed.
+    bool paginate(qsizetype lines = std::numeric_limits<qsizetype>::max());
+    bool paginated() const { return m_paginated; }
+    // The pages whose lines are all placed.
+    int pageCount() const { return int(m_pages.size()) - (paginated() ? 0 : 1); }
     void drawPage(QPainter& painter, int page, const QPointF& topLeft) const;
 
 private:
@@ -36,22 +45,35 @@ private:
     struct Row {
         Style style;
         QList<Cell> cells;
-        qreal height = 0;
     };
 
-    void addRows(const PreparedReport& report);
-    void paginate(qreal pageHeight);
-    QRectF textBox(const Cell& cell, qreal top, qreal height) const;
-    QFont fontOf(Style style) const;
-    void drawRow(QPainter& painter, const Row& row, qreal left, qreal top) const;
+    struct PageStart {
+        qsizetype line;
+        int detailInGroup; // detail lines of the open group on earlier pages
+    };
 
-    const QPaintDevice& m_device;
+    Row rowOf(const ReportLine& line, int& detailInGroup) const;
+    QList<Cell> cellsOf(const QStringList& texts, int from) const;
+    qreal measure(const Row& row) const;
+    qreal heightOf(qsizetype line);
+    QRectF textBox(const Cell& cell, qreal top, qreal height) const;
+    const CellText& textOf(Style style) const;
+    void drawRow(QPainter& painter, const Row& row, qreal height, qreal left, qreal top) const;
+
+    const PreparedReport& m_report;
     reportstyle::Scale m_px;
-    QFont m_plain;
-    QFont m_bold;
+    CellText m_plain;
+    CellText m_bold;
     QList<qreal> m_columnEdges; // left edge of every column, then the right edge
-    QList<Row> m_rows;          // the headings first
-    QList<QList<int>> m_pages;  // the rows of each page after the headings
+    Row m_headings;
+    qreal m_headingsHeight = 0;
+    qreal m_available = 0;  // below the headings
+    QList<qreal> m_heights; // of the lines measured so far
+    QList<PageStart> m_pages;
+    qsizetype m_next = 0; // the first line not yet placed
+    bool m_paginated = false;
+    qreal m_used = 0;     // on the last page
+    int m_detailInGroup = 0;
 };
 
 } // namespace halvane

@@ -19,6 +19,7 @@ enum class ReportErrorNumber {
     FormulaColumn = 20509,
     DataUnreadable = 20510,
     OutputFailed = 20511,
+    ScratchFailed = 20512,
 };
 
 // A report that could not be produced. The description is for the developer

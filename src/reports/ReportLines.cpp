@@ -25,47 +25,6 @@ QString dateText(const QVariant& value)
     return date.isValid() ? operatorDate(date) : value.toString();
 }
 
-// Sums the definition's total columns over a run of rows.
-class Totals {
-public:
-    Totals(const ReportDefinition& definition, const ReportTable& table)
-        : m_definition(definition), m_sums(definition.columns.size(), 0.0)
-    {
-        for (qsizetype c = 0; c < definition.columns.size(); ++c) {
-            if (definition.totals.contains(definition.columns[c].name, Qt::CaseInsensitive))
-                m_summed << Summed{c, table.indexOf(definition.columns[c].name)};
-        }
-    }
-
-    void add(const QVariantList& row)
-    {
-        ++m_count;
-        for (const Summed& s : m_summed)
-            m_sums[s.column] += row.at(s.value).toDouble();
-    }
-
-    ReportLine line(ReportLine::Kind kind, const QString& caption) const
-    {
-        QStringList cells(m_definition.columns.size());
-        for (const Summed& s : m_summed)
-            cells[s.column] = formatValue(m_sums[s.column], m_definition.columns[s.column]);
-        return {kind, caption + countText(m_definition, m_count), cells};
-    }
-
-    qsizetype count() const { return m_count; }
-
-private:
-    struct Summed {
-        qsizetype column; // in the definition
-        qsizetype value;  // in a row
-    };
-
-    const ReportDefinition& m_definition;
-    QList<Summed> m_summed;
-    QList<double> m_sums;
-    qsizetype m_count = 0;
-};
-
 } // namespace
 
 QString formatValue(const QVariant& value, const ReportColumn& column)
@@ -87,53 +46,125 @@ QString formatValue(const QVariant& value, const ReportColumn& column)
     return {};
 }
 
-QList<ReportLine> arrangeReport(const ReportDefinition& definition, const ReportTable& table)
+// Sums the definition's total columns over a run of rows.
+class ReportLineArranger::Totals {
+public:
+    Totals(const ReportDefinition& definition, const QStringList& columns)
+        : m_definition(definition), m_sums(definition.columns.size(), 0.0)
+    {
+        for (qsizetype c = 0; c < definition.columns.size(); ++c) {
+            if (definition.totals.contains(definition.columns[c].name, Qt::CaseInsensitive))
+                m_summed << Summed{c, columnIndex(columns, definition.columns[c].name)};
+        }
+    }
+
+    void add(const QVariantList& row)
+    {
+        ++m_count;
+        for (const Summed& s : m_summed)
+            m_sums[s.column] += row.at(s.value).toDouble();
+    }
+
+    ReportLine line(ReportLine::Kind kind, const QString& caption) const
+    {
+        QStringList cells(m_definition.columns.size());
+        for (const Summed& s : m_summed)
+            cells[s.column] = formatValue(m_sums[s.column], m_definition.columns[s.column]);
+        return {kind, caption + countText(m_definition, m_count), cells};
+    }
+
+    qsizetype count() const { return m_count; }
+
+    void reset()
+    {
+        m_sums.fill(0.0);
+        m_count = 0;
+    }
+
+private:
+    struct Summed {
+        qsizetype column; // in the definition
+        qsizetype value;  // in a row
+    };
+
+    const ReportDefinition& m_definition;
+    QList<Summed> m_summed;
+    QList<double> m_sums;
+    qsizetype m_count = 0;
+};
+
+ReportLineArranger::ReportLineArranger(ReportDefinition definition, const QStringList& columns)
+    : m_definition(std::move(definition)),
+      m_groupColumn(m_definition.group ? columnIndex(columns, m_definition.group->column) : -1),
+      m_report(std::make_unique<Totals>(m_definition, columns))
 {
-    QList<ReportLine> lines;
-    const qsizetype groupColumn = definition.group ? table.indexOf(definition.group->column) : -1;
-    const ReportColumn* groupFormat =
-        definition.group ? definition.column(definition.group->column) : nullptr;
-    auto groupText = [&](const QVariantList& row) {
-        const QVariant value = row.at(groupColumn);
-        return groupFormat ? formatValue(value, *groupFormat) : value.toString();
-    };
+    for (const ReportColumn& column : m_definition.columns)
+        m_positions << columnIndex(columns, column.name);
+    if (m_definition.group)
+        m_group = std::make_unique<Totals>(m_definition, columns);
+}
 
-    Totals report(definition, table);
-    std::optional<Totals> group;
-    QString groupValue;
-    QString groupShown;
-    auto closeGroup = [&] {
-        if (group && definition.group->subtotals)
-            lines << group->line(ReportLine::Kind::Subtotal,
-                                 QStringLiteral("Total for %1: ").arg(groupShown));
-    };
+ReportLineArranger::~ReportLineArranger() = default;
 
-    for (const QVariantList& row : table.rows) {
-        if (groupColumn >= 0 && (!group || groupText(row) != groupValue)) {
-            closeGroup();
-            groupValue = groupText(row);
-            group.emplace(definition, table);
-            groupShown = groupValue.isEmpty() ? QStringLiteral("(blank)") : groupValue;
+QString ReportLineArranger::groupText(const QVariantList& row) const
+{
+    const QVariant value = row.at(m_groupColumn);
+    const ReportColumn* format = m_definition.column(m_definition.group->column);
+    return format ? formatValue(value, *format) : value.toString();
+}
+
+void ReportLineArranger::closeGroup(QList<ReportLine>& lines)
+{
+    if (m_group->count() > 0 && m_definition.group->subtotals)
+        lines << m_group->line(ReportLine::Kind::Subtotal,
+                               QStringLiteral("Total for %1: ").arg(m_groupShown));
+}
+
+void ReportLineArranger::add(const QVariantList& row, QList<ReportLine>& lines)
+{
+    if (m_groupColumn >= 0) {
+        const QString value = groupText(row);
+        if (m_group->count() == 0 || value != m_groupValue) {
+            closeGroup(lines);
+            m_groupValue = value;
+            m_group->reset();
+            m_groupShown = value.isEmpty() ? QStringLiteral("(blank)") : value;
+            const ReportGroup& group = *m_definition.group;
             lines << ReportLine{ReportLine::Kind::GroupHeading,
-                                definition.group->label.isEmpty()
-                                    ? groupShown
-                                    : definition.group->label + QStringLiteral(": ") + groupShown,
+                                group.label.isEmpty()
+                                    ? m_groupShown
+                                    : group.label + QStringLiteral(": ") + m_groupShown,
                                 {}};
         }
-        QStringList cells;
-        for (const ReportColumn& column : definition.columns)
-            cells << formatValue(row.at(table.indexOf(column.name)), column);
-        lines << ReportLine{ReportLine::Kind::Detail, {}, cells};
-        report.add(row);
-        if (group)
-            group->add(row);
     }
-    closeGroup();
-    lines << (report.count() == 0
+    QStringList cells;
+    cells.reserve(m_definition.columns.size());
+    for (qsizetype c = 0; c < m_definition.columns.size(); ++c)
+        cells << formatValue(row.at(m_positions[c]), m_definition.columns[c]);
+    lines << ReportLine{ReportLine::Kind::Detail, {}, cells};
+    m_report->add(row);
+    if (m_group)
+        m_group->add(row);
+}
+
+void ReportLineArranger::finish(QList<ReportLine>& lines)
+{
+    if (m_groupColumn >= 0)
+        closeGroup(lines);
+    lines << (m_report->count() == 0
                   ? ReportLine{ReportLine::Kind::Total,
-                               QStringLiteral("No %1 to list").arg(definition.recordPlural),
-                               QStringList(definition.columns.size())}
-                  : report.line(ReportLine::Kind::Total, QStringLiteral("Total: ")));
+                               QStringLiteral("No %1 to list").arg(m_definition.recordPlural),
+                               QStringList(m_definition.columns.size())}
+                  : m_report->line(ReportLine::Kind::Total, QStringLiteral("Total: ")));
+}
+
+QList<ReportLine> arrangeReport(const ReportDefinition& definition, const ReportTable& table)
+{
+    ReportLineArranger arranger(definition, table.columns);
+    QList<ReportLine> lines;
+    for (const QVariantList& row : table.rows)
+        arranger.add(row, lines);
+    arranger.finish(lines);
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace halvane {
 
@@ -23,9 +24,40 @@ struct ReportLine {
 // A stored value as the column shows it; null shows blank.
 QString formatValue(const QVariant& value, const ReportColumn& column);
 
-// The body of a report: a heading before each group, one detail line per row,
-// subtotals after each group where the definition asks for them, and a closing
-// total that counts the rows. Rows arrive in group order.
+// The body of a report, written out as the rows arrive in group order: a
+// heading before each group, one detail line per row, subtotals after each
+// group where the definition asks for them, and a closing total that counts
+// the rows.
+class ReportLineArranger {
+public:
+    // columns: the row's columns, as the query gives them.
+    ReportLineArranger(ReportDefinition definition, const QStringList& columns);
+    ~ReportLineArranger();
+    ReportLineArranger(const ReportLineArranger&) = delete;
+    ReportLineArranger& operator=(const ReportLineArranger&) = delete;
+
+    // Appends the lines a row brings: where its group begins, the subtotal of
+    // the group before and its own heading; then its detail line.
+    void add(const QVariantList& row, QList<ReportLine>& lines);
+    // Appends the last group's subtotal and the total.
+    void finish(QList<ReportLine>& lines);
+
+private:
+    class Totals;
+
+    QString groupText(const QVariantList& row) const;
+    void closeGroup(QList<ReportLine>& lines);
+
+    ReportDefinition m_definition;
+    QList<qsizetype> m_positions; // of the listed columns in a row
+    qsizetype m_groupColumn;      // -1 without a group
+    std::unique_ptr<Totals> m_report;
+    std::unique_ptr<Totals> m_group; // of the open group, if any
+    QString m_groupValue;
+    QString m_groupShown;
+};
+
+// The body of a report whose rows are all at hand.
 QList<ReportLine> arrangeReport(const ReportDefinition& definition, const ReportTable& table);
 
 } // namespace halvane

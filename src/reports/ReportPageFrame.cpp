@@ -77,7 +77,8 @@ void ReportPageFrame::draw(QPainter& painter, int page, int pages) const
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Halvane  \u00b7  ") + m_report.fileName);
     painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+                     pages > 0 ? QStringLiteral("Page %1 of %2").arg(page).arg(pages)
+                               : QStringLiteral("Page %1").arg(page));
 }
 
 } // namespace halvane

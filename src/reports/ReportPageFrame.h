@@ -20,6 +20,7 @@ public:
 
     // Where the body goes.
     QRectF body() const;
+    // pages is 0 while the page count is not known.
     void draw(QPainter& painter, int page, int pages) const;
 
 private:

@@ -1,59 +1,22 @@
 #include "reports/ReportPrinter.h"
 
 #include "reports/PreparedReport.h"
-#include "reports/ReportError.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 
-#include <QLocale>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QWidget>
-#include <optional>
 
 namespace halvane {
 
 namespace {
 
-const QMarginsF pageMargins(12, 12, 12, 12); // millimetres
-
-QPageSize paperForLocale()
-{
-    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                : QPageSize::A4);
-}
-
-void writePdf(const PreparedReport& report, const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setPageLayout(
-        QPageLayout(paperForLocale(), QPageLayout::Portrait, pageMargins, QPageLayout::Millimeter));
-    writer.setTitle(report.definition.title);
-    writer.setCreator(QStringLiteral("Halvane"));
-    renderReport(report, writer);
-}
-
 void preview(const PreparedReport& report, QWidget* window)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(pageMargins, QPageLayout::Millimeter);
-    printer.setDocName(report.definition.title);
-    QPrintPreviewDialog dialog(&printer, window);
-    dialog.setWindowTitle(report.definition.title);
-    // A failure must not unwind through the dialog's event loop; it is raised
-    // once the preview is closed.
-    std::optional<ReportError> failure;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-        try {
-            renderReport(report, *target);
-        } catch (const ReportError& error) {
-            failure = error;
-        }
-    });
+    ReportPreview dialog(report, window);
     dialog.exec();
-    if (failure)
-        throw *failure;
+    // A failed print or save closes the preview before its error is shown.
+    if (dialog.failure())
+        throw *dialog.failure();
 }
 
 } // namespace
@@ -69,7 +32,7 @@ void ReportPrinter::printReport()
     if (m_pdfOutput.isEmpty())
         preview(report, m_window);
     else
-        writePdf(report, m_pdfOutput);
+        writeReportPdf(report, m_pdfOutput);
 }
 
 } // namespace halvane

@@ -89,10 +89,10 @@ QStringList selectedColumns(const ReportDefinition& definition)
     return columns;
 }
 
-// Orders the rows by the group column, then by the sort keys, as an operator
+// Orders rows by the group column, then by the sort keys, as an operator
 // reads a list; the engines' own order is by character code (SQLite) or by
 // rules of their own (Access), and the review window must agree with the page.
-void sortRows(ReportTable& table, const ReportDefinition& definition)
+SortedRows::Less listOrderOf(const ReportDefinition& definition, const QStringList& columns)
 {
     QList<SortKey> keys;
     if (definition.group) {
@@ -107,22 +107,20 @@ void sortRows(ReportTable& table, const ReportDefinition& definition)
     keys << definition.sort;
     QList<std::pair<qsizetype, bool>> positions; // column in a row, descending
     for (const SortKey& key : keys)
-        positions << std::pair(table.indexOf(key.column), key.descending);
-    const ListOrder order;
-    std::stable_sort(table.rows.begin(), table.rows.end(),
-                     [&](const QVariantList& a, const QVariantList& b) {
-                         for (const auto& [column, descending] : positions) {
-                             const int c = order.compare(a.at(column), b.at(column));
-                             if (c != 0)
-                                 return descending ? c > 0 : c < 0;
-                         }
-                         return false;
-                     });
+        positions << std::pair(columnIndex(columns, key.column), key.descending);
+    return [positions, order = ListOrder()](const QVariantList& a, const QVariantList& b) {
+        for (const auto& [column, descending] : positions) {
+            const int c = order.compare(a.at(column), b.at(column));
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return false;
+    };
 }
 
 } // namespace
 
-qsizetype ReportTable::indexOf(const QString& column) const
+qsizetype columnIndex(const QStringList& columns, const QString& column)
 {
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
@@ -131,8 +129,13 @@ qsizetype ReportTable::indexOf(const QString& column) const
     return -1;
 }
 
-ReportTable selectReportRows(const ReportDefinition& definition,
-                             const std::optional<SelectionFormula>& formula)
+qsizetype ReportTable::indexOf(const QString& column) const
+{
+    return columnIndex(columns, column);
+}
+
+ReportRows readReportRows(const ReportDefinition& definition,
+                          const std::optional<SelectionFormula>& formula)
 {
     if (formula && formula->table.compare(definition.table, Qt::CaseInsensitive) != 0)
         throw ReportError(ReportErrorNumber::FormulaTable,
@@ -143,10 +146,9 @@ ReportTable selectReportRows(const ReportDefinition& definition,
     const auto database = openData(definition.database);
     const TableColumns table(*database, storedTableName(*database, definition.table));
 
-    ReportTable result;
-    result.columns = selectedColumns(definition);
+    const QStringList columns = selectedColumns(definition);
     QStringList select;
-    for (const QString& column : result.columns)
+    for (const QString& column : columns)
         select << table.required(column);
 
     QString sql = QStringLiteral("select ") + select.join(QStringLiteral(", ")) +
@@ -164,19 +166,30 @@ ReportTable selectReportRows(const ReportDefinition& definition,
         values << formula->number;
     }
 
+    ReportRows result{columns, SortedRows(listOrderOf(definition, columns))};
     try {
         QSqlQuery query = database->query(sql, values);
         while (query.next()) {
             QVariantList row;
-            for (int i = 0; i < result.columns.size(); ++i)
+            row.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
                 row << query.value(i);
-            result.rows << row;
+            result.rows.add(std::move(row));
         }
     } catch (const DatabaseError& error) {
         throw ReportError(ReportErrorNumber::DataUnreadable, error.description());
     }
-    sortRows(result, definition);
     return result;
+}
+
+ReportTable selectReportRows(const ReportDefinition& definition,
+                             const std::optional<SelectionFormula>& formula)
+{
+    ReportRows rows = readReportRows(definition, formula);
+    ReportTable table{rows.columns, {}};
+    for (QVariantList row; rows.rows.next(row);)
+        table.rows << row;
+    return table;
 }
 
 } // namespace halvane

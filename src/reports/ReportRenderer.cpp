@@ -1,34 +1,73 @@
 #include "reports/ReportRenderer.h"
 
 #include "reports/PreparedReport.h"
-#include "reports/ReportBodyLayout.h"
 #include "reports/ReportError.h"
-#include "reports/ReportPageFrame.h"
 
+#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 
 namespace halvane {
 
+namespace {
+
+QRectF printableArea(const QPagedPaintDevice& device)
+{
+    return QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiY()).size());
+}
+
+QPageSize paperForLocale()
+{
+    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                : QPageSize::A4);
+}
+
+} // namespace
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(paperForLocale(), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                       QPageLayout::Millimeter);
+}
+
+ReportPages::ReportPages(const PreparedReport& report, const QPagedPaintDevice& device)
+    : m_frame(report, device, printableArea(device)),
+      m_body(report, device, m_frame.body().width(), m_frame.body().height())
+{
+}
+
+void ReportPages::draw(QPainter& painter, int page) const
+{
+    m_frame.draw(painter, page + 1, m_body.paginated() ? m_body.pageCount() : 0);
+    m_body.drawPage(painter, page, m_frame.body().topLeft());
+}
+
 void renderReport(const PreparedReport& report, QPagedPaintDevice& device)
 {
+    // Every line is placed before the device is opened, so that a list that
+    // cannot be paged leaves no output behind.
+    ReportPages pages(report, device);
+    pages.body().paginate();
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(ReportErrorNumber::OutputFailed,
                           QStringLiteral("The report %1 cannot be written to its destination.")
                               .arg(report.fileName));
-    // The painter's origin is the top left corner of the printable area.
-    const QRectF page(QPointF(0, 0),
-                      device.pageLayout().paintRectPixels(device.logicalDpiY()).size());
-    const ReportPageFrame frame(report, device, page);
-    const QRectF body = frame.body();
-    const ReportBodyLayout layout(report, device, body.width(), body.height());
-    for (int p = 0; p < layout.pageCount(); ++p) {
+    for (int p = 0; p < pages.body().pageCount(); ++p) {
         if (p > 0)
             device.newPage();
-        frame.draw(painter, p + 1, layout.pageCount());
-        layout.drawPage(painter, p, body.topLeft());
+        pages.draw(painter, p);
     }
+}
+
+void writeReportPdf(const PreparedReport& report, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setPageLayout(reportPageLayout());
+    writer.setTitle(report.definition.title);
+    writer.setCreator(QStringLiteral("Halvane"));
+    renderReport(report, writer);
 }
 
 } // namespace halvane

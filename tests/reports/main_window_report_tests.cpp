@@ -1,16 +1,21 @@
+#include "FileFaults.h"
 #include "ReportFixture.h"
+#include "ScratchFolder.h"
 #include "app/qbQuery.h"
 #include "app/qbviewCust.h"
 #include "reports/EditLists.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportPrinter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QPrintPreviewDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -43,6 +48,16 @@ protected:
     {
         window.reset();
         ReportFixture::TearDown();
+    }
+
+    // 4,000 more lines over 40 items: about 80 pages.
+    void addBulkLines()
+    {
+        exec(QStringLiteral("begin"));
+        for (int i = 0; i < 4000; ++i)
+            addLine(QStringLiteral("BULK-%1").arg(i), QStringLiteral("Customer %1").arg(i % 50),
+                    QStringLiteral("Hw:Part %1").arg(i % 40), 1, 0, 0);
+        exec(QStringLiteral("commit"));
     }
 
     void trigger(const QString& entry)
@@ -113,7 +128,7 @@ TEST_F(MainWindowReportTest, WithoutAPdfFileTheListOpensInThePrintPreview)
 {
     QString title;
     QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
         if (!preview)
             return;
         title = preview->windowTitle();
@@ -122,4 +137,63 @@ TEST_F(MainWindowReportTest, WithoutAPdfFileTheListOpensInThePrintPreview)
     trigger(QStringLiteral("mnuItems"));
     EXPECT_EQ(title, QStringLiteral("Edit List: Items Not Found"));
     EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(MainWindowReportTest, ALongListShowsItsFirstPageWhileTheOthersAreCounted)
+{
+    addBulkLines();
+    QStringList shown; // the page number as the preview gave it, in order
+    int turnedTo = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        auto* number = preview->findChild<QLabel*>(QStringLiteral("pageNumber"));
+        shown << number->text();
+        QTRY_VERIFY_WITH_TIMEOUT(!number->text().endsWith(QStringLiteral("so far...")), 60000);
+        shown << number->text();
+        preview->findChild<QPushButton*>(QStringLiteral("nextPage"))->click();
+        turnedTo = preview->shownPage();
+        shown << number->text();
+        preview->reject();
+    });
+    trigger(QStringLiteral("mnuAll"));
+
+    const QString pdf = path(QStringLiteral("all.pdf"));
+    report->setPdfOutput(pdf);
+    trigger(QStringLiteral("mnuAll"));
+    const int pages = int(pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts).size());
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Page 1 of "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" so far..."))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_EQ(shown[2], QStringLiteral("Page 2 of %1").arg(pages));
+    EXPECT_EQ(turnedTo, 1);
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(MainWindowReportTest, ATemporaryFolderFillingUpWhileThePagesAreCountedIsAPrintError)
+{
+    addBulkLines();
+    QString firstShown;
+    bool closedItself = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<ReportPreview> preview =
+            qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        firstShown = preview->findChild<QLabel*>(QStringLiteral("pageNumber"))->text();
+        closedItself = QTest::qWaitFor([&] { return !preview || !preview->isVisible(); }, 60000);
+        if (!closedItself)
+            preview->reject();
+    });
+    {
+        const ScratchFolder scratch;
+        const FileSizeLimit fillsWhileCounting(400 * 1024);
+        trigger(QStringLiteral("mnuAll"));
+    }
+    EXPECT_TRUE(firstShown.startsWith(QStringLiteral("Page 1 of "))) << firstShown.toStdString();
+    EXPECT_TRUE(closedItself);
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20512"));
 }

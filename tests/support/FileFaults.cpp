@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <QFile>
+#include <csignal>
 #include <stdexcept>
 
 namespace halvane::testing {
@@ -58,6 +59,21 @@ void damageTablePage(const QString& databasePath, const QString& table)
         byte = char(~byte);
     file.seek(offset);
     file.write(pointer);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_savedSignal);
 }
 
 } // namespace halvane::testing

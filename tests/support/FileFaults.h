@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/resource.h>
 
 namespace halvane::testing {
 
@@ -15,5 +16,19 @@ void cutShort(const QString& path);
 // one page, as a failing disk sector would. Nothing but a read of that table
 // or a check of the whole file notices.
 void damageTablePage(const QString& databasePath, const QString& table);
+
+// Files of this process cannot grow past a few bytes while it lives, as on a
+// full disk; the write fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = nullptr;
+};
 
 } // namespace halvane::testing

@@ -105,6 +105,27 @@ struct ScaleComparison {
     QList<CommandFigures> commands; // in the order of BenchResults::commands
 };
 
+// One edit list printed to PDF as the menu command prints it, then the same
+// texts drawn plainly (the floor): one line per report line, cells side by
+// side, no wrapping, by drawText into a PDF writer.
+struct EditListFigures {
+    QString menuEntry;
+    qint64 lines = 0; // detail lines
+    qint64 pages = 0;
+    double seconds = 0;
+    double processorSeconds = 0;
+    qint64 peakBytes = 0; // the process's high-water mark after the list, before the floor
+    double floorSeconds = 0;
+    double floorProcessorSeconds = 0;
+    double firstPageSeconds = 0;    // the preview's, from the menu command
+    double longestStallSeconds = 0; // of the preview's events while it counts the pages
+    // By processor time, which the load of a shared machine moves less than wall time.
+    double timesFloor() const
+    {
+        return floorProcessorSeconds > 0 ? processorSeconds / floorProcessorSeconds : 0;
+    }
+};
+
 struct BenchResults {
     int cores = 0;
     WorkspaceFigures workspace;
@@ -115,6 +136,7 @@ struct BenchResults {
     CommitFigures commits;
     StatusLineFigures statusLine;
     std::optional<ScaleComparison> scale; // with --scale
+    QList<EditListFigures> editLists;
 };
 
 } // namespace halvane::bench

@@ -159,6 +159,35 @@ void writeStatusLine(QTextStream& out, const StatusLineFigures& s)
         << ")\n";
 }
 
+void writeEditLists(QTextStream& out, const QList<EditListFigures>& lists)
+{
+    out << qSetFieldWidth(16) << Qt::left << "Edit list" << qSetFieldWidth(10) << Qt::right
+        << "Lines"
+        << "Pages"
+        << "Wall s"
+        << "CPU s"
+        << "Peak MB"
+        << "Floor s"
+        << "Floor CPU"
+        << "x floor"
+        << "Page 1 s"
+        << "Stall s" << qSetFieldWidth(0) << "\n";
+    for (const EditListFigures& list : lists) {
+        out << qSetFieldWidth(16) << Qt::left << list.menuEntry << qSetFieldWidth(10) << Qt::right
+            << grouped(list.lines) << grouped(list.pages) << fixed(list.seconds, 2)
+            << fixed(list.processorSeconds, 2) << grouped(list.peakBytes / 1e6)
+            << fixed(list.floorSeconds, 2) << fixed(list.floorProcessorSeconds, 2)
+            << ratio(list.timesFloor()) << fixed(list.firstPageSeconds, 2)
+            << fixed(list.longestStallSeconds, 2) << qSetFieldWidth(0) << "\n";
+    }
+    out << "Each list printed to PDF by its menu command in a process of its own; Peak: the\n"
+           "process's high-water mark. Floor: the same list read again and its texts drawn\n"
+           "one line per report line, unwrapped, into a PDF writer, in the same process.\n"
+           "x floor: the list's processor time over the floor's. Page 1: the list opened in the\n"
+           "preview until its first page is drawn; Stall: the longest the preview then leaves\n"
+           "its events waiting while it counts the pages.\n";
+}
+
 } // namespace
 
 QString benchReport(const BenchResults& results)
@@ -175,6 +204,8 @@ QString benchReport(const BenchResults& results)
     writeMatchMemory(out, results.matchMemory);
     writeCommits(out, results.commits);
     writeStatusLine(out, results.statusLine);
+    out << "\n";
+    writeEditLists(out, results.editLists);
     return text;
 }
 
@@ -215,8 +246,24 @@ QJsonObject benchJson(const BenchResults& results)
     const MatchMemoryFigures& r = results.matchMemory;
     const CommitFigures& c = results.commits;
     const StatusLineFigures& s = results.statusLine;
+    QJsonArray editLists;
+    for (const EditListFigures& e : results.editLists) {
+        editLists.append(QJsonObject{{"menuEntry", e.menuEntry},
+                                     {"lines", e.lines},
+                                     {"pages", e.pages},
+                                     {"seconds", e.seconds},
+                                     {"peakBytes", e.peakBytes},
+                                     {"processorSeconds", e.processorSeconds},
+                                     {"floorSeconds", e.floorSeconds},
+                                     {"floorProcessorSeconds", e.floorProcessorSeconds},
+                                     {"timesFloor", e.timesFloor()},
+                                     {"firstPageSeconds", e.firstPageSeconds},
+                                     {"longestStallSeconds", e.longestStallSeconds}});
+    }
+
     QJsonObject json{
         {"cores", results.cores},
+        {"editLists", editLists},
         {"workspace", workspace},
         {"commands", commands},
         {"integrityCheck", QJsonObject{{"fileBytes", i.fileBytes},

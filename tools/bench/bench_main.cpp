@@ -5,6 +5,7 @@
 #include "bench/BenchReport.h"
 #include "bench/BenchWorkspace.h"
 #include "bench/CommitReference.h"
+#include "bench/EditListBench.h"
 #include "bench/MatchMemoryBench.h"
 #include "bench/MatchingReference.h"
 #include "bench/QuietOperator.h"
@@ -107,6 +108,9 @@ BenchResults runBench(const BenchOptions& options)
 
     note(QStringLiteral("Import Data with the status line painted ..."));
     results.statusLine = importWithStatusLine(bench);
+
+    note(QStringLiteral("Edit lists, each in a process of its own ..."));
+    results.editLists = benchEditLists(QCoreApplication::applicationFilePath(), options.dir);
     return results;
 }
 
@@ -119,6 +123,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvane-bench"));
+
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments[1] == editListChildArgument) {
+        try {
+            return runEditListChild(arguments[2], arguments[3]);
+        } catch (const Failure& failure) {
+            note(QStringLiteral("halvane-bench: %1").arg(failure.description()));
+            return 1;
+        }
+    }
 
     std::optional<BenchOptions> options;
     try {

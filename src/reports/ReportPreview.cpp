@@ -1,0 +1,146 @@
+#include "reports/ReportPreview.h"
+
+#include "reports/PreparedReport.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+namespace {
+
+constexpr int linesPerStep = 2000; // measured between two looks at the window's events
+constexpr int linesBeforeFirstLook = 64; // about a page: the first page waits for no more
+constexpr int pageWidthOnScreen = 820;
+
+const QPagedPaintDevice& setUp(QPrinter& printer, const PreparedReport& report)
+{
+    printer.setPageLayout(reportPageLayout());
+    printer.setDocName(report.definition.title);
+    return printer;
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
+    : QDialog(parent), m_report(report), m_printer(QPrinter::HighResolution),
+      m_pages(report, setUp(m_printer, report)), m_pageLayout(m_printer.pageLayout()),
+      m_dpi(m_printer.logicalDpiY()), m_page(new QLabel), m_pageNumber(new QLabel),
+      m_previous(new QPushButton(tr("Previous"))), m_next(new QPushButton(tr("Next")))
+{
+    setWindowTitle(report.definition.title);
+    m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    auto* printButton = new QPushButton(tr("Print..."));
+    auto* saveButton = new QPushButton(tr("Save PDF..."));
+    auto* closeButton = new QPushButton(tr("Close"));
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(m_previous);
+    controls->addWidget(m_pageNumber);
+    controls->addWidget(m_next);
+    controls->addStretch();
+    controls->addWidget(printButton);
+    controls->addWidget(saveButton);
+    controls->addWidget(closeButton);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(m_page);
+    scroll->setAlignment(Qt::AlignHCenter);
+    scroll->setBackgroundRole(QPalette::Dark);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(scroll);
+    resize(pageWidthOnScreen + 60, 900);
+
+    connect(m_previous, &QPushButton::clicked, this,
+            [this] { guarded([this] { showPage(m_shown - 1); }); });
+    connect(m_next, &QPushButton::clicked, this,
+            [this] { guarded([this] { showPage(m_shown + 1); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { savePdf(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_pagination, &QTimer::timeout, this, [this] { guarded([this] { paginateSome(); }); });
+
+    while (m_pages.body().pageCount() == 0)
+        m_pages.body().paginate(linesBeforeFirstLook);
+    showPage(0);
+    if (!m_pages.body().paginated())
+        m_pagination.start(0);
+}
+
+void ReportPreview::paginateSome()
+{
+    if (!m_pages.body().paginate(linesPerStep))
+        return showControls();
+    m_pagination.stop();
+    // The foot of the page shown now gives the page count.
+    showPage(m_shown);
+}
+
+void ReportPreview::showPage(int page)
+{
+    page = qBound(0, page, m_pages.body().pageCount() - 1);
+    const QRect paper = m_pageLayout.fullRectPixels(m_dpi);
+    const qreal zoom = qreal(pageWidthOnScreen) / paper.width();
+    QImage image((QSizeF(paper.size()) * zoom).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // Fonts are sized for the printer, then the page is scaled to the screen.
+    const int dotsPerMeter = qRound(m_dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(zoom, zoom);
+        painter.translate(m_pageLayout.paintRectPixels(m_dpi).topLeft());
+        m_pages.draw(painter, page);
+    }
+    m_page->setPixmap(QPixmap::fromImage(image));
+    m_page->resize(image.size());
+    m_shown = page;
+    showControls();
+}
+
+void ReportPreview::showControls()
+{
+    const int known = m_pages.body().pageCount();
+    m_pageNumber->setText(m_pages.body().paginated()
+                              ? tr("Page %1 of %2").arg(m_shown + 1).arg(known)
+                              : tr("Page %1 of %2 so far...").arg(m_shown + 1).arg(known));
+    m_previous->setEnabled(m_shown > 0);
+    m_next->setEnabled(m_shown + 1 < known);
+}
+
+void ReportPreview::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ReportError& error) {
+        m_pagination.stop();
+        m_failure = error;
+        reject();
+    }
+}
+
+void ReportPreview::print()
+{
+    QPrintDialog dialog(&m_printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        renderReport(m_report, m_printer);
+}
+
+void ReportPreview::savePdf()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save PDF"), QString(), tr("PDF files (*.pdf)"));
+    if (!path.isEmpty())
+        writeReportPdf(m_report, path);
+}
+
+} // namespace halvane

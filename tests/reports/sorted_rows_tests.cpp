@@ -1,0 +1,122 @@
+#include "FileFaults.h"
+#include "LocaleScope.h"
+#include "ScratchFolder.h"
+#include "core/ListOrder.h"
+#include "reports/ReportError.h"
+#include "reports/SortedRows.h"
+
+#include <QDate>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+// Rows by their first value in list order; the second numbers them as they were taken.
+bool byFirstValue(const QVariantList& a, const QVariantList& b)
+{
+    static const ListOrder order;
+    return order.compare(a.first(), b.first()) < 0;
+}
+
+// 600 rows whose keys repeat, with values of every kind a database gives
+// back, so that equal keys, the order between kinds and the values that come
+// back from a scratch file all show.
+QList<QVariantList> mixedRows()
+{
+    const QVariantList keys{QStringLiteral("Éclair"),
+                            QStringLiteral("acme"),
+                            QVariant(QMetaType::fromType<QString>()),
+                            QStringLiteral("Acme"),
+                            qlonglong(12),
+                            2.5,
+                            QStringLiteral("zinc works"),
+                            QString()};
+    QList<QVariantList> rows;
+    for (int i = 0; i < 600; ++i)
+        rows << QVariantList{keys.at((i * 7) % keys.size()), i, QStringLiteral("line %1").arg(i),
+                             QDate(2026, 3, 1 + i % 28)};
+    return rows;
+}
+
+// A value as it must come back: its kind, whether it is null, and its text.
+QString described(const QVariant& value)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromLatin1(value.metaType().name()), value.isNull() ? "null" : "set",
+             value.toString());
+}
+
+// Rows one to a line, for a failure that shows where they part.
+std::string described(const QList<QVariantList>& rows)
+{
+    QStringList texts;
+    for (const QVariantList& row : rows) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values << described(value);
+        texts << values.join(QLatin1String(" | "));
+    }
+    return texts.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+TEST(SortedRows, GivesRowsBackInOrderEqualRowsAsTakenInMemoryOrThroughScratchFiles)
+{
+    const LocaleScope locale(usEnglish());
+    QList<QVariantList> expected = mixedRows();
+    std::stable_sort(expected.begin(), expected.end(), byFirstValue);
+    struct Case {
+        const char* name;
+        qint64 budget;
+        bool scratchFiles;
+    };
+    const Case cases[] = {
+        {"in memory", SortedRows::defaultBudget, false},
+        {"batches of a few rows", 2000, true},
+        {"a batch for every row", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder scratch;
+        QList<QVariantList> sorted;
+        {
+            SortedRows rows(byFirstValue, c.budget);
+            for (const QVariantList& row : mixedRows())
+                rows.add(row);
+            EXPECT_EQ(!scratch.files().isEmpty(), c.scratchFiles);
+            for (QVariantList row; rows.next(row);)
+                sorted << row;
+            EXPECT_FALSE(rows.next(sorted.emplaceBack()));
+            sorted.removeLast();
+        }
+        EXPECT_EQ(described(sorted), described(expected));
+        EXPECT_TRUE(scratch.files().isEmpty()) << scratch.files().join(' ').toStdString();
+    }
+}
+
+TEST(SortedRows, NoRowsGiveNothingBack)
+{
+    SortedRows rows(byFirstValue, 1);
+    QVariantList row;
+    EXPECT_FALSE(rows.next(row));
+}
+
+TEST(SortedRows, ATemporaryFolderThatCannotTakeTheRowsFailsWithItsNumber)
+{
+    const ScratchFolder scratch;
+    SortedRows rows(byFirstValue, 20000);
+    try {
+        const FileSizeLimit nearlyFull(4096);
+        for (const QVariantList& row : mixedRows())
+            rows.add(row);
+        FAIL() << "the rows were written";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.number(), ReportErrorNumber::ScratchFailed);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("Free some space")))
+            << error.description().toStdString();
+    }
+}
