@@ -31,8 +31,9 @@ QVariant stillAsWritten(Database& kelvora, const QString& table, const QStringLi
     for (const QString& column : columns)
         tests << column + QStringLiteral(" is ?");
     values << key;
-    QSqlQuery query = kelvora.query(QStringLiteral("select %1 from %2 where rowid = ?")
-                                        .arg(tests.join(QStringLiteral(" and ")), table),
+    QSqlQuery query = kelvora.query(QStringLiteral("select %1 from %2 where %3 = ?")
+                                        .arg(tests.join(QStringLiteral(" and ")), table,
+                                             kelvora.rowKeyColumn(table)),
                                     values);
     return query.next() ? QVariant(query.value(0).toBool()) : QVariant();
 }

@@ -11,6 +11,9 @@
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "qbxml/DefaultProcessor.h"
+#include "reports/EditLists.h"
+#include "reports/ReportPrinter.h"
+#include "AccessSql.h"
 #include "ScriptedOperator.h"
 #include "validate/ValidateItems.h"
 #include "workspace/SampleCompany.h"
@@ -220,4 +223,54 @@ TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvo
     op.answerYes();
     undoLastExport(*ctx);
     EXPECT_EQ(kelvoraContents(), before);
+}
+
+// Every statement the routine prepares: start-up, both imports, validation,
+// the edit lists, both exports and undo.
+class RoutineStatementsTest : public DemoRoutineTest {
+protected:
+    void SetUp() override
+    {
+        Database::recordStatements([this](const QString& sql, bool engineSpecific) {
+            (engineSpecific ? sqliteOnly : shared) << sql;
+        });
+        DemoRoutineTest::SetUp();
+    }
+    void TearDown() override
+    {
+        Database::recordStatements({});
+        DemoRoutineTest::TearDown();
+    }
+
+    QStringList shared;
+    QStringList sqliteOnly;
+};
+
+TEST_F(RoutineStatementsTest, EveryStatementOutsideTheSQLiteOnlyPathsIsOneAccessTakes)
+{
+    importAndValidate();
+    ReportPrinter printer(nullptr);
+    printer.setPdfOutput(dir.filePath("list.pdf"));
+    for (const EditList& list : editLists())
+        printEditList(printer, op, list);
+    printList(printer, op, exportHistoryReport, {});
+    op.answerYes();
+    op.answerNo(); // keep the staged lines
+    exportItems(*ctx);
+    op.answerYes();
+    undoLastExport(*ctx);
+    retrieveCustomers(*ctx);
+    op.answerYes();
+    op.answerStartingNumber(QStringLiteral("1000"));
+    exportCustomers(*ctx);
+    EXPECT_FALSE(op.answersLeft());
+    for (const Box& box : op.boxes())
+        EXPECT_NE(box.title, QStringLiteral("Error")) << box.text.toStdString();
+
+    shared.removeDuplicates();
+    ASSERT_GT(shared.size(), 20);
+    for (const QString& sql : shared)
+        EXPECT_EQ(accessSqlProblems(sql), QStringList()) << sql.toStdString();
+    // The SQLite-only paths ran here, on SQLite files; Database refuses them on Access.
+    EXPECT_FALSE(sqliteOnly.isEmpty());
 }
