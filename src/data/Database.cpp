@@ -103,7 +103,7 @@ Database::Database(const QString& filePath)
         if (!sqliteOdbcDriver().isEmpty()) {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
             // The SQLite driver takes the path unbraced; tests' paths hold no ';'.
-            db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000")
+            db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000;BigInt=1")
                                    .arg(sqliteOdbcDriver(), m_filePath));
             break;
         }
