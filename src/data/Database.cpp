@@ -228,8 +228,17 @@ QVariant Database::insertedRowKey()
 
 QString Database::rowKeyColumn(const QString& table)
 {
-    if (m_engine == Engine::SQLite)
-        return QStringLiteral("rowid");
+    if (m_engine == Engine::SQLite) {
+        // A column declared INTEGER PRIMARY KEY, alone, is the rowid by its own name.
+        QSqlQuery key = sqliteQuery(
+            QStringLiteral("select name from pragma_table_info(?) where pk = 1 and upper(type) = "
+                           "'INTEGER' and (select count(*) from pragma_table_info(?) where pk > 0) "
+                           "= 1"),
+            {table, table});
+        return key.next() ? connection().driver()->escapeIdentifier(key.value(0).toString(),
+                                                                    QSqlDriver::FieldName)
+                          : QStringLiteral("rowid");
+    }
     const std::optional<QSqlRecord> columns = columnsOf(table);
     for (int i = 0; columns && i < columns->count(); ++i) {
         if (columns->field(i).isAutoValue())

@@ -72,7 +72,8 @@ public:
     // added; null where the table has no key the engine numbers.
     QVariant insertedRowKey();
     // The column that holds those keys, as written into statements: SQLite's
-    // rowid; an Access table's AutoNumber column, empty where it has none.
+    // rowid, by the name of the column that stands for it where the table has
+    // one; an Access table's AutoNumber column, empty where it has none.
     QString rowKeyColumn(const QString& table);
 
     // The columns of a table or view, or nothing when the file has none of

@@ -72,6 +72,7 @@ protected:
         workspace::WorkspaceOptions options;
         options.today = today;
         workspace::createWorkspace(dir.path(), options);
+        beforeStartUp();
         previousDir = QDir::currentPath();
         QDir::setCurrent(dir.path()); // the program runs in its workspace
         staging = std::make_unique<StagingStore>(session.DBFILE);
@@ -79,6 +80,8 @@ protected:
         ctx = std::make_unique<CommandContext>(
             CommandContext{session, op, *staging, defaultRequestProcessorFactory(dir.path())});
     }
+    // Between making the workspace and Halvane's start on it.
+    virtual void beforeStartUp() {}
     void TearDown() override
     {
         ctx.reset();
@@ -229,12 +232,11 @@ TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvo
 // the edit lists, both exports and undo.
 class RoutineStatementsTest : public DemoRoutineTest {
 protected:
-    void SetUp() override
+    void beforeStartUp() override
     {
         Database::recordStatements([this](const QString& sql, bool engineSpecific) {
             (engineSpecific ? sqliteOnly : shared) << sql;
         });
-        DemoRoutineTest::SetUp();
     }
     void TearDown() override
     {
@@ -269,8 +271,10 @@ TEST_F(RoutineStatementsTest, EveryStatementOutsideTheSQLiteOnlyPathsIsOneAccess
 
     shared.removeDuplicates();
     ASSERT_GT(shared.size(), 20);
-    for (const QString& sql : shared)
-        EXPECT_EQ(accessSqlProblems(sql), QStringList()) << sql.toStdString();
+    for (const QString& sql : shared) {
+        const QStringList problems = accessSqlProblems(sql);
+        EXPECT_TRUE(problems.isEmpty()) << sql.toStdString() << "\n  " << problems.join("\n  ").toStdString();
+    }
     // The SQLite-only paths ran here, on SQLite files; Database refuses them on Access.
     EXPECT_FALSE(sqliteOnly.isEmpty());
 }
