@@ -113,8 +113,20 @@ QString withoutVendorTags(QString text)
     return text;
 }
 
+// SQLite's own texts for the file's faults, which the SQLite ODBC driver
+// passes on without the code where a commit fails.
+const QList<std::pair<QString, int>> sqliteFaultTexts{
+    {QStringLiteral("database is locked"), sqliteBusy},
+    {QStringLiteral("database table is locked"), sqliteLocked},
+    {QStringLiteral("attempt to write a readonly database"), sqliteReadOnly},
+    {QStringLiteral("disk I/O error"), sqliteIoError},
+    {QStringLiteral("database disk image is malformed"), sqliteCorrupt},
+    {QStringLiteral("database or disk is full"), sqliteFull},
+    {QStringLiteral("file is not a database"), sqliteNotADatabase},
+};
+
 // SQLite's result code: Qt's SQLite driver gives it as the native code;
-// through ODBC it is the number at the end of the text.
+// through ODBC it is the number at the end of the text, or only its text.
 std::optional<int> sqliteCode(const QSqlError& error)
 {
     bool numeric = false;
@@ -125,6 +137,10 @@ std::optional<int> sqliteCode(const QSqlError& error)
         sqliteCodeAtEnd().match(error.databaseText().trimmed().remove(sqlStatesAtEnd()));
     if (match.hasMatch())
         return match.captured(1).toInt();
+    for (const auto& [text, code] : sqliteFaultTexts) {
+        if (engineText(error) == text)
+            return code;
+    }
     return std::nullopt;
 }
 
