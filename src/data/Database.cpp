@@ -60,7 +60,8 @@ QVariant boundValue(const QVariant& value, Engine engine)
     if (engine != Engine::Access || value.typeId() != QMetaType::LongLong)
         return value;
     const qint64 number = value.toLongLong();
-    if (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max())
+    if (number >= std::numeric_limits<qint32>::min() &&
+        number <= std::numeric_limits<qint32>::max())
         return QVariant(qint32(number));
     return QVariant(double(number));
 }
@@ -218,8 +219,9 @@ void Database::execute(const EngineStatement& statement)
 
 QVariant Database::insertedRowKey()
 {
-    QSqlQuery key = m_engine == Engine::Access ? query(QStringLiteral("select @@IDENTITY"))
-                                               : engineQuery(QStringLiteral("select last_insert_rowid()"));
+    QSqlQuery key = m_engine == Engine::Access
+                        ? query(QStringLiteral("select @@IDENTITY"))
+                        : engineQuery(QStringLiteral("select last_insert_rowid()"));
     // Access answers 0 after an insert into a table without an AutoNumber.
     if (!key.next() || key.value(0).isNull() || key.value(0).toLongLong() == 0)
         return {};

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-
 namespace halvane {
 
 // The engine a database file belongs to. The SQL the program shares goes to

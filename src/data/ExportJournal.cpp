@@ -175,10 +175,10 @@ std::optional<JournalEntry> ExportJournal::lastExported()
 
 QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 {
-    QSqlQuery query = m_staging.query(QStringLiteral(
-        "select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
-        "inner join Export_Journal j on j.id = t.Export_Id "
-        "where j.State = 'exported' and t.TxnLineID <> '' order by j.id"));
+    QSqlQuery query = m_staging.query(
+        QStringLiteral("select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
+                       "inner join Export_Journal j on j.id = t.Export_Id "
+                       "where j.State = 'exported' and t.TxnLineID <> '' order by j.id"));
     QHash<QString, QList<QDateTime>> lines;
     while (query.next())
         lines[query.value(0).toString()]

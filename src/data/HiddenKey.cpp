@@ -78,9 +78,10 @@ QStringList keyedDefinitions(const QList<Column>& columns)
 // The table's name as the file spells it.
 QString storedName(Database& database, const QString& table)
 {
-    QSqlQuery query = database.sqliteQuery(QStringLiteral("select name from sqlite_master where type = "
-                                                    "'table' and name = ? collate nocase"),
-                                     {table});
+    QSqlQuery query =
+        database.sqliteQuery(QStringLiteral("select name from sqlite_master where type = "
+                                            "'table' and name = ? collate nocase"),
+                             {table});
     return query.next() ? query.value(0).toString() : table;
 }
 

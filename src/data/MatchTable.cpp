@@ -28,8 +28,11 @@ struct MatchRow {
 };
 
 const RowColumns<MatchRow> matchColumns{
-    {"id", &MatchRow::id},          {"kind", &MatchRow::kind},          {"mode", &MatchRow::mode},
-    {"qb_text", &MatchRow::qbText}, {"kelvora_number", &MatchRow::kelvoraNumber},
+    {"id", &MatchRow::id},
+    {"kind", &MatchRow::kind},
+    {"mode", &MatchRow::mode},
+    {"qb_text", &MatchRow::qbText},
+    {"kelvora_number", &MatchRow::kelvoraNumber},
     {"made_at", &MatchRow::madeAt},
 };
 

@@ -41,10 +41,10 @@ QVariant stillAsWritten(Database& kelvora, const QString& table, const QStringLi
         bound << values[i] << values[i];
     }
     bound << key;
-    QSqlQuery query = kelvora.query(QStringLiteral("select %1 from %2 where %3 = ?")
-                                        .arg(tests.join(QStringLiteral(" and ")), table,
-                                             kelvora.rowKeyColumn(table)),
-                                    bound);
+    QSqlQuery query = kelvora.query(
+        QStringLiteral("select %1 from %2 where %3 = ?")
+            .arg(tests.join(QStringLiteral(" and ")), table, kelvora.rowKeyColumn(table)),
+        bound);
     return query.next() ? QVariant(query.value(0).toBool()) : QVariant();
 }
 
@@ -79,8 +79,9 @@ QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
 
 QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
 {
-    QSqlQuery query = kelvora.prepare(QStringLiteral(
-        "select inventory_onhand, %1 from inventory where item_number = ?").arg(holds(QStringLiteral("inventory_onhand"))));
+    QSqlQuery query = kelvora.prepare(
+        QStringLiteral("select inventory_onhand, %1 from inventory where item_number = ?")
+            .arg(holds(QStringLiteral("inventory_onhand"))));
     QList<RowCheck> checks;
     for (const JournalOnHand& row : entry.onHand) {
         Database::run(query, {row.after, row.after, row.itemNumber});

@@ -77,8 +77,8 @@ bool everyRowKeyed(const JournalEntry& entry)
 void takeBack(Database& kelvora, const JournalEntry& entry)
 {
     const auto removal = [&](const QString& table) {
-        return kelvora.prepare(QStringLiteral("delete from %1 where %2 = ?")
-                                   .arg(table, kelvora.rowKeyColumn(table)));
+        return kelvora.prepare(
+            QStringLiteral("delete from %1 where %2 = ?").arg(table, kelvora.rowKeyColumn(table)));
     };
     QSqlQuery removeTracking = removal(QStringLiteral("item_tracking"));
     for (const JournalTrackingRow& row : entry.tracking)

@@ -51,11 +51,15 @@ TEST(AccessSqlCheck, SchemaChangesHaveAnAccessFormAccessTakes)
     for (const SchemaObject& object : journalObjects())
         statements << object.creation;
     for (const EngineStatement& statement : statements) {
-        EXPECT_EQ(accessSqlProblems(statement.access).join("; "), QString()) << statement.access.toStdString();
+        EXPECT_EQ(accessSqlProblems(statement.access).join("; "), QString())
+            << statement.access.toStdString();
         // The SQLite form keys the table by SQLite's rowid, which Access lacks.
-        EXPECT_FALSE(accessSqlProblems(statement.sqlite).isEmpty()) << statement.sqlite.toStdString();
+        EXPECT_FALSE(accessSqlProblems(statement.sqlite).isEmpty())
+            << statement.sqlite.toStdString();
     }
-    EXPECT_EQ(accessSqlProblems(accessHiddenKeyStatement(QStringLiteral("QB_Customers"))).join("; "), QString());
+    EXPECT_EQ(
+        accessSqlProblems(accessHiddenKeyStatement(QStringLiteral("QB_Customers"))).join("; "),
+        QString());
     EXPECT_EQ(accessHiddenKeyStatement(QStringLiteral("QB_Customers")),
               QStringLiteral("alter table [QB_Customers] add column id COUNTER constraint "
                              "[halvane_key_QB_Customers] unique"));

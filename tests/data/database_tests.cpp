@@ -1,8 +1,8 @@
+#include "FileFaults.h"
+#include "HeldLock.h"
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/EngineFault.h"
-#include "FileFaults.h"
-#include "HeldLock.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
@@ -317,7 +317,8 @@ TEST(AccessFaults, AreToldApartByWhatItsOdbcDriverSaysWithoutTheDriversNames)
         const QSqlError error(QStringLiteral("QODBC: Unable to execute statement"),
                               QStringLiteral("[Microsoft][ODBC Microsoft Access Driver] ") + text,
                               QSqlError::StatementError, QStringLiteral("-1305"));
-        const DatabaseError failure = engineFailure(error, Engine::Access, QStringLiteral("torvex.mdb"));
+        const DatabaseError failure =
+            engineFailure(error, Engine::Access, QStringLiteral("torvex.mdb"));
         EXPECT_EQ(failure.fault(), c.fault) << c.text;
         EXPECT_FALSE(failure.description().contains(QLatin1String("[Microsoft]"))) << c.text;
         if (c.fault == DatabaseFault::Other)

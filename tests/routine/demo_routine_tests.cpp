@@ -1,5 +1,7 @@
 // The operator's whole routine on a generated demo workspace, headless: the
 // sample was built to match some records and miss others on purpose.
+#include "AccessSql.h"
+#include "ScriptedOperator.h"
 #include "core/CommandContext.h"
 #include "core/Dates.h"
 #include "core/Text.h"
@@ -13,8 +15,6 @@
 #include "qbxml/DefaultProcessor.h"
 #include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
-#include "AccessSql.h"
-#include "ScriptedOperator.h"
 #include "validate/ValidateItems.h"
 #include "workspace/SampleCompany.h"
 #include "workspace/Workspace.h"
@@ -273,7 +273,8 @@ TEST_F(RoutineStatementsTest, EveryStatementOutsideTheSQLiteOnlyPathsIsOneAccess
     ASSERT_GT(shared.size(), 20);
     for (const QString& sql : shared) {
         const QStringList problems = accessSqlProblems(sql);
-        EXPECT_TRUE(problems.isEmpty()) << sql.toStdString() << "\n  " << problems.join("\n  ").toStdString();
+        EXPECT_TRUE(problems.isEmpty())
+            << sql.toStdString() << "\n  " << problems.join("\n  ").toStdString();
     }
     // The SQLite-only paths ran here, on SQLite files; Database refuses them on Access.
     EXPECT_FALSE(sqliteOnly.isEmpty());

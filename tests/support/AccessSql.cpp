@@ -28,24 +28,26 @@ const Forbidden forbidden[] = {
     {R"(\b(limit|offset)\b)", "LIMIT or OFFSET"},
     {R"(\bif\s+(not\s+)?exists\b)", "IF [NOT] EXISTS"},
     {R"(\|\|)", "'||' to join texts (Access joins with '&')"},
-    {R"(\bpragma\w*|\bsqlite_\w+|\browid\b|\blast_insert_rowid\b)", "a SQLite-only statement or name"},
-    {R"(\b(printf|ifnull|coalesce|glob|collate|substr|instr)\b)", "a SQLite-only function or clause"},
+    {R"(\bpragma\w*|\bsqlite_\w+|\browid\b|\blast_insert_rowid\b)",
+     "a SQLite-only statement or name"},
+    {R"(\b(printf|ifnull|coalesce|glob|collate|substr|instr)\b)",
+     "a SQLite-only function or clause"},
     {R"(\bbegin\b|\bimmediate\b)", "SQLite's BEGIN (Access begins through ODBC)"},
     {R"((?<!\binner|\bleft|\bright|\bouter)\s+join\b)", "a join without INNER, LEFT or RIGHT"},
     {R"(\bis\s+(?!null\b|not\s+null\b))", "IS with a value (Access compares only IS NULL)"},
 };
 
 const QStringList accessTypes{
-    QStringLiteral("COUNTER"),   QStringLiteral("AUTOINCREMENT"), QStringLiteral("INTEGER"),
-    QStringLiteral("LONG"),      QStringLiteral("INT"),           QStringLiteral("SMALLINT"),
-    QStringLiteral("SHORT"),     QStringLiteral("BYTE"),          QStringLiteral("DOUBLE"),
-    QStringLiteral("FLOAT"),     QStringLiteral("REAL"),          QStringLiteral("SINGLE"),
-    QStringLiteral("CURRENCY"),  QStringLiteral("MONEY"),         QStringLiteral("DECIMAL"),
-    QStringLiteral("NUMERIC"),   QStringLiteral("TEXT"),          QStringLiteral("VARCHAR"),
-    QStringLiteral("CHAR"),      QStringLiteral("MEMO"),          QStringLiteral("LONGTEXT"),
-    QStringLiteral("DATETIME"),  QStringLiteral("DATE"),          QStringLiteral("TIME"),
-    QStringLiteral("BIT"),       QStringLiteral("YESNO"),         QStringLiteral("LOGICAL"),
-    QStringLiteral("BINARY"),    QStringLiteral("LONGBINARY"),    QStringLiteral("GUID"),
+    QStringLiteral("COUNTER"),  QStringLiteral("AUTOINCREMENT"), QStringLiteral("INTEGER"),
+    QStringLiteral("LONG"),     QStringLiteral("INT"),           QStringLiteral("SMALLINT"),
+    QStringLiteral("SHORT"),    QStringLiteral("BYTE"),          QStringLiteral("DOUBLE"),
+    QStringLiteral("FLOAT"),    QStringLiteral("REAL"),          QStringLiteral("SINGLE"),
+    QStringLiteral("CURRENCY"), QStringLiteral("MONEY"),         QStringLiteral("DECIMAL"),
+    QStringLiteral("NUMERIC"),  QStringLiteral("TEXT"),          QStringLiteral("VARCHAR"),
+    QStringLiteral("CHAR"),     QStringLiteral("MEMO"),          QStringLiteral("LONGTEXT"),
+    QStringLiteral("DATETIME"), QStringLiteral("DATE"),          QStringLiteral("TIME"),
+    QStringLiteral("BIT"),      QStringLiteral("YESNO"),         QStringLiteral("LOGICAL"),
+    QStringLiteral("BINARY"),   QStringLiteral("LONGBINARY"),    QStringLiteral("GUID"),
 };
 
 // The column definitions of a create table or an added column: "name TYPE ...".
