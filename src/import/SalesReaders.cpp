@@ -89,8 +89,8 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues
     }
 }
 
-bool readSalesResponse(CommandContext& ctx, const QString& response, const SalesElements& elements,
-                       LineValues& line)
+bool readSalesResponse(CommandContext& ctx, const QString& response,
+                       const SalesElements& elements, LineValues& line)
 {
     return readResponse(
         ctx, response, elements.response, elements.record, ctx.session.lineCount,

@@ -12,9 +12,7 @@ class Operator;
 class UnclosedExchange : public Failure {
 public:
     UnclosedExchange(const Failure& cause, QString response)
-        : Failure(cause.description()), m_response(std::move(response))
-    {
-    }
+        : Failure(cause.description()), m_response(std::move(response)) {}
     const QString& response() const { return m_response; }
 
 private:
