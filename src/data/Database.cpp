@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <limits>
 
 namespace halvane {
 
@@ -32,15 +34,42 @@ FileKind fileKind(const QString& path)
     return FileKind::Other;
 }
 
-// The file a connection opened, kept on its driver so that a failure of a
-// prepared statement, which knows only its driver, can name it.
+// The file a connection opened and its engine, kept on its driver so that a
+// prepared statement, which knows only its driver, can name the file and bind
+// values as the engine takes them.
 const char* const filePathProperty = "halvaneFilePath";
+const char* const accessProperty = "halvaneAccess";
+
+Engine engineOf(const QSqlDriver* driver)
+{
+    return driver->property(accessProperty).toBool() ? Engine::Access : Engine::SQLite;
+}
 
 DatabaseError statementFailure(const QSqlQuery& statement)
 {
     const QSqlDriver* driver = statement.driver();
-    return engineFailure(statement.lastError(), driver->dbmsType(),
+    return engineFailure(statement.lastError(), engineOf(driver),
                          driver->property(filePathProperty).toString());
+}
+
+// Access's whole numbers are 32 bits, and its ODBC driver refuses a 64-bit
+// parameter outright; a larger value goes as a double, which Access converts
+// or refuses for the column it is meant for.
+QVariant boundValue(const QVariant& value, Engine engine)
+{
+    if (engine != Engine::Access || value.typeId() != QMetaType::LongLong)
+        return value;
+    const qint64 number = value.toLongLong();
+    if (number >= std::numeric_limits<qint32>::min() &&
+        number <= std::numeric_limits<qint32>::max())
+        return QVariant(qint32(number));
+    return QVariant(double(number));
+}
+
+Database::StatementRecorder& statementRecorder()
+{
+    static Database::StatementRecorder recorder;
+    return recorder;
 }
 
 QString& sqliteOdbcDriver()
@@ -69,12 +98,13 @@ Database::Database(const QString& filePath)
 
     QSqlDatabase db;
     const FileKind kind = fileKind(m_filePath);
+    m_engine = kind == FileKind::Access ? Engine::Access : Engine::SQLite;
     switch (kind) {
     case FileKind::SQLite:
         if (!sqliteOdbcDriver().isEmpty()) {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
             // The SQLite driver takes the path unbraced; tests' paths hold no ';'.
-            db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000")
+            db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000;BigInt=1")
                                    .arg(sqliteOdbcDriver(), m_filePath));
             break;
         }
@@ -107,11 +137,17 @@ Database::Database(const QString& filePath)
             QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, reason));
     }
     db.driver()->setProperty(filePathProperty, m_filePath);
+    db.driver()->setProperty(accessProperty, m_engine == Engine::Access);
 }
 
 void Database::openSqliteThroughOdbc(const QString& odbcDriver)
 {
     sqliteOdbcDriver() = odbcDriver;
+}
+
+void Database::recordStatements(StatementRecorder recorder)
+{
+    statementRecorder() = std::move(recorder);
 }
 
 Database::~Database()
@@ -129,8 +165,10 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery Database::prepare(const QString& sql)
+QSqlQuery Database::prepared(const QString& sql, bool engineSpecific)
 {
+    if (statementRecorder())
+        statementRecorder()(sql, engineSpecific);
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -138,12 +176,78 @@ QSqlQuery Database::prepare(const QString& sql)
     return query;
 }
 
+QSqlQuery Database::prepare(const QString& sql)
+{
+    return prepared(sql, false);
+}
+
 void Database::run(QSqlQuery& prepared, const QVariantList& values)
 {
+    const Engine engine = engineOf(prepared.driver());
     for (qsizetype i = 0; i < values.size(); ++i)
-        prepared.bindValue(int(i), values.at(i));
+        prepared.bindValue(int(i), boundValue(values.at(i), engine));
     if (!prepared.exec())
         throw statementFailure(prepared);
+}
+
+QSqlQuery Database::engineQuery(const QString& sql)
+{
+    QSqlQuery query = prepared(sql, true);
+    run(query, {});
+    return query;
+}
+
+QSqlQuery Database::sqliteQuery(const QString& sql, const QVariantList& values)
+{
+    if (m_engine != Engine::SQLite)
+        throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on the "
+                                           "Access file %1, and did not send it: %2. Please report "
+                                           "this to Halvane's developers.")
+                                .arg(QDir::toNativeSeparators(m_filePath), sql));
+    QSqlQuery query = prepared(sql, true);
+    run(query, values);
+    return query;
+}
+
+void Database::execute(const EngineStatement& statement)
+{
+    if (m_engine == Engine::SQLite)
+        sqliteQuery(statement.sqlite);
+    else
+        execute(statement.access);
+}
+
+QVariant Database::insertedRowKey()
+{
+    QSqlQuery key = m_engine == Engine::Access
+                        ? query(QStringLiteral("select @@IDENTITY"))
+                        : engineQuery(QStringLiteral("select last_insert_rowid()"));
+    // Access answers 0 after an insert into a table without an AutoNumber.
+    if (!key.next() || key.value(0).isNull() || key.value(0).toLongLong() == 0)
+        return {};
+    return key.value(0).toLongLong();
+}
+
+QString Database::rowKeyColumn(const QString& table)
+{
+    if (m_engine == Engine::SQLite) {
+        // A column declared INTEGER PRIMARY KEY, alone, is the rowid by its own name.
+        QSqlQuery key = sqliteQuery(
+            QStringLiteral("select name from pragma_table_info(?) where pk = 1 and upper(type) = "
+                           "'INTEGER' and (select count(*) from pragma_table_info(?) where pk > 0) "
+                           "= 1"),
+            {table, table});
+        return key.next() ? connection().driver()->escapeIdentifier(key.value(0).toString(),
+                                                                    QSqlDriver::FieldName)
+                          : QStringLiteral("rowid");
+    }
+    const std::optional<QSqlRecord> columns = columnsOf(table);
+    for (int i = 0; columns && i < columns->count(); ++i) {
+        if (columns->field(i).isAutoValue())
+            return connection().driver()->escapeIdentifier(columns->fieldName(i),
+                                                           QSqlDriver::FieldName);
+    }
+    return {};
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values)
@@ -164,24 +268,30 @@ bool Database::hasRows(const QString& sql, const QVariantList& values)
     return result.next();
 }
 
-void Database::requireColumns(const QString& table, const QStringList& columns)
+std::optional<QSqlRecord> Database::columnsOf(const QString& table)
 {
     // tables() and record() answer "none" when the engine fails, which would
     // call a locked or damaged file's tables missing; a statement says why.
-    const QString shown = QDir::toNativeSeparators(m_filePath);
     const QString escaped = connection().driver()->escapeIdentifier(table, QSqlDriver::TableName);
-    QSqlRecord record;
     try {
-        record = query(QStringLiteral("select * from %1 where 1 = 0").arg(escaped)).record();
+        return query(QStringLiteral("select * from %1 where 1 = 0").arg(escaped)).record();
     } catch (const DatabaseError& error) {
         if (error.fault() != DatabaseFault::MissingTable)
             throw;
+        return std::nullopt;
+    }
+}
+
+void Database::requireColumns(const QString& table, const QStringList& columns)
+{
+    const QString shown = QDir::toNativeSeparators(m_filePath);
+    const std::optional<QSqlRecord> record = columnsOf(table);
+    if (!record)
         throw DatabaseError(
             QStringLiteral("The table %1 is missing from the database %2.").arg(table, shown),
             DatabaseFault::MissingTable);
-    }
     for (const QString& column : columns) {
-        if (record.indexOf(column) < 0)
+        if (record->indexOf(column) < 0)
             throw DatabaseError(QStringLiteral("The column %1 is missing from the table %2 of the "
                                                "database %3.")
                                     .arg(column, table, shown),
@@ -191,9 +301,9 @@ void Database::requireColumns(const QString& table, const QStringList& columns)
 
 void Database::requireIntact()
 {
-    if (connection().driver()->dbmsType() != QSqlDriver::SQLite)
+    if (m_engine != Engine::SQLite)
         return;
-    QSqlQuery check = query(QStringLiteral("PRAGMA quick_check"));
+    QSqlQuery check = sqliteQuery(QStringLiteral("PRAGMA quick_check"));
     QStringList problems;
     while (check.next()) {
         // A heading line names the schema ("*** in database main ***").
@@ -219,31 +329,36 @@ void Database::begin()
     QSqlDatabase db = connection();
     if (!db.transaction())
         throw failure(db.lastError());
+    // Qt's SQLite driver begins with SQLite's own BEGIN; ODBC's transaction
+    // is the driver's, ended by the driver.
+    m_sqliteTransaction = db.driver()->dbmsType() == QSqlDriver::SQLite;
 }
 
 void Database::beginImmediate()
 {
-    // QSqlDatabase's own begin is SQLite's deferred one; its commit and
-    // rollback close this one as well.
-    if (connection().driver()->dbmsType() == QSqlDriver::SQLite)
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
-        begin();
+    // ODBC's transaction begins SQLite's deferred one with the first
+    // statement, so SQLite's own statement takes the lock at once, through
+    // either driver.
+    if (m_engine != Engine::SQLite)
+        return begin();
+    sqliteQuery(QStringLiteral("BEGIN IMMEDIATE"));
+    m_sqliteTransaction = true;
 }
 
 void Database::commit()
 {
     try {
         // SQLite's own COMMIT keeps the engine's error code, which
-        // QSqlDatabase::commit() drops; its rollback ends this one as well.
-        if (connection().driver()->dbmsType() == QSqlDriver::SQLite)
-            execute(QStringLiteral("COMMIT"));
-        else if (!connection().commit())
+        // QSqlDatabase::commit() drops.
+        if (m_sqliteTransaction) {
+            sqliteQuery(QStringLiteral("COMMIT"));
+            m_sqliteTransaction = false;
+        } else if (!connection().commit())
             throw failure(connection().lastError());
     } catch (const DatabaseError& refused) {
         // The engine may keep a refused transaction open; ending it keeps the
         // connection usable for the next command.
-        connection().rollback();
+        rollback();
         if (refused.fault() != DatabaseFault::Other)
             throw;
         throw DatabaseError(QStringLiteral("The database file %1 could not save the changes (%2). "
@@ -255,12 +370,21 @@ void Database::commit()
 
 DatabaseError Database::failure(const QSqlError& error) const
 {
-    return engineFailure(error, connection().driver()->dbmsType(), m_filePath);
+    return engineFailure(error, m_engine, m_filePath);
 }
 
 void Database::rollback()
 {
-    connection().rollback();
+    if (!m_sqliteTransaction) {
+        connection().rollback();
+        return;
+    }
+    m_sqliteTransaction = false;
+    // Nothing is left to end when the engine has already rolled back.
+    try {
+        sqliteQuery(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+    }
 }
 
 Transaction::Transaction(Database& database) : m_database(database)

@@ -4,11 +4,27 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 namespace halvane {
+
+// The engine a database file belongs to. The SQL the program shares goes to
+// either; what differs between them (locking, the integrity check, row keys,
+// schema changes) is asked of Database, which knows the engine under the
+// driver: a SQLite file opened through ODBC is still SQLite underneath.
+enum class Engine { SQLite, Access };
+
+// A statement written for each engine where their SQL differs (schema
+// changes); the SQLite form is one only SQLite accepts.
+struct EngineStatement {
+    QString sqlite;
+    QString access;
+};
 
 // One open database file. The engine is chosen by what the file is, never by
 // its name: SQLite by its header, Access (Jet/ACE) through ODBC where the
@@ -26,7 +42,14 @@ public:
     // Access file takes runs where no Access engine exists. Empty: directly.
     static void openSqliteThroughOdbc(const QString& odbcDriver);
 
+    // For tests: every statement prepared from now on is passed to recorder,
+    // with whether it is one only this file's engine accepts. An empty
+    // recorder ends the recording.
+    using StatementRecorder = std::function<void(const QString& sql, bool engineSpecific)>;
+    static void recordStatements(StatementRecorder recorder);
+
     const QString& filePath() const { return m_filePath; }
+    Engine engine() const { return m_engine; }
     QSqlDatabase connection() const;
 
     // Prepares sql, binds values in order, executes; the query is positioned
@@ -38,18 +61,39 @@ public:
     static void run(QSqlQuery& prepared, const QVariantList& values);
     bool hasRows(const QString& sql, const QVariantList& values = {});
 
+    // A statement only SQLite accepts (its PRAGMAs and schema tables); refused
+    // on any other engine, so that none of them reaches an Access file.
+    QSqlQuery sqliteQuery(const QString& sql, const QVariantList& values = {});
+    // Runs the form of statement this file's engine takes.
+    void execute(const EngineStatement& statement);
+
+    // The key the engine gave the row the last insert on this connection
+    // added; null where the table has no key the engine numbers.
+    QVariant insertedRowKey();
+    // The column that holds those keys, as written into statements: SQLite's
+    // rowid, by the name of the column that stands for it where the table has
+    // one; an Access table's AutoNumber column, empty where it has none.
+    QString rowKeyColumn(const QString& table);
+
+    // The columns of a table or view, or nothing when the file has none of
+    // that name; fails with the engine's fault when the file cannot be read.
+    std::optional<QSqlRecord> columnsOf(const QString& table);
+
     // Fails with a message naming the file when the table or a column is absent,
     // and with the engine's fault when the file cannot be read.
     void requireColumns(const QString& table, const QStringList& columns);
 
     // Refuses a file the engine finds damaged, naming it. SQLite's quick check
-    // reads every page; other engines have no such check and pass.
+    // reads every page. Access has no check a connection can run (its repair
+    // is Compact and Repair, with the file closed): an Access file passes, and
+    // damage shows as the engine's fault on the first read.
     void requireIntact();
 
     void begin();
     // A transaction that takes the write lock at once, so that another
-    // program's lock fails it before anything is written. Engines without
-    // such a transaction begin an ordinary one.
+    // program's lock fails it before anything is written. Access locks as it
+    // writes, so there it is an ordinary one, and a lock fails the first
+    // write, which rolls back whole.
     void beginImmediate();
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
@@ -58,9 +102,14 @@ public:
 
 private:
     DatabaseError failure(const QSqlError& error) const;
+    QSqlQuery prepared(const QString& sql, bool engineSpecific);
+    QSqlQuery engineQuery(const QString& sql);
 
     QString m_filePath;
     QString m_connectionName;
+    Engine m_engine = Engine::SQLite;
+    // A transaction begun with SQLite's own statement is ended with SQLite's own.
+    bool m_sqliteTransaction = false;
 };
 
 // The ODBC connection string that opens the Access file at filePath, the

@@ -1,7 +1,9 @@
 #include "data/EngineFault.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <optional>
 
 namespace halvane {
 
@@ -53,23 +55,117 @@ DatabaseFault sqliteFault(int code, const QString& text)
     }
 }
 
+// What Access's ODBC driver says for each fault; it gives no code of its own
+// that survives every driver version, so its words decide.
+DatabaseFault accessFault(const QString& text)
+{
+    static const QList<std::pair<DatabaseFault, QStringList>> phrases{
+        {DatabaseFault::InUse,
+         {QStringLiteral("already in use"), QStringLiteral("currently locked"),
+          QStringLiteral("could not lock"), QStringLiteral("opened exclusively"),
+          QStringLiteral("prevents it from being opened or locked")}},
+        {DatabaseFault::ReadOnly,
+         {QStringLiteral("read-only"), QStringLiteral("updateable query")}},
+        {DatabaseFault::CannotWrite,
+         {QStringLiteral("not enough space"), QStringLiteral("disk or network error")}},
+        {DatabaseFault::Damaged,
+         {QStringLiteral("unrecognized database format"), QStringLiteral("corrupt"),
+          QStringLiteral("needs to be repaired"), QStringLiteral("not a database")}},
+        {DatabaseFault::MissingTable,
+         {QStringLiteral("cannot find the input table or query"),
+          QStringLiteral("could not find the object")}},
+        // Access reads a column name it does not know as a parameter.
+        {DatabaseFault::MissingColumn,
+         {QStringLiteral("too few parameters"), QStringLiteral("unknown field name")}},
+        {DatabaseFault::RefusedRow,
+         {QStringLiteral("duplicate values"), QStringLiteral("data type mismatch"),
+          QStringLiteral("cannot contain a null value"), QStringLiteral("validation rule"),
+          QStringLiteral("too small to accept")}},
+    };
+    for (const auto& [fault, words] : phrases) {
+        for (const QString& word : words) {
+            if (text.contains(word, Qt::CaseInsensitive))
+                return fault;
+        }
+    }
+    return DatabaseFault::Other;
+}
+
+// The SQLite ODBC driver's text ends in SQLite's result code: "... (5)".
+const QRegularExpression& sqliteCodeAtEnd()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\s*\\((\\d+)\\)$"));
+    return pattern;
+}
+
+// Newer Qt adds the SQLSTATEs after the text: "..., HY000".
+const QRegularExpression& sqlStatesAtEnd()
+{
+    static const QRegularExpression pattern(QStringLiteral(",\\s*[0-9A-Z]{5}(;[0-9A-Z]{5})*$"));
+    return pattern;
+}
+
+// An ODBC text without the bracketed names of the driver manager and driver.
+QString withoutVendorTags(QString text)
+{
+    static const QRegularExpression tags(QStringLiteral("^(\\s*\\[[^\\]]*\\])+\\s*"));
+    text.remove(tags);
+    return text;
+}
+
+// SQLite's own texts for the file's faults, which the SQLite ODBC driver
+// passes on without the code where a commit fails.
+const QList<std::pair<QString, int>> sqliteFaultTexts{
+    {QStringLiteral("database is locked"), sqliteBusy},
+    {QStringLiteral("database table is locked"), sqliteLocked},
+    {QStringLiteral("attempt to write a readonly database"), sqliteReadOnly},
+    {QStringLiteral("disk I/O error"), sqliteIoError},
+    {QStringLiteral("database disk image is malformed"), sqliteCorrupt},
+    {QStringLiteral("database or disk is full"), sqliteFull},
+    {QStringLiteral("file is not a database"), sqliteNotADatabase},
+};
+
+// SQLite's result code: Qt's SQLite driver gives it as the native code;
+// through ODBC it is the number at the end of the text, or only its text.
+std::optional<int> sqliteCode(const QSqlError& error)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    if (numeric && !error.databaseText().contains(QLatin1Char('[')))
+        return code;
+    const QRegularExpressionMatch match =
+        sqliteCodeAtEnd().match(error.databaseText().trimmed().remove(sqlStatesAtEnd()));
+    if (match.hasMatch())
+        return match.captured(1).toInt();
+    for (const auto& [text, code] : sqliteFaultTexts) {
+        if (engineText(error) == text)
+            return code;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString engineText(const QSqlError& error)
 {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        return error.text().trimmed();
+    text.remove(sqlStatesAtEnd());
+    if (text.startsWith(QLatin1Char('[')))
+        text = withoutVendorTags(text).remove(sqliteCodeAtEnd());
+    return text.trimmed();
 }
 
-DatabaseError engineFailure(const QSqlError& error, QSqlDriver::DbmsType engine,
-                            const QString& filePath)
+DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& filePath)
 {
     const QString text = engineText(error);
-    if (engine != QSqlDriver::SQLite)
-        return DatabaseError(text);
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    const DatabaseFault fault = numeric ? sqliteFault(code, text) : DatabaseFault::Other;
+    DatabaseFault fault = DatabaseFault::Other;
+    if (engine == Engine::Access) {
+        fault = accessFault(text);
+    } else if (const std::optional<int> code = sqliteCode(error)) {
+        fault = sqliteFault(*code, text);
+    }
     const QString shown = QDir::toNativeSeparators(filePath);
     switch (fault) {
     case DatabaseFault::InUse:

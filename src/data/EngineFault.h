@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/Errors.h"
-
-#include <QSqlDriver>
+#include "data/Database.h"
 
 class QSqlError;
 
@@ -10,12 +9,14 @@ namespace halvane {
 
 // The failure for an error the engine reported on the file at filePath. A
 // fault of the file itself (in use, read-only, damaged) names the file and
-// says what to do; any other keeps the engine's text. Only SQLite's faults are
-// told apart; other engines' errors keep their text as DatabaseFault::Other.
-DatabaseError engineFailure(const QSqlError& error, QSqlDriver::DbmsType engine,
-                            const QString& filePath);
+// says what to do; any other keeps the engine's text. SQLite's faults are
+// told apart by its result code, through Qt's SQLite driver or ODBC; Access's
+// by what its ODBC driver says.
+DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& filePath);
 
-// The engine's own description of an error.
+// The engine's own description of an error, without the names ODBC puts in
+// front of it ("[Microsoft][ODBC Microsoft Access Driver]") or the result
+// code the SQLite ODBC driver puts after it.
 QString engineText(const QSqlError& error);
 
 } // namespace halvane

@@ -91,11 +91,11 @@ QList<Row> readDetail(Database& staging, const QString& table, const RowColumns<
                     QStringLiteral("from %1 where Export_Id = ? order by id").arg(table), {id});
 }
 
-QList<qint64> entryIds(Database& staging, const QString& where)
+QList<qint64> entryIds(Database& staging, const QString& where, qsizetype most = -1)
 {
     QSqlQuery query = staging.query(QStringLiteral("select id from Export_Journal ") + where);
     QList<qint64> ids;
-    while (query.next())
+    while (ids.size() != most && query.next())
         ids << query.value(0).toLongLong();
     return ids;
 }
@@ -109,7 +109,7 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
         "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State) values (?, ?, ?, ?)"));
     Database::run(add, {nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
                         entry.kelvoraFile, nameOf(stateNames, ExportState::Pending)});
-    const qint64 id = add.lastInsertId().toLongLong();
+    const qint64 id = m_staging.insertedRowKey().toLongLong();
 
     QSqlQuery tracking =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns);
@@ -167,7 +167,7 @@ QList<JournalEntry> ExportJournal::unsettled()
 std::optional<JournalEntry> ExportJournal::lastExported()
 {
     const QList<qint64> ids =
-        entryIds(m_staging, QStringLiteral("where State = 'exported' order by id desc limit 1"));
+        entryIds(m_staging, QStringLiteral("where State = 'exported' order by id desc"), 1);
     if (ids.isEmpty())
         return std::nullopt;
     return read(ids.first());
@@ -175,10 +175,10 @@ std::optional<JournalEntry> ExportJournal::lastExported()
 
 QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 {
-    QSqlQuery query = m_staging.query(QStringLiteral(
-        "select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
-        "join Export_Journal j on j.id = t.Export_Id "
-        "where j.State = 'exported' and coalesce(t.TxnLineID, '') <> '' order by j.id"));
+    QSqlQuery query = m_staging.query(
+        QStringLiteral("select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
+                       "inner join Export_Journal j on j.id = t.Export_Id "
+                       "where j.State = 'exported' and t.TxnLineID <> '' order by j.id"));
     QHash<QString, QList<QDateTime>> lines;
     // Each export's time is read once: parsing one looks up the time zone, and
     // a large export has a million lines.

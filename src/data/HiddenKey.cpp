@@ -4,6 +4,8 @@
 #include "data/Database.h"
 
 #include <QDir>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace halvane {
@@ -22,7 +24,7 @@ const QString keyColumn = QStringLiteral("id");
 
 QList<Column> columnsOf(Database& database, const QString& table)
 {
-    QSqlQuery query = database.query(
+    QSqlQuery query = database.sqliteQuery(
         QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) "
                        "order by cid"),
         {table});
@@ -76,16 +78,17 @@ QStringList keyedDefinitions(const QList<Column>& columns)
 // The table's name as the file spells it.
 QString storedName(Database& database, const QString& table)
 {
-    QSqlQuery query = database.query(QStringLiteral("select name from sqlite_master where type = "
-                                                    "'table' and name = ? collate nocase"),
-                                     {table});
+    QSqlQuery query =
+        database.sqliteQuery(QStringLiteral("select name from sqlite_master where type = "
+                                            "'table' and name = ? collate nocase"),
+                             {table});
     return query.next() ? query.value(0).toString() : table;
 }
 
 // The statements that make the table's own indexes and triggers.
 QStringList companionStatements(Database& database, const QString& table)
 {
-    QSqlQuery query = database.query(
+    QSqlQuery query = database.sqliteQuery(
         QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and "
                        "tbl_name = ? collate nocase and sql is not null order by type, rowid"),
         {table});
@@ -102,12 +105,12 @@ class LegacyRename {
 public:
     explicit LegacyRename(Database& database) : m_database(database)
     {
-        m_database.execute(QStringLiteral("pragma legacy_alter_table = on"));
+        m_database.sqliteQuery(QStringLiteral("pragma legacy_alter_table = on"));
     }
     ~LegacyRename()
     {
         try {
-            m_database.execute(QStringLiteral("pragma legacy_alter_table = off"));
+            m_database.sqliteQuery(QStringLiteral("pragma legacy_alter_table = off"));
         } catch (const DatabaseError&) {
         }
     }
@@ -118,10 +121,72 @@ private:
     Database& m_database;
 };
 
+[[noreturn]] void refuseKeyColumn(Database& database, const QString& table, const QString& column)
+{
+    throw DatabaseError(
+        QStringLiteral("The table %1 of the staging file %2 has a column %3 that is not its hidden "
+                       "row key. Halvane needs %4 there; rename that column and start Halvane "
+                       "again.")
+            .arg(table, QDir::toNativeSeparators(database.filePath()), column,
+                 hiddenKeyDefinition(database.engine())));
+}
+
+bool hasAccessKey(Database& database, const QString& table)
+{
+    const std::optional<QSqlRecord> columns = database.columnsOf(table);
+    const int id = columns ? columns->indexOf(keyColumn) : -1;
+    if (id < 0)
+        return false;
+    if (!columns->field(id).isAutoValue())
+        refuseKeyColumn(database, table, columns->fieldName(id));
+    return true;
+}
+
+void rebuildWithKey(Database& database, const QString& table)
+{
+    const QString name = storedName(database, table);
+    const QList<Column> columns = columnsOf(database, name);
+    const QString rebuilt = identifier(QLatin1String("halvane_keyed_") + name);
+    QStringList columnNames;
+    for (const Column& column : columns)
+        columnNames << identifier(column.name);
+    const QString columnList = columnNames.join(QLatin1String(", "));
+    const QStringList companions = companionStatements(database, name);
+
+    const LegacyRename legacyRename(database);
+    database.sqliteQuery(QStringLiteral("create table %1 (%2)")
+                             .arg(rebuilt, keyedDefinitions(columns).join(QLatin1String(", "))));
+    database.sqliteQuery(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid")
+                             .arg(rebuilt, columnList, identifier(name)));
+    database.sqliteQuery(QStringLiteral("drop table %1").arg(identifier(name)));
+    database.sqliteQuery(
+        QStringLiteral("alter table %1 rename to %2").arg(rebuilt, identifier(name)));
+    for (const QString& statement : companions)
+        database.sqliteQuery(statement);
+}
+
 } // namespace
+
+QString hiddenKeyDefinition(Engine engine)
+{
+    return keyColumn + (engine == Engine::SQLite ? QLatin1String(" INTEGER PRIMARY KEY")
+                                                 : QLatin1String(" COUNTER PRIMARY KEY"));
+}
+
+QString accessHiddenKeyStatement(const QString& table)
+{
+    // Access names are bracketed; a name cannot hold a bracket. A table may
+    // have one primary key, so the key is unique instead of primary where
+    // the table had one already.
+    return QStringLiteral("alter table [%1] add column %2 COUNTER constraint [halvane_key_%1] "
+                          "unique")
+        .arg(table, keyColumn);
+}
 
 bool hasHiddenKey(Database& database, const QString& table)
 {
+    if (database.engine() == Engine::Access)
+        return hasAccessKey(database, table);
     const QList<Column> columns = columnsOf(database, table);
     const auto id = std::find_if(columns.begin(), columns.end(), [](const Column& column) {
         return column.name.compare(keyColumn, Qt::CaseInsensitive) == 0;
@@ -134,33 +199,15 @@ bool hasHiddenKey(Database& database, const QString& table)
     if (id->keyPosition == 1 && keyColumns == 1 &&
         id->type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
         return true;
-    throw DatabaseError(
-        QStringLiteral("The table %1 of the staging file %2 has a column %3 that is not its hidden "
-                       "row key. Halvane needs %4 INTEGER PRIMARY KEY there; rename that column "
-                       "and start Halvane again.")
-            .arg(table, QDir::toNativeSeparators(database.filePath()), id->name, keyColumn));
+    refuseKeyColumn(database, table, id->name);
 }
 
 void addHiddenKey(Database& database, const QString& table)
 {
-    const QString name = storedName(database, table);
-    const QList<Column> columns = columnsOf(database, name);
-    const QString rebuilt = identifier(QLatin1String("halvane_keyed_") + name);
-    QStringList columnNames;
-    for (const Column& column : columns)
-        columnNames << identifier(column.name);
-    const QString columnList = columnNames.join(QLatin1String(", "));
-    const QStringList companions = companionStatements(database, name);
-
-    const LegacyRename legacyRename(database);
-    database.execute(QStringLiteral("create table %1 (%2)")
-                         .arg(rebuilt, keyedDefinitions(columns).join(QLatin1String(", "))));
-    database.execute(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid")
-                         .arg(rebuilt, columnList, identifier(name)));
-    database.execute(QStringLiteral("drop table %1").arg(identifier(name)));
-    database.execute(QStringLiteral("alter table %1 rename to %2").arg(rebuilt, identifier(name)));
-    for (const QString& statement : companions)
-        database.execute(statement);
+    if (database.engine() == Engine::Access)
+        database.execute(accessHiddenKeyStatement(table));
+    else
+        rebuildWithKey(database, table);
 }
 
 } // namespace halvane

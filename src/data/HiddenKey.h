@@ -1,22 +1,32 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace halvane {
 
-class Database;
+// Staging rows are edited and deleted by a hidden key, id, so that one of two
+// identical rows is touched on its own: SQLite's INTEGER PRIMARY KEY, which
+// names the rowid, or Access's AutoNumber (COUNTER).
 
-// Staging rows are edited and deleted by a hidden key, id INTEGER PRIMARY KEY,
-// so that one of two identical rows is touched on its own.
+// The key's column in a new table, as the engine writes it.
+QString hiddenKeyDefinition(Engine engine);
 
 // True when table's id column is that key; fails naming the table when it has
 // an id column that is something else.
 bool hasHiddenKey(Database& database, const QString& table);
 
-// Rebuilds table with the key in front of its columns, keeping every row in
-// its order, every column with its type, default and NOT NULL, and the
+// Gives table the key, keeping every row. SQLite cannot add a key column, so
+// the table is rebuilt with the key in front of its columns, keeping every
+// row in its order, every column with its type, default and NOT NULL, and the
 // table's indexes and triggers; an earlier primary key becomes a UNIQUE
-// constraint. Runs inside the caller's transaction.
+// constraint. Access adds the AutoNumber column, numbering the rows there.
+// Runs inside the caller's transaction.
 void addHiddenKey(Database& database, const QString& table);
+
+// The statement that gives an Access table the key.
+QString accessHiddenKeyStatement(const QString& table);
 
 } // namespace halvane

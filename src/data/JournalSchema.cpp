@@ -2,8 +2,10 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/HiddenKey.h"
 
 #include <QDir>
+#include <QSqlRecord>
 
 namespace halvane {
 
@@ -11,89 +13,105 @@ namespace {
 
 const QStringList identityColumns{QStringLiteral("TxnID"), QStringLiteral("TxnLineID")};
 
-struct SchemaObject {
-    QString name;
-    QString creation;
-};
-
-const QList<SchemaObject> journalObjects{
+// The tables' columns after the hidden key; both engines take these types.
+const QList<std::pair<QString, QString>> journalTables{
     // One export: what it was, when it went, into which file, and how far it
     // got (pending until Kelvora's commit is known, exported, undoing, undone).
     {QStringLiteral("Export_Journal"),
-     QStringLiteral("create table Export_Journal ("
-                    "id INTEGER PRIMARY KEY, Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, "
-                    "Kelvora_File TEXT NOT NULL, State TEXT NOT NULL, Undone_At TEXT)")},
+     QStringLiteral("Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, Kelvora_File TEXT NOT NULL, "
+                    "State TEXT NOT NULL, Undone_At TEXT")},
     // Kelvora_Row is the row's key in Kelvora's table, so that undo removes
     // exactly the rows the export wrote.
     {QStringLiteral("Export_Journal_Tracking"),
-     QStringLiteral("create table Export_Journal_Tracking ("
-                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
-                    "TxnID TEXT, TxnLineID TEXT, Item_Number INTEGER, C_Number INTEGER, "
-                    "Invoice_Date TEXT, Invoice_Number INTEGER, Quantity_Shipped REAL)")},
+     QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, TxnID TEXT, TxnLineID TEXT, "
+                    "Item_Number INTEGER, C_Number INTEGER, Invoice_Date TEXT, "
+                    "Invoice_Number INTEGER, Quantity_Shipped DOUBLE")},
     {QStringLiteral("Export_Journal_OnHand"),
-     QStringLiteral("create table Export_Journal_OnHand ("
-                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Item_Number INTEGER, "
-                    "OnHand_Before REAL, OnHand_After REAL)")},
+     QStringLiteral("Export_Id INTEGER NOT NULL, Item_Number INTEGER, OnHand_Before DOUBLE, "
+                    "OnHand_After DOUBLE")},
     {QStringLiteral("Export_Journal_Customers"),
-     QStringLiteral("create table Export_Journal_Customers ("
-                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
-                    "C_Number INTEGER, c_name TEXT, c_address TEXT, c_city TEXT, c_state TEXT, "
-                    "c_zip TEXT)")},
+     QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, C_Number INTEGER, "
+                    "c_name TEXT, c_address TEXT, c_city TEXT, c_state TEXT, c_zip TEXT")},
     {QStringLiteral("Export_Journal_History"),
-     QStringLiteral("create table Export_Journal_History ("
-                    "id INTEGER PRIMARY KEY, Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, "
-                    "C_Number INTEGER, Sales_Category INTEGER)")},
-    // The Export History edit list: every export with its lines, newest first.
-    {QStringLiteral("Export_History"),
-     QStringLiteral(
-         "create view Export_History as "
-         "select j.id as Export_Id, j.Exported_At || '  No. ' || j.id || '  ' || j.Kind || ', ' "
-         "|| j.State || '  (' || j.Kelvora_File || ')' as Export, d.Part, d.Line, d.What, "
-         "d.Item_Number, d.C_Number, d.Invoice_Date, d.Invoice_Number, d.Quantity, d.Detail "
-         "from Export_Journal j join ("
-         "select Export_Id, 1 as Part, id as Line, 'Sales line' as What, Item_Number, C_Number, "
-         "Invoice_Date, Invoice_Number, Quantity_Shipped as Quantity, TxnLineID as Detail "
-         "from Export_Journal_Tracking "
-         "union all select Export_Id, 2, id, 'On hand', Item_Number, null, null, null, "
-         "OnHand_After, 'before ' || case when OnHand_Before is null then 'none' "
-         "else printf('%.15g', OnHand_Before) end from Export_Journal_OnHand "
-         "union all select Export_Id, 3, id, 'Customer', null, C_Number, null, null, null, c_name "
-         "from Export_Journal_Customers) d on d.Export_Id = j.id")},
+     QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, C_Number INTEGER, "
+                    "Sales_Category INTEGER")},
 };
+
+const QString historyView = QStringLiteral("Export_History");
+
+// The Export History edit list: every export with its lines, newest first.
+// The engines join texts and show a number each their own way.
+QString historyViewCreation(const QString& join, const QString& onHandBefore)
+{
+    const auto joined = [&](const QStringList& parts) { return parts.join(join); };
+    return QStringLiteral(
+               "create view Export_History as "
+               "select j.id as Export_Id, %1 as Export, d.Part, d.Line, d.What, "
+               "d.Item_Number, d.C_Number, d.Invoice_Date, d.Invoice_Number, d.Quantity, d.Detail "
+               "from Export_Journal j inner join ("
+               "select Export_Id, 1 as Part, id as Line, 'Sales line' as What, Item_Number, "
+               "C_Number, Invoice_Date, Invoice_Number, Quantity_Shipped as Quantity, "
+               "TxnLineID as Detail from Export_Journal_Tracking "
+               "union all select Export_Id, 2, id, 'On hand', Item_Number, null, null, null, "
+               "OnHand_After, %2 from Export_Journal_OnHand "
+               "union all select Export_Id, 3, id, 'Customer', null, C_Number, null, null, null, "
+               "c_name from Export_Journal_Customers) d on d.Export_Id = j.id")
+        .arg(joined({QStringLiteral("j.Exported_At"), QStringLiteral("'  No. '"),
+                     QStringLiteral("j.id"), QStringLiteral("'  '"), QStringLiteral("j.Kind"),
+                     QStringLiteral("', '"), QStringLiteral("j.State"), QStringLiteral("'  ('"),
+                     QStringLiteral("j.Kelvora_File"), QStringLiteral("')'")}),
+             joined({QStringLiteral("'before '"), onHandBefore}));
+}
 
 bool hasColumn(Database& database, const QString& table, const QString& column)
 {
-    return database.hasRows(
-        QStringLiteral("select 1 from pragma_table_info(?) where name = ? collate nocase"),
-        {table, column});
-}
-
-bool hasObject(Database& database, const QString& name)
-{
-    return database.hasRows(
-        QStringLiteral("select 1 from sqlite_master where name = ? collate nocase"), {name});
+    const std::optional<QSqlRecord> columns = database.columnsOf(table);
+    return columns && columns->indexOf(column) >= 0;
 }
 
 } // namespace
+
+QList<SchemaObject> journalObjects()
+{
+    QList<SchemaObject> objects;
+    for (const auto& [table, columns] : journalTables) {
+        const QString creation = QStringLiteral("create table %1 (%2, %3)").arg(table);
+        objects.append({table,
+                        {creation.arg(hiddenKeyDefinition(Engine::SQLite), columns),
+                         creation.arg(hiddenKeyDefinition(Engine::Access), columns)}});
+    }
+    objects.append(
+        {historyView,
+         {historyViewCreation(QStringLiteral(" || "),
+                              QStringLiteral("case when OnHand_Before is null then 'none' else "
+                                             "printf('%.15g', OnHand_Before) end")),
+          historyViewCreation(QStringLiteral(" & "),
+                              QStringLiteral("iif(OnHand_Before is null, 'none', "
+                                             "cstr(OnHand_Before))"))}});
+    return objects;
+}
 
 void addExportJournal(Database& staging)
 {
     // A file that has it all is only read, so that a start-up beside another
     // reader of the file needs no write lock.
-    QStringList additions;
+    QStringList columns;
     for (const QString& column : identityColumns) {
         if (!hasColumn(staging, QStringLiteral("Brimwell"), column))
-            additions << QStringLiteral("alter table Brimwell add column %1 TEXT").arg(column);
+            columns << QStringLiteral("alter table Brimwell add column %1 TEXT").arg(column);
     }
-    for (const SchemaObject& object : journalObjects) {
-        if (!hasObject(staging, object.name))
-            additions << object.creation;
+    QList<EngineStatement> objects;
+    for (const SchemaObject& object : journalObjects()) {
+        if (!staging.columnsOf(object.name))
+            objects << object.creation;
     }
-    if (additions.isEmpty())
+    if (columns.isEmpty() && objects.isEmpty())
         return;
     try {
         Transaction transaction(staging);
-        for (const QString& statement : additions)
+        for (const QString& statement : columns)
+            staging.execute(statement);
+        for (const EngineStatement& statement : objects)
             staging.execute(statement);
         transaction.commit();
     } catch (const DatabaseError& error) {

@@ -1,8 +1,19 @@
 #pragma once
 
+#include "data/Database.h"
+
+#include <QList>
+#include <QString>
+
 namespace halvane {
 
-class Database;
+// A table or view of the export journal and the statement, for each engine,
+// that makes it.
+struct SchemaObject {
+    QString name;
+    EngineStatement creation;
+};
+QList<SchemaObject> journalObjects();
 
 // Gives the staging file what the export journal needs where it lacks it: the
 // QuickBooks identities of the staged lines (TxnID, TxnLineID) and the

@@ -1,5 +1,6 @@
 #include "data/MatchTable.h"
 
+#include "core/Text.h"
 #include "data/Database.h"
 #include "data/HiddenKey.h"
 #include "data/RowColumns.h"
@@ -19,6 +20,7 @@ QString kindLetter(MatchKind kind)
 
 struct MatchRow {
     qint64 id;
+    QString kind;
     QString mode;
     QString qbText;
     qint64 kelvoraNumber;
@@ -26,34 +28,35 @@ struct MatchRow {
 };
 
 const RowColumns<MatchRow> matchColumns{
-    {"id", &MatchRow::id},          {"mode", &MatchRow::mode},
-    {"qb_text", &MatchRow::qbText}, {"kelvora_number", &MatchRow::kelvoraNumber},
+    {"id", &MatchRow::id},
+    {"kind", &MatchRow::kind},
+    {"mode", &MatchRow::mode},
+    {"qb_text", &MatchRow::qbText},
+    {"kelvora_number", &MatchRow::kelvoraNumber},
     {"made_at", &MatchRow::madeAt},
 };
 
-bool hasMatchTable(Database& staging)
-{
-    return staging.hasRows(QStringLiteral("select name from sqlite_master where type = 'table' "
-                                          "and name = ? collate nocase"),
-                           {matchTable});
-}
-
 } // namespace
+
+EngineStatement matchTableCreation()
+{
+    const QString creation = QStringLiteral(
+        "create table QB_Match (%1, kind TEXT NOT NULL, mode TEXT NOT NULL, qb_text TEXT NOT "
+        "NULL, kelvora_number INTEGER NOT NULL, made_at TEXT)");
+    return {creation.arg(hiddenKeyDefinition(Engine::SQLite)),
+            creation.arg(hiddenKeyDefinition(Engine::Access))};
+}
 
 void addMatchTableWhereMissing(Database& staging)
 {
-    if (hasMatchTable(staging)) {
-        QStringList columns = matchColumns.names();
-        columns << QStringLiteral("kind");
-        staging.requireColumns(matchTable, columns);
+    if (staging.columnsOf(matchTable)) {
+        staging.requireColumns(matchTable, matchColumns.names());
         hasHiddenKey(staging, matchTable); // refuses an id that is something else
         return;
     }
     try {
         Transaction transaction(staging);
-        staging.execute(QStringLiteral(
-            "create table QB_Match (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, mode TEXT NOT "
-            "NULL, qb_text TEXT NOT NULL, kelvora_number INTEGER NOT NULL, made_at TEXT)"));
+        staging.execute(matchTableCreation());
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(
@@ -67,15 +70,15 @@ void addMatchTableWhereMissing(Database& staging)
 
 QList<RememberedMatch> rememberedMatches(Database& staging, MatchKind kind)
 {
-    // Rows written by other tools count too: the kind letter in either case.
+    // Rows written by other tools count too: the kind letter in either case,
+    // told apart here because the engines name their text functions apart.
     const QList<MatchRow> rows =
-        readRows(staging, matchColumns,
-                 QStringLiteral("from QB_Match where upper(trim(kind)) = ? order by id desc"),
-                 {kindLetter(kind)});
+        readRows(staging, matchColumns, QStringLiteral("from QB_Match order by id desc"));
     QList<RememberedMatch> matches;
-    matches.reserve(rows.size());
-    for (const MatchRow& row : rows)
-        matches.append({row.id, kind, row.mode, row.qbText, row.kelvoraNumber, row.madeAt});
+    for (const MatchRow& row : rows) {
+        if (trimmedBlanks(row.kind).toUpper() == kindLetter(kind))
+            matches.append({row.id, kind, row.mode, row.qbText, row.kelvoraNumber, row.madeAt});
+    }
     return matches;
 }
 

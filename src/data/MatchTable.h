@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QList>
 #include <QString>
 
 namespace halvane {
-
-class Database;
 
 enum class MatchKind { Customer, Item };
 
@@ -23,6 +23,8 @@ struct RememberedMatch {
 // Gives a staging file made before remembered matches the empty QB_Match
 // table, and fails naming the column when an existing one lacks a column.
 void addMatchTableWhereMissing(Database& staging);
+// The statement, for each engine, that makes QB_Match.
+EngineStatement matchTableCreation();
 
 // The remembered matches of one kind, newest first.
 QList<RememberedMatch> rememberedMatches(Database& staging, MatchKind kind);

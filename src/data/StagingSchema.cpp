@@ -77,9 +77,9 @@ QString prepareStagingSchema(Database& database)
             QStringLiteral("The staging file %1 lacks the hidden row key id in %2, and Halvane "
                            "could not add it (%3); the file is unchanged. Close any other program "
                            "that has the file open and start Halvane again; if this message "
-                           "returns, give those tables an id INTEGER PRIMARY KEY column with a "
-                           "database tool.")
-                .arg(shown, unkeyed.join(QLatin1String(", ")), error.description()));
+                           "returns, give those tables an %4 column with a database tool.")
+                .arg(shown, unkeyed.join(QLatin1String(", ")), error.description(),
+                     hiddenKeyDefinition(database.engine())));
     }
     return QStringLiteral("The staging file %1 lacked the hidden row key id in %2. Halvane added "
                           "it, keeping every row; nothing else was changed.")

@@ -127,8 +127,8 @@ QList<JournalTrackingRow> writeTracking(Database& kelvora, const QList<TrackingR
         Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate, invoice,
                                line.quantity});
         written << JournalTrackingRow{
-            append.lastInsertId(), line.txnId,       line.txnLineId, line.itemNumber,
-            line.customerNumber,   line.invoiceDate, invoice,        line.quantity};
+            kelvora.insertedRowKey(), line.txnId,       line.txnLineId, line.itemNumber,
+            line.customerNumber,      line.invoiceDate, invoice,        line.quantity};
         if (deductSales)
             Database::run(deduct, {line.quantity, line.itemNumber});
     }

@@ -23,17 +23,28 @@ QString shown(const QVariant& value)
     return number ? plainNumber(asNumber) : value.toString();
 }
 
+// Whether column holds the value bound twice after it, null for null; Access
+// has no IS for two values.
+QString holds(const QString& column)
+{
+    return QStringLiteral("(%1 = ? or (%1 is null and ? is null))").arg(column);
+}
+
 // Null when the row is gone; otherwise whether every value still matches.
 QVariant stillAsWritten(Database& kelvora, const QString& table, const QStringList& columns,
-                        const QVariant& key, QVariantList values)
+                        const QVariant& key, const QVariantList& values)
 {
     QStringList tests;
-    for (const QString& column : columns)
-        tests << column + QStringLiteral(" is ?");
-    values << key;
-    QSqlQuery query = kelvora.query(QStringLiteral("select %1 from %2 where rowid = ?")
-                                        .arg(tests.join(QStringLiteral(" and ")), table),
-                                    values);
+    QVariantList bound;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        tests << holds(columns[i]);
+        bound << values[i] << values[i];
+    }
+    bound << key;
+    QSqlQuery query = kelvora.query(
+        QStringLiteral("select %1 from %2 where %3 = ?")
+            .arg(tests.join(QStringLiteral(" and ")), table, kelvora.rowKeyColumn(table)),
+        bound);
     return query.next() ? QVariant(query.value(0).toBool()) : QVariant();
 }
 
@@ -68,11 +79,12 @@ QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
 
 QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
 {
-    QSqlQuery query = kelvora.prepare(QStringLiteral(
-        "select inventory_onhand, inventory_onhand is ? from inventory where item_number = ?"));
+    QSqlQuery query = kelvora.prepare(
+        QStringLiteral("select inventory_onhand, %1 from inventory where item_number = ?")
+            .arg(holds(QStringLiteral("inventory_onhand"))));
     QList<RowCheck> checks;
     for (const JournalOnHand& row : entry.onHand) {
-        Database::run(query, {row.after, row.itemNumber});
+        Database::run(query, {row.after, row.after, row.itemNumber});
         if (!query.next())
             checks << RowCheck{
                 false, false,

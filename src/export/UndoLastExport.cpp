@@ -64,8 +64,8 @@ QString refusal(const JournalEntry& entry, QStringList inTheWay)
         .arg(exportName(entry), inTheWay.join(QStringLiteral("\r\n")));
 }
 
-// Rows are told apart by the keys the engine gave when they were written;
-// an Access file through ODBC gives none.
+// Rows are told apart by the keys the engine gave when they were written; an
+// Access table without an AutoNumber gives none.
 bool everyRowKeyed(const JournalEntry& entry)
 {
     const auto keyed = [](const auto& row) { return !row.kelvoraRow.isNull(); };
@@ -76,20 +76,21 @@ bool everyRowKeyed(const JournalEntry& entry)
 
 void takeBack(Database& kelvora, const JournalEntry& entry)
 {
-    QSqlQuery removeTracking =
-        kelvora.prepare(QStringLiteral("delete from item_tracking where rowid = ?"));
+    const auto removal = [&](const QString& table) {
+        return kelvora.prepare(
+            QStringLiteral("delete from %1 where %2 = ?").arg(table, kelvora.rowKeyColumn(table)));
+    };
+    QSqlQuery removeTracking = removal(QStringLiteral("item_tracking"));
     for (const JournalTrackingRow& row : entry.tracking)
         Database::run(removeTracking, {row.kelvoraRow});
     QSqlQuery restoreOnHand = kelvora.prepare(
         QStringLiteral("update inventory set inventory_onhand = ? where item_number = ?"));
     for (const JournalOnHand& row : entry.onHand)
         Database::run(restoreOnHand, {row.before, row.itemNumber});
-    QSqlQuery removeHistory =
-        kelvora.prepare(QStringLiteral("delete from cust_sales_history where rowid = ?"));
+    QSqlQuery removeHistory = removal(QStringLiteral("cust_sales_history"));
     for (const JournalHistoryRow& row : entry.history)
         Database::run(removeHistory, {row.kelvoraRow});
-    QSqlQuery removeCustomer =
-        kelvora.prepare(QStringLiteral("delete from customer where rowid = ?"));
+    QSqlQuery removeCustomer = removal(QStringLiteral("customer"));
     for (const JournalCustomer& customer : entry.customers)
         Database::run(removeCustomer, {customer.kelvoraRow});
 }

@@ -1,12 +1,14 @@
-#include "core/Errors.h"
-#include "data/Database.h"
 #include "FileFaults.h"
 #include "HeldLock.h"
+#include "core/Errors.h"
+#include "data/Database.h"
+#include "data/EngineFault.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
 
 #include <QFile>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -289,4 +291,37 @@ TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
     // Reads elsewhere in the file do not notice the damage.
     EXPECT_EQ(outcomeOf([](Database& db) { db.query(QStringLiteral("select * from inventory")); }),
               noFailure);
+}
+
+TEST(AccessFaults, AreToldApartByWhatItsOdbcDriverSaysWithoutTheDriversNames)
+{
+    struct Case {
+        const char* text;
+        DatabaseFault fault;
+    };
+    const Case cases[] = {
+        {"Could not use '(unknown)'; file already in use.", DatabaseFault::InUse},
+        {"Cannot update. Database or object is read-only.", DatabaseFault::ReadOnly},
+        {"Not enough space on disk.", DatabaseFault::CannotWrite},
+        {"Unrecognized database format 'torvex.mdb'.", DatabaseFault::Damaged},
+        {"The Microsoft Access database engine cannot find the input table or query 'x'.",
+         DatabaseFault::MissingTable},
+        {"Too few parameters. Expected 1.", DatabaseFault::MissingColumn},
+        {"The changes you requested to the table were not successful because they would create "
+         "duplicate values in the index.",
+         DatabaseFault::RefusedRow},
+        {"Syntax error in FROM clause.", DatabaseFault::Other},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QSqlError error(QStringLiteral("QODBC: Unable to execute statement"),
+                              QStringLiteral("[Microsoft][ODBC Microsoft Access Driver] ") + text,
+                              QSqlError::StatementError, QStringLiteral("-1305"));
+        const DatabaseError failure =
+            engineFailure(error, Engine::Access, QStringLiteral("torvex.mdb"));
+        EXPECT_EQ(failure.fault(), c.fault) << c.text;
+        EXPECT_FALSE(failure.description().contains(QLatin1String("[Microsoft]"))) << c.text;
+        if (c.fault == DatabaseFault::Other)
+            EXPECT_EQ(failure.description(), text);
+    }
 }

@@ -78,27 +78,30 @@ TEST_F(RowColumnsTest, EachColumnLandsInItsMemberReadAsTheMembersType)
         QString first;
         QString last;
         double weight;
-        QVariant note;
     };
-    // A null reads as 0 or empty text and a text as the number 0; the QVariant
-    // member keeps the stored value with its type, null included.
+    // A null reads as 0 or empty text and a text as the number 0.
     const Expected expected[] = {
-        {7, QStringLiteral("Ann"), QStringLiteral("O'Neil"), 61.5, QStringLiteral("0042")},
-        {0, QString(), QString(), 0.0, null},
-        {12, QStringLiteral("Bo"), QString(), 0.0, qint64(3)},
+        {7, QStringLiteral("Ann"), QStringLiteral("O'Neil"), 61.5},
+        {0, QString(), QString(), 0.0},
+        {12, QStringLiteral("Bo"), QString(), 0.0},
     };
+    // The QVariant member keeps the value as the engine gives it, with its
+    // type (which differs between drivers for a column without one), null
+    // included.
+    QSqlQuery notes = db->query(QStringLiteral("select note from people order by id"));
     for (qsizetype i = 0; i < people.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(people[i].number, expected[i].number);
         EXPECT_EQ(people[i].name.first, expected[i].first);
         EXPECT_EQ(people[i].name.last, expected[i].last);
         EXPECT_EQ(people[i].weight, expected[i].weight);
-        EXPECT_EQ(people[i].note.isNull(), expected[i].note.isNull());
-        if (!expected[i].note.isNull()) {
-            EXPECT_EQ(people[i].note.typeId(), expected[i].note.typeId());
-            EXPECT_EQ(people[i].note, expected[i].note);
-        }
+        ASSERT_TRUE(notes.next());
+        EXPECT_EQ(people[i].note.isNull(), notes.value(0).isNull());
+        EXPECT_EQ(people[i].note.typeId(), notes.value(0).typeId());
+        EXPECT_EQ(people[i].note, notes.value(0));
     }
+    EXPECT_TRUE(people[1].note.isNull());
+    EXPECT_EQ(people[0].note.toString(), QStringLiteral("0042"));
 }
 
 TEST_F(RowColumnsTest, BindsValuesToTheRestOfTheSelect)

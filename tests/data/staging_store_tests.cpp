@@ -78,24 +78,42 @@ TEST_F(StagingStoreTest, SettingsValueOfTheWrongTypeOrOutOfRangeFailsNamingTheCo
         const char* column;
         QVariant stored;
         const char* message;
+        bool otherType; // of another type than its column's
     };
     const Case cases[] = {
         {"item_levels", qlonglong(4294967298),
-         "The settings column item_levels holds 4294967298, which is not a whole number from -2147483648 to "
-         "2147483647."},
+         "The settings column item_levels holds 4294967298, which is not a whole number from "
+         "-2147483648 to "
+         "2147483647.",
+         false},
         {"item_levels", "abc",
-         "The settings column item_levels holds 'abc', which is not a whole number from -2147483648 to "
-         "2147483647."},
+         "The settings column item_levels holds 'abc', which is not a whole number from "
+         "-2147483648 to "
+         "2147483647.",
+         true},
         {"item_levels", 2.7,
-         "The settings column item_levels holds 2.7, which is not a whole number from -2147483648 to 2147483647."},
+         "The settings column item_levels holds 2.7, which is not a whole number from -2147483648 "
+         "to 2147483647.",
+         true},
         {"DeductSales", "No",
-         "The settings column DeductSales holds 'No', which is not a yes/no value (0 for no, 1 or -1 for yes)."},
+         "The settings column DeductSales holds 'No', which is not a yes/no value (0 for no, 1 or "
+         "-1 for yes).",
+         true},
         {"warning_item", 2,
-         "The settings column warning_item holds 2, which is not a yes/no value (0 for no, 1 or -1 for yes)."},
-        {"DataPath", QByteArray("C:\\DATA"), "The settings column DataPath holds binary data, which is not text."},
+         "The settings column warning_item holds 2, which is not a yes/no value (0 for no, 1 or -1 "
+         "for yes).",
+         false},
+        {"DataPath", QByteArray("C:\\DATA"),
+         "The settings column DataPath holds binary data, which is not text.", true},
     };
+    // Through ODBC each column reads as its declared type, as Access stores
+    // it, so only SQLite's own driver shows a value of another type.
+    const bool typedColumns =
+        staging->database().connection().driverName() == QLatin1String("QODBC");
     const Settings stored = staging->getPath();
     for (const Case& c : cases) {
+        if (typedColumns && c.otherType)
+            continue;
         exec(QStringLiteral("update settings set %1 = ?").arg(QLatin1String(c.column)), {c.stored});
         try {
             staging->getPath();

@@ -1,5 +1,7 @@
 // The operator's whole routine on a generated demo workspace, headless: the
 // sample was built to match some records and miss others on purpose.
+#include "AccessSql.h"
+#include "ScriptedOperator.h"
 #include "core/CommandContext.h"
 #include "core/Dates.h"
 #include "core/Text.h"
@@ -11,7 +13,8 @@
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "qbxml/DefaultProcessor.h"
-#include "ScriptedOperator.h"
+#include "reports/EditLists.h"
+#include "reports/ReportPrinter.h"
 #include "validate/ValidateItems.h"
 #include "workspace/SampleCompany.h"
 #include "workspace/Workspace.h"
@@ -69,6 +72,7 @@ protected:
         workspace::WorkspaceOptions options;
         options.today = today;
         workspace::createWorkspace(dir.path(), options);
+        beforeStartUp();
         previousDir = QDir::currentPath();
         QDir::setCurrent(dir.path()); // the program runs in its workspace
         staging = std::make_unique<StagingStore>(session.DBFILE);
@@ -76,6 +80,8 @@ protected:
         ctx = std::make_unique<CommandContext>(
             CommandContext{session, op, *staging, defaultRequestProcessorFactory(dir.path())});
     }
+    // Between making the workspace and Halvane's start on it.
+    virtual void beforeStartUp() {}
     void TearDown() override
     {
         ctx.reset();
@@ -220,4 +226,56 @@ TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvo
     op.answerYes();
     undoLastExport(*ctx);
     EXPECT_EQ(kelvoraContents(), before);
+}
+
+// Every statement the routine prepares: start-up, both imports, validation,
+// the edit lists, both exports and undo.
+class RoutineStatementsTest : public DemoRoutineTest {
+protected:
+    void beforeStartUp() override
+    {
+        Database::recordStatements([this](const QString& sql, bool engineSpecific) {
+            (engineSpecific ? sqliteOnly : shared) << sql;
+        });
+    }
+    void TearDown() override
+    {
+        Database::recordStatements({});
+        DemoRoutineTest::TearDown();
+    }
+
+    QStringList shared;
+    QStringList sqliteOnly;
+};
+
+TEST_F(RoutineStatementsTest, EveryStatementOutsideTheSQLiteOnlyPathsIsOneAccessTakes)
+{
+    importAndValidate();
+    ReportPrinter printer(nullptr);
+    printer.setPdfOutput(dir.filePath("list.pdf"));
+    for (const EditList& list : editLists())
+        printEditList(printer, op, list);
+    printList(printer, op, exportHistoryReport, {});
+    op.answerYes();
+    op.answerNo(); // keep the staged lines
+    exportItems(*ctx);
+    op.answerYes();
+    undoLastExport(*ctx);
+    retrieveCustomers(*ctx);
+    op.answerYes();
+    op.answerStartingNumber(QStringLiteral("1000"));
+    exportCustomers(*ctx);
+    EXPECT_FALSE(op.answersLeft());
+    for (const Box& box : op.boxes())
+        EXPECT_NE(box.title, QStringLiteral("Error")) << box.text.toStdString();
+
+    shared.removeDuplicates();
+    ASSERT_GT(shared.size(), 20);
+    for (const QString& sql : shared) {
+        const QStringList problems = accessSqlProblems(sql);
+        EXPECT_TRUE(problems.isEmpty())
+            << sql.toStdString() << "\n  " << problems.join("\n  ").toStdString();
+    }
+    // The SQLite-only paths ran here, on SQLite files; Database refuses them on Access.
+    EXPECT_FALSE(sqliteOnly.isEmpty());
 }

@@ -48,6 +48,10 @@ using IndexEquivalenceTest = KelvoraFixture;
 
 TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
 {
+    // The reference's function is added to SQLite through its own driver; the
+    // indexes themselves read Kelvora the same way through either.
+    if (kelvora->connection().driverName() != QLatin1String("QSQLITE"))
+        GTEST_SKIP() << "the reference needs SQLite's own driver";
     registerUcase(*kelvora);
     // Repeated keys in an order that differs from the numbers' order.
     const QList<std::tuple<qint64, QString, QString, QString, QVariant>> rows = {
