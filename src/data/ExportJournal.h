@@ -23,6 +23,12 @@ struct JournalTrackingRow {
     double quantity = 0;
 };
 
+} // namespace halvane
+
+Q_DECLARE_TYPEINFO(halvane::JournalTrackingRow, Q_RELOCATABLE_TYPE);
+
+namespace halvane {
+
 // One Kelvora item's on-hand quantity before and after an export.
 struct JournalOnHand {
     qint64 itemNumber = 0;

@@ -41,6 +41,15 @@ const RowColumns<TrackingRow> trackingColumns{
     {"TxnLineID", &TrackingRow::txnLineId},
 };
 
+} // namespace
+} // namespace halvane
+
+// Every staged line is read into one list: growing it moves them instead of copying.
+Q_DECLARE_TYPEINFO(halvane::TrackingRow, Q_RELOCATABLE_TYPE);
+
+namespace halvane {
+namespace {
+
 struct OnHandRow {
     qint64 itemNumber;
     double quantity;

@@ -15,6 +15,12 @@ struct StagedItem {
     QString fullName;
 };
 
+} // namespace halvane
+
+Q_DECLARE_TYPEINFO(halvane::StagedItem, Q_RELOCATABLE_TYPE);
+
+namespace halvane {
+
 // A staged customer or item as the matching mode compares it: the text of the
 // name and description modes and of the phone mode, or the number of the two
 // number modes. An item name that is no number keeps its text as staged; the

@@ -18,3 +18,6 @@ struct SalesLine {
 extern const RowColumns<SalesLine> salesLineColumns;
 
 } // namespace halvane
+
+// A million lines are read into one list: growing it moves them instead of copying.
+Q_DECLARE_TYPEINFO(halvane::SalesLine, Q_RELOCATABLE_TYPE);
