@@ -3,6 +3,8 @@
 #include "reports/ReportQuery.h"
 #include "reports/SelectionFormula.h"
 
+#include <future>
+
 namespace halvane {
 
 namespace {
@@ -28,7 +30,11 @@ PreparedReport prepareReport(const QString& fileName, const QString& formula)
 {
     ReportDefinition definition = readReportDefinition(fileName);
     const auto selection = parseSelectionFormula(formula);
-    ReportRows rows = readReportRows(definition, selection);
+    // The rows are read and sorted on a thread of their own, over a connection
+    // of its own, so that a window can open and answer meanwhile.
+    std::future<ReportRows> rows = std::async(std::launch::async, [definition, selection] {
+        return readReportRows(definition, selection);
+    });
     const QString selected = selection ? selectionText(definition, *selection) : QString();
     ReportLineList lines(definition, std::move(rows));
     return PreparedReport{fileName, std::move(definition), selected, std::move(lines),

@@ -7,8 +7,8 @@
 
 namespace halvane {
 
-// Everything a report run prints: its rows are read and sorted before any
-// page is drawn, its lines are arranged as the pages ask for them.
+// Everything a report run prints: its rows are read and sorted while a window
+// may open, its lines are arranged as the pages ask for them.
 struct PreparedReport {
     QString fileName;
     ReportDefinition definition;
@@ -18,8 +18,9 @@ struct PreparedReport {
 };
 
 // Reads the definition file fileName from the working directory, applies the
-// selection formula (empty: every record) and reads the rows. Fails with
-// ReportError.
+// selection formula (empty: every record) and starts reading the rows. Fails
+// with ReportError; a failure of the reading shows at the first look at the
+// lines.
 PreparedReport prepareReport(const QString& fileName, const QString& formula);
 
 } // namespace halvane

@@ -2,6 +2,10 @@
 
 #include "reports/ScratchFile.h"
 
+#include <chrono>
+#include <exception>
+#include <optional>
+
 namespace halvane {
 
 namespace {
@@ -25,19 +29,35 @@ QDataStream& operator>>(QDataStream& in, ReportLine& line)
 } // namespace
 
 struct ReportLineList::State {
-    State(const ReportDefinition& definition, ReportRows rows)
-        : rows(std::move(rows)), arranger(definition, this->rows.columns)
+    State(const ReportDefinition& definition, std::future<ReportRows> rows)
+        : definition(definition), pending(std::move(rows))
     {
+    }
+
+    void takeRows()
+    {
+        if (arranger)
+            return;
+        if (failure)
+            std::rethrow_exception(failure);
+        try {
+            rows.emplace(pending.get());
+        } catch (...) {
+            failure = std::current_exception();
+            throw;
+        }
+        arranger.emplace(definition, rows->columns);
     }
 
     void arrangeMore()
     {
+        takeRows();
         QList<ReportLine> lines;
         for (QVariantList row; lines.size() < linesPerBatch && !complete;) {
-            if (rows.rows.next(row)) {
-                arranger.add(row, lines);
+            if (rows->rows.next(row)) {
+                arranger->add(row, lines);
             } else {
-                arranger.finish(lines);
+                arranger->finish(lines);
                 complete = true;
             }
         }
@@ -48,8 +68,11 @@ struct ReportLineList::State {
         file.flush();
     }
 
-    ReportRows rows;
-    ReportLineArranger arranger;
+    ReportDefinition definition;
+    std::future<ReportRows> pending;
+    std::exception_ptr failure; // of the reading, given again at every look
+    std::optional<ReportRows> rows;
+    std::optional<ReportLineArranger> arranger;
     ScratchFile file;
     QList<qint64> starts; // of every line arranged
     bool complete = false;
@@ -58,7 +81,7 @@ struct ReportLineList::State {
     ReportLine last;
 };
 
-ReportLineList::ReportLineList(const ReportDefinition& definition, ReportRows rows)
+ReportLineList::ReportLineList(const ReportDefinition& definition, std::future<ReportRows> rows)
     : m_state(std::make_unique<State>(definition, std::move(rows)))
 {
 }
@@ -66,6 +89,13 @@ ReportLineList::ReportLineList(const ReportDefinition& definition, ReportRows ro
 ReportLineList::~ReportLineList() = default;
 ReportLineList::ReportLineList(ReportLineList&&) noexcept = default;
 ReportLineList& ReportLineList::operator=(ReportLineList&&) noexcept = default;
+
+bool ReportLineList::rowsRead() const
+{
+    using namespace std::chrono_literals;
+    return m_state->arranger || m_state->failure ||
+           m_state->pending.wait_for(0s) == std::future_status::ready;
+}
 
 bool ReportLineList::has(qsizetype index) const
 {

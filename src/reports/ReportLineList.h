@@ -3,6 +3,7 @@
 #include "reports/ReportLines.h"
 #include "reports/ReportQuery.h"
 
+#include <future>
 #include <iterator>
 #include <memory>
 
@@ -12,14 +13,18 @@ namespace halvane {
 // for and kept in a scratch file, so that a long report is paged and drawn
 // without holding its lines: what stays in memory is where each line starts
 // in the file. Reading a line may arrange more, which leaves the sequence as
-// it was; so reading counts as looking. Fails with ReportError ScratchFailed.
+// it was; so reading counts as looking. The rows may still be on their way:
+// the first look waits for them, and fails as their reading failed. Fails with
+// ReportError ScratchFailed.
 class ReportLineList {
 public:
-    ReportLineList(const ReportDefinition& definition, ReportRows rows);
+    ReportLineList(const ReportDefinition& definition, std::future<ReportRows> rows);
     ~ReportLineList();
     ReportLineList(ReportLineList&&) noexcept;
     ReportLineList& operator=(ReportLineList&&) noexcept;
 
+    // Whether looking at a line no longer waits for the rows.
+    bool rowsRead() const;
     // Whether the report has a line at that index, arranging lines up to it.
     bool has(qsizetype index) const;
     // A line the report has.

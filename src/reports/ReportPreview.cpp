@@ -15,7 +15,8 @@ namespace halvane {
 
 namespace {
 
-constexpr int linesPerStep = 2000; // measured between two looks at the window's events
+constexpr int linesPerStep = 2000;       // measured between two looks at the window's events
+constexpr int readingLookMs = 10;        // between two looks at whether the rows are read
 constexpr int linesBeforeFirstLook = 64; // about a page: the first page waits for no more
 constexpr int pageWidthOnScreen = 820;
 
@@ -32,22 +33,21 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     : QDialog(parent), m_report(report), m_printer(QPrinter::HighResolution),
       m_pages(report, setUp(m_printer, report)), m_pageLayout(m_printer.pageLayout()),
       m_dpi(m_printer.logicalDpiY()), m_page(new QLabel), m_pageNumber(new QLabel),
-      m_previous(new QPushButton(tr("Previous"))), m_next(new QPushButton(tr("Next")))
+      m_previous(new QPushButton(tr("Previous"))), m_next(new QPushButton(tr("Next"))),
+      m_print(new QPushButton(tr("Print..."))), m_save(new QPushButton(tr("Save PDF...")))
 {
     setWindowTitle(report.definition.title);
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_previous->setObjectName(QStringLiteral("previousPage"));
     m_next->setObjectName(QStringLiteral("nextPage"));
-    auto* printButton = new QPushButton(tr("Print..."));
-    auto* saveButton = new QPushButton(tr("Save PDF..."));
     auto* closeButton = new QPushButton(tr("Close"));
     auto* controls = new QHBoxLayout;
     controls->addWidget(m_previous);
     controls->addWidget(m_pageNumber);
     controls->addWidget(m_next);
     controls->addStretch();
-    controls->addWidget(printButton);
-    controls->addWidget(saveButton);
+    controls->addWidget(m_print);
+    controls->addWidget(m_save);
     controls->addWidget(closeButton);
     auto* scroll = new QScrollArea;
     scroll->setWidget(m_page);
@@ -62,25 +62,37 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
             [this] { guarded([this] { showPage(m_shown - 1); }); });
     connect(m_next, &QPushButton::clicked, this,
             [this] { guarded([this] { showPage(m_shown + 1); }); });
-    connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
-    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { savePdf(); }); });
+    connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { guarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_pagination, &QTimer::timeout, this, [this] { guarded([this] { paginateSome(); }); });
 
-    while (m_pages.body().pageCount() == 0)
-        m_pages.body().paginate(linesBeforeFirstLook);
-    showPage(0);
-    if (!m_pages.body().paginated())
-        m_pagination.start(0);
+    showControls();
+    m_pagination.start(readingLookMs);
 }
 
 void ReportPreview::paginateSome()
 {
+    if (m_shown < 0)
+        return showFirstPage();
     if (!m_pages.body().paginate(linesPerStep))
         return showControls();
     m_pagination.stop();
     // The foot of the page shown now gives the page count.
     showPage(m_shown);
+}
+
+void ReportPreview::showFirstPage()
+{
+    if (!m_report.lines.rowsRead())
+        return;
+    while (m_pages.body().pageCount() == 0)
+        m_pages.body().paginate(linesBeforeFirstLook);
+    showPage(0);
+    if (m_pages.body().paginated())
+        m_pagination.stop();
+    else
+        m_pagination.start(0);
 }
 
 void ReportPreview::showPage(int page)
@@ -109,6 +121,14 @@ void ReportPreview::showPage(int page)
 
 void ReportPreview::showControls()
 {
+    m_print->setEnabled(m_shown >= 0);
+    m_save->setEnabled(m_shown >= 0);
+    if (m_shown < 0) {
+        m_pageNumber->setText(tr("Reading lines..."));
+        m_previous->setEnabled(false);
+        m_next->setEnabled(false);
+        return;
+    }
     const int known = m_pages.body().pageCount();
     m_pageNumber->setText(m_pages.body().paginated()
                               ? tr("Page %1 of %2").arg(m_shown + 1).arg(known)

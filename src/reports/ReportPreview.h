@@ -15,9 +15,9 @@ class QPushButton;
 namespace halvane {
 
 // A report on screen one page at a time, from which the operator prints it or
-// saves it as a PDF. The first page shows at once; the rest of the report is
-// measured in small steps while the window answers, and a page is drawn only
-// when it is turned to.
+// saves it as a PDF. The window opens at once and answers while the rows are
+// read; the first page shows as soon as they are, the rest of the report is
+// measured in small steps, and a page is drawn only when it is turned to.
 class ReportPreview : public QDialog {
     Q_OBJECT
 
@@ -31,6 +31,7 @@ public:
 
 private:
     void paginateSome();
+    void showFirstPage();
     void showControls();
     void print();
     void savePdf();
@@ -47,7 +48,9 @@ private:
     QLabel* m_pageNumber;
     QPushButton* m_previous;
     QPushButton* m_next;
-    int m_shown = 0;
+    QPushButton* m_print;
+    QPushButton* m_save;
+    int m_shown = -1; // none while the rows are read
     std::optional<ReportError> m_failure;
 };
 

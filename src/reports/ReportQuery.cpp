@@ -1,10 +1,11 @@
 #include "reports/ReportQuery.h"
 
-#include "core/ListOrder.h"
 #include "data/Database.h"
 #include "reports/ReportError.h"
 
+#include <QDir>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
 #include <memory>
@@ -92,7 +93,7 @@ QStringList selectedColumns(const ReportDefinition& definition)
 // Orders rows by the group column, then by the sort keys, as an operator
 // reads a list; the engines' own order is by character code (SQLite) or by
 // rules of their own (Access), and the review window must agree with the page.
-SortedRows::Less listOrderOf(const ReportDefinition& definition, const QStringList& columns)
+QList<SortColumn> listOrderOf(const ReportDefinition& definition, const QStringList& columns)
 {
     QList<SortKey> keys;
     if (definition.group) {
@@ -105,17 +106,10 @@ SortedRows::Less listOrderOf(const ReportDefinition& definition, const QStringLi
         keys << SortKey{column, descending};
     }
     keys << definition.sort;
-    QList<std::pair<qsizetype, bool>> positions; // column in a row, descending
+    QList<SortColumn> sortColumns;
     for (const SortKey& key : keys)
-        positions << std::pair(columnIndex(columns, key.column), key.descending);
-    return [positions, order = ListOrder()](const QVariantList& a, const QVariantList& b) {
-        for (const auto& [column, descending] : positions) {
-            const int c = order.compare(a.at(column), b.at(column));
-            if (c != 0)
-                return descending ? c > 0 : c < 0;
-        }
-        return false;
-    };
+        sortColumns << SortColumn{columnIndex(columns, key.column), key.descending};
+    return sortColumns;
 }
 
 } // namespace
@@ -176,9 +170,16 @@ ReportRows readReportRows(const ReportDefinition& definition,
                 row << query.value(i);
             result.rows.add(std::move(row));
         }
+        // The engine ends a read it cannot go on with as if the rows had run out.
+        if (query.lastError().isValid())
+            throw ReportError(ReportErrorNumber::DataUnreadable,
+                              QStringLiteral("%1 failed while the rows of %2 were read: %3")
+                                  .arg(QDir::toNativeSeparators(database->filePath()),
+                                       definition.table, query.lastError().text()));
     } catch (const DatabaseError& error) {
         throw ReportError(ReportErrorNumber::DataUnreadable, error.description());
     }
+    result.rows.finish();
     return result;
 }
 

@@ -34,8 +34,9 @@ struct ReportRows {
 // columns not listed, ordered by the group column, then by the sort keys, as
 // ListOrder orders a list. The formula is applied as a bound condition. The
 // database is read to the end and closed before the first row is given back;
-// the rows wait in scratch files where they are many. Fails with ReportError
-// FormulaTable, DataUnreachable, TableMissing, ColumnMissing, FormulaColumn,
+// the rows wait in scratch files where they are many. The database is opened
+// on a connection of the calling thread's own, so any thread may read. Fails
+// with ReportError FormulaTable, DataUnreachable, TableMissing, ColumnMissing, FormulaColumn,
 // DataUnreadable or ScratchFailed.
 ReportRows readReportRows(const ReportDefinition& definition,
                           const std::optional<SelectionFormula>& formula);

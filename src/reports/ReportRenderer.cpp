@@ -3,10 +3,12 @@
 #include "reports/PreparedReport.h"
 #include "reports/ReportError.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace halvane {
 
@@ -21,6 +23,20 @@ QPageSize paperForLocale()
 {
     return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                 : QPageSize::A4);
+}
+
+ReportError cannotWrite(const PreparedReport& report, const QString& destination)
+{
+    return ReportError(ReportErrorNumber::OutputFailed,
+                       QStringLiteral("The report %1 cannot be written to %2. Free some space "
+                                      "there or choose another destination, and print it again.")
+                           .arg(report.fileName, destination));
+}
+
+QString describedFile(const QSaveFile& file)
+{
+    return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.fileName()),
+                                         file.errorString());
 }
 
 } // namespace
@@ -51,9 +67,7 @@ void renderReport(const PreparedReport& report, QPagedPaintDevice& device)
     pages.body().paginate();
     QPainter painter;
     if (!painter.begin(&device))
-        throw ReportError(ReportErrorNumber::OutputFailed,
-                          QStringLiteral("The report %1 cannot be written to its destination.")
-                              .arg(report.fileName));
+        throw cannotWrite(report, QStringLiteral("its destination"));
     for (int p = 0; p < pages.body().pageCount(); ++p) {
         if (p > 0)
             device.newPage();
@@ -63,11 +77,20 @@ void renderReport(const PreparedReport& report, QPagedPaintDevice& device)
 
 void writeReportPdf(const PreparedReport& report, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setPageLayout(reportPageLayout());
-    writer.setTitle(report.definition.title);
-    writer.setCreator(QStringLiteral("Halvane"));
-    renderReport(report, writer);
+    // The file takes its name only once it is written whole, so that a full
+    // disk leaves neither half a list nor a damaged earlier one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite(report, describedFile(file));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(reportPageLayout());
+        writer.setTitle(report.definition.title);
+        writer.setCreator(QStringLiteral("Halvane"));
+        renderReport(report, writer);
+    }
+    if (!file.commit())
+        throw cannotWrite(report, describedFile(file));
 }
 
 } // namespace halvane

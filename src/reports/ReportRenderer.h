@@ -41,7 +41,8 @@ private:
 void renderReport(const PreparedReport& report, QPagedPaintDevice& device);
 
 // Writes the report as a PDF file on the locale's paper. Fails with
-// ReportError OutputFailed when the file cannot be written.
+// ReportError OutputFailed when the file cannot be written whole; a file of
+// that name is then left as it was.
 void writeReportPdf(const PreparedReport& report, const QString& path);
 
 } // namespace halvane

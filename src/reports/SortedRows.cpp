@@ -27,21 +27,23 @@ qint64 footprint(const QVariantList& row)
 struct SortedRows::Run {
     ScratchFile file;
     qsizetype left = 0;
-    QVariantList head;
+    Keyed head;
 
-    bool advance()
+    bool advance(const SortedRows& rows)
     {
         if (left == 0)
             return false;
-        file.in() >> head;
+        QVariantList row;
+        file.in() >> row;
         file.checkRead();
+        head = rows.keyed(std::move(row));
         --left;
         return true;
     }
 };
 
-SortedRows::SortedRows(Less less, qint64 budget)
-    : m_less(std::move(less)), m_budget(budgetForTests > 0 ? budgetForTests : budget)
+SortedRows::SortedRows(QList<SortColumn> columns, qint64 budget)
+    : m_columns(std::move(columns)), m_budget(budgetForTests > 0 ? budgetForTests : budget)
 {
 }
 
@@ -54,48 +56,76 @@ void SortedRows::setBudgetForTests(qint64 budget)
     budgetForTests = budget;
 }
 
+SortedRows::Keyed SortedRows::keyed(QVariantList row) const
+{
+    Keyed result{{}, std::move(row)};
+    result.key.reserve(m_columns.size());
+    for (const SortColumn& column : m_columns)
+        result.key << m_order.key(result.row.at(column.position));
+    return result;
+}
+
+bool SortedRows::less(const Keyed& a, const Keyed& b) const
+{
+    for (qsizetype k = 0; k < m_columns.size(); ++k) {
+        const int c = m_order.compare(a.key[k], b.key[k]);
+        if (c != 0)
+            return m_columns[k].descending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
 void SortedRows::add(QVariantList row)
 {
-    m_batchBytes += footprint(row);
-    m_batch << std::move(row);
+    // A text's collation key takes about as much again as the text.
+    m_batchBytes += 2 * footprint(row);
+    m_batch.push_back(keyed(std::move(row)));
     if (m_batchBytes > m_budget)
         writeBatch();
 }
 
+void SortedRows::sortBatch()
+{
+    std::stable_sort(m_batch.begin(), m_batch.end(),
+                     [this](const Keyed& a, const Keyed& b) { return less(a, b); });
+}
+
 void SortedRows::writeBatch()
 {
-    std::stable_sort(m_batch.begin(), m_batch.end(), m_less);
+    sortBatch();
     auto run = std::make_unique<Run>();
-    for (const QVariantList& row : std::as_const(m_batch))
-        run->file.out() << row;
+    for (const Keyed& entry : m_batch)
+        run->file.out() << entry.row;
     run->file.flush();
-    run->left = m_batch.size();
+    run->left = qsizetype(m_batch.size());
     m_runs.push_back(std::move(run));
-    m_batch = QList<QVariantList>();
+    m_batch = std::vector<Keyed>();
     m_batchBytes = 0;
 }
 
 bool SortedRows::runBefore(int a, int b) const
 {
     // Batches were taken in turn, so among equal rows the earlier batch's go first.
-    const QVariantList& rowA = m_runs[a]->head;
-    const QVariantList& rowB = m_runs[b]->head;
-    if (m_less(rowA, rowB))
+    const Keyed& rowA = m_runs[a]->head;
+    const Keyed& rowB = m_runs[b]->head;
+    if (less(rowA, rowB))
         return true;
-    return !m_less(rowB, rowA) && a < b;
+    return !less(rowB, rowA) && a < b;
 }
 
-void SortedRows::startReading()
+void SortedRows::finish()
 {
+    if (m_reading)
+        return;
     m_reading = true;
     if (m_runs.empty()) {
-        std::stable_sort(m_batch.begin(), m_batch.end(), m_less);
+        sortBatch();
         return;
     }
-    if (!m_batch.isEmpty())
+    if (!m_batch.empty())
         writeBatch();
     for (int r = 0; r < int(m_runs.size()); ++r) {
-        if (m_runs[r]->advance())
+        if (m_runs[r]->advance(*this))
             m_merge.push_back(r);
     }
     // The heap's top is the run whose head comes first.
@@ -105,14 +135,15 @@ void SortedRows::startReading()
 
 bool SortedRows::next(QVariantList& row)
 {
-    if (!m_reading)
-        startReading();
+    finish();
     if (m_runs.empty()) {
-        if (m_nextInBatch >= m_batch.size()) {
-            m_batch = QList<QVariantList>();
+        if (m_nextInBatch >= qsizetype(m_batch.size())) {
+            m_batch = std::vector<Keyed>();
             return false;
         }
-        row = std::exchange(m_batch[m_nextInBatch++], QVariantList());
+        Keyed& entry = m_batch[m_nextInBatch++];
+        row = std::move(entry.row);
+        entry.key = {};
         return true;
     }
     if (m_merge.empty())
@@ -120,8 +151,8 @@ bool SortedRows::next(QVariantList& row)
     const auto after = [this](int a, int b) { return runBefore(b, a); };
     std::pop_heap(m_merge.begin(), m_merge.end(), after);
     Run& run = *m_runs[m_merge.back()];
-    row = std::move(run.head);
-    if (run.advance())
+    row = std::move(run.head.row);
+    if (run.advance(*this))
         std::push_heap(m_merge.begin(), m_merge.end(), after);
     else
         m_merge.pop_back();

@@ -1,29 +1,37 @@
 #pragma once
 
+#include "core/ListOrder.h"
+
 #include <QList>
 #include <QVariantList>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace halvane {
 
-// Rows taken in any order and given back in order, rows the order holds equal
-// in the order they were taken. Rows wait in memory up to a budget; past it
-// each full batch is sorted and written to a scratch file, and the files are
-// merged as the rows are read back, so that a long list needs no more memory
-// than a short one. Fails with ReportError ScratchFailed.
+// A column a list is sorted by, as ListOrder orders it.
+struct SortColumn {
+    qsizetype position; // in a row
+    bool descending = false;
+};
+
+// Rows taken in any order and given back in the list order of their sort
+// columns, rows the order holds equal in the order they were taken. Each row's
+// sort values are made into ListOrder keys once, as it is taken or read back. Rows wait in memory
+// up to a budget; past it each full batch is sorted and written to a scratch file, and the files
+// are merged as the rows are read back, so that a long list needs no more memory than a short one.
+// Fails with ReportError ScratchFailed.
 class SortedRows {
 public:
-    using Less = std::function<bool(const QVariantList&, const QVariantList&)>;
-
     // The budget is a rough count of the bytes the waiting rows take.
-    explicit SortedRows(Less less, qint64 budget = defaultBudget);
+    explicit SortedRows(QList<SortColumn> columns, qint64 budget = defaultBudget);
     ~SortedRows();
     SortedRows(SortedRows&&) noexcept;
     SortedRows& operator=(SortedRows&&) noexcept;
 
     void add(QVariantList row);
+    // Ends the adding and sorts what waits, so that the first row comes back at once.
+    void finish();
     // The next row in order; false after the last. The first call ends the adding.
     bool next(QVariantList& row);
 
@@ -33,15 +41,22 @@ public:
     static void setBudgetForTests(qint64 budget);
 
 private:
+    struct Keyed {
+        QList<ListOrderKey> key;
+        QVariantList row;
+    };
     struct Run;
 
+    Keyed keyed(QVariantList row) const;
+    bool less(const Keyed& a, const Keyed& b) const;
+    void sortBatch();
     void writeBatch();
-    void startReading();
     bool runBefore(int a, int b) const;
 
-    Less m_less;
+    QList<SortColumn> m_columns;
+    ListOrder m_order;
     qint64 m_budget;
-    QList<QVariantList> m_batch;
+    std::vector<Keyed> m_batch;
     qint64 m_batchBytes = 0;
     bool m_reading = false;
     qsizetype m_nextInBatch = 0;

@@ -59,3 +59,59 @@ TEST(ListOrder, NullsThenNumbersAndDatesThenTexts)
     EXPECT_LT(order.compare(QVariant(QDate(2025, 1, 9)), QVariant(QDate(2025, 1, 10))), 0);
     EXPECT_EQ(order.compare(QVariant(qlonglong(3)), QVariant(3.0)), 0);
 }
+
+TEST(ListOrder, KeysCompareAsTheirValuesDoInEveryLocale)
+{
+    // Texts where collation and character code disagree, or where a byte
+    // compare of keys could go wrong: case, accents composed or not,
+    // ligatures, punctuation and spaces, digits, characters past the Basic
+    // Multilingual Plane, a private-use character, an embedded NUL.
+    const QVariantList values{QVariant(),
+                              QVariant(QMetaType::fromType<QString>()),
+                              QString(),
+                              QStringLiteral("acme"),
+                              QStringLiteral("Acme"),
+                              QStringLiteral("ACME"),
+                              QStringLiteral("\u00C9clair"),
+                              QStringLiteral("E\u0301clair"),
+                              QStringLiteral("eclair"),
+                              QStringLiteral("a-b"),
+                              QStringLiteral("ab"),
+                              QStringLiteral("a b"),
+                              QStringLiteral(" leading"),
+                              QStringLiteral("10"),
+                              QStringLiteral("9"),
+                              QStringLiteral("stra\u00DFe"),
+                              QStringLiteral("STRASSE"),
+                              QStringLiteral("\uFB01le"),
+                              QStringLiteral("file"),
+                              QStringLiteral("\U0001D49C"),
+                              QStringLiteral("\uE000"),
+                              QString(QStringLiteral("x\0y").data(), 3),
+                              QStringLiteral("x"),
+                              QStringLiteral("Z\u00FCrich"),
+                              QStringLiteral("Zurich"),
+                              -2.5,
+                              qlonglong(3),
+                              3.0,
+                              QDate(2025, 1, 9),
+                              QDate(2025, 1, 10)};
+    const QLocale locales[] = {usEnglish(), german(), QLocale::c()};
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const LocaleScope scope(locale);
+        const ListOrder order;
+        QList<ListOrderKey> keys;
+        for (const QVariant& value : values)
+            keys << order.key(value);
+        for (qsizetype a = 0; a < values.size(); ++a) {
+            for (qsizetype b = 0; b < values.size(); ++b) {
+                const int byValue = order.compare(values[a], values[b]);
+                const int byKey = order.compare(keys[a], keys[b]);
+                EXPECT_EQ((byKey > 0) - (byKey < 0), (byValue > 0) - (byValue < 0))
+                    << values[a].toString().toStdString() << " / "
+                    << values[b].toString().toStdString();
+            }
+        }
+    }
+}

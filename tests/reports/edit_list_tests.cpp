@@ -1,8 +1,10 @@
+#include "FileFaults.h"
 #include "ReportFixture.h"
 #include "reports/EditLists.h"
 #include "reports/PreparedReport.h"
 #include "reports/ReportPrinter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QWidget>
 
@@ -323,6 +325,21 @@ TEST_F(EditListTest, AnUnwritableDestinationIsAPrintError)
     printEditList(printer, op, entry(QStringLiteral("mnuAll")));
     ASSERT_EQ(op.boxes().size(), 1);
     EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20511"));
+}
+
+TEST_F(EditListTest, AFullDiskWhileThePdfIsWrittenIsAPrintErrorAndLeavesNoFile)
+{
+    const QString pdf = path(QStringLiteral("list.pdf"));
+    printer.setPdfOutput(pdf);
+    {
+        // Room for the list's scratch files, not for its fonts and pages.
+        const FileSizeLimit fullDisk(8 * 1024);
+        printEditList(printer, op, entry(QStringLiteral("mnuAll")));
+    }
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20511"));
+    EXPECT_EQ(op.boxes().first().text, QStringLiteral("An error occurred during printing."));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("list.pdf*")}).isEmpty());
 }
 
 TEST_F(EditListTest, AnEmptyTableStillPrints)

@@ -31,6 +31,18 @@ QString comparable(const QString& page)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Fills the file's last page with bytes no page starts with, as a failing disk
+// sector would: the rows stored there, the last of the list, cannot be read.
+void damageLastPage(const QString& databasePath)
+{
+    constexpr qint64 pageSize = 4096;
+    QFile file(databasePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 4 * pageSize);
+    ASSERT_TRUE(file.seek(file.size() - pageSize));
+    ASSERT_EQ(file.write(QByteArray(pageSize, char(0xff))), pageSize);
+}
+
 // Rows are sorted in batches of about that many bytes while it lives.
 class SortBudget {
 public:
@@ -115,6 +127,20 @@ TEST_F(LongListTest, ATemporaryFolderThatCannotHoldTheListIsAPrintErrorAndWrites
     }
     ASSERT_EQ(op.boxes().size(), 1);
     EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20512"));
+    EXPECT_EQ(op.boxes().first().text, QStringLiteral("An error occurred during printing."));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(LongListTest, ADatabaseFailingPartwayThroughTheRowsIsAPrintErrorAndWritesNoPdf)
+{
+    damageLastPage(path(QStringLiteral("brimwell.mdb")));
+    QWidget window;
+    ReportPrinter printer(&window);
+    const QString pdf = path(QStringLiteral("long.pdf"));
+    printer.setPdfOutput(pdf);
+    printEditList(printer, op, editLists().first());
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20510"));
     EXPECT_EQ(op.boxes().first().text, QStringLiteral("An error occurred during printing."));
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -1,4 +1,5 @@
 #include "FileFaults.h"
+#include "HeldLock.h"
 #include "ReportFixture.h"
 #include "ScratchFolder.h"
 #include "app/qbQuery.h"
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <memory>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -23,6 +25,15 @@ using namespace halvane::testing;
 namespace {
 
 // The main window started in a working directory holding the report files.
+const QString readingLines = QStringLiteral("Reading lines...");
+
+// Lets the preview's own events run until it shows a page.
+void waitWhileReading(const QLabel* pageNumber)
+{
+    while (pageNumber->text() == readingLines)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 class MainWindowReportTest : public ReportFixture {
 protected:
     void SetUp() override
@@ -149,6 +160,7 @@ TEST_F(MainWindowReportTest, ALongListShowsItsFirstPageWhileTheOthersAreCounted)
         if (!preview)
             return;
         auto* number = preview->findChild<QLabel*>(QStringLiteral("pageNumber"));
+        waitWhileReading(number);
         shown << number->text();
         QTRY_VERIFY_WITH_TIMEOUT(!number->text().endsWith(QStringLiteral("so far...")), 60000);
         shown << number->text();
@@ -172,6 +184,36 @@ TEST_F(MainWindowReportTest, ALongListShowsItsFirstPageWhileTheOthersAreCounted)
     EXPECT_TRUE(op.boxes().isEmpty());
 }
 
+TEST_F(MainWindowReportTest, ThePreviewOpensAndAnswersWhileAnotherProgramHoldsUpTheRows)
+{
+    addBulkLines();
+    auto otherProgram =
+        std::make_unique<HeldLock>(path(QStringLiteral("brimwell.mdb")), HeldLock::Exclusive);
+    QStringList shown;
+    bool answeredMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        auto* number = preview->findChild<QLabel*>(QStringLiteral("pageNumber"));
+        shown << number->text();
+        // A timer of the window's own still fires while the rows cannot be read.
+        QTimer::singleShot(50, preview, [&] { answeredMeanwhile = true; });
+        QTRY_VERIFY(answeredMeanwhile);
+        shown << number->text();
+        otherProgram.reset();
+        waitWhileReading(number);
+        shown << number->text();
+        preview->reject();
+    });
+    trigger(QStringLiteral("mnuAll"));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], readingLines);
+    EXPECT_EQ(shown[1], readingLines);
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("Page 1 of "))) << shown[2].toStdString();
+    EXPECT_TRUE(op.boxes().isEmpty());
+}
+
 TEST_F(MainWindowReportTest, ATemporaryFolderFillingUpWhileThePagesAreCountedIsAPrintError)
 {
     addBulkLines();
@@ -182,7 +224,9 @@ TEST_F(MainWindowReportTest, ATemporaryFolderFillingUpWhileThePagesAreCountedIsA
             qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
         if (!preview)
             return;
-        firstShown = preview->findChild<QLabel*>(QStringLiteral("pageNumber"))->text();
+        auto* number = preview->findChild<QLabel*>(QStringLiteral("pageNumber"));
+        waitWhileReading(number);
+        firstShown = number->text();
         closedItself = QTest::qWaitFor([&] { return !preview || !preview->isVisible(); }, 60000);
         if (!closedItself)
             preview->reject();

@@ -62,6 +62,8 @@ std::string described(const QList<QVariantList>& rows)
     return texts.join(QLatin1Char('\n')).toStdString();
 }
 
+const QList<SortColumn> byFirstColumn{{0, false}};
+
 } // namespace
 
 TEST(SortedRows, GivesRowsBackInOrderEqualRowsAsTakenInMemoryOrThroughScratchFiles)
@@ -84,7 +86,7 @@ TEST(SortedRows, GivesRowsBackInOrderEqualRowsAsTakenInMemoryOrThroughScratchFil
         const ScratchFolder scratch;
         QList<QVariantList> sorted;
         {
-            SortedRows rows(byFirstValue, c.budget);
+            SortedRows rows(byFirstColumn, c.budget);
             for (const QVariantList& row : mixedRows())
                 rows.add(row);
             EXPECT_EQ(!scratch.files().isEmpty(), c.scratchFiles);
@@ -100,7 +102,7 @@ TEST(SortedRows, GivesRowsBackInOrderEqualRowsAsTakenInMemoryOrThroughScratchFil
 
 TEST(SortedRows, NoRowsGiveNothingBack)
 {
-    SortedRows rows(byFirstValue, 1);
+    SortedRows rows(byFirstColumn, 1);
     QVariantList row;
     EXPECT_FALSE(rows.next(row));
 }
@@ -108,7 +110,8 @@ TEST(SortedRows, NoRowsGiveNothingBack)
 TEST(SortedRows, ATemporaryFolderThatCannotTakeTheRowsFailsWithItsNumber)
 {
     const ScratchFolder scratch;
-    SortedRows rows(byFirstValue, 20000);
+    // Batches of a few hundred rows, each more than the folder can take.
+    SortedRows rows(byFirstColumn, 40000);
     try {
         const FileSizeLimit nearlyFull(4096);
         for (const QVariantList& row : mixedRows())

@@ -118,6 +118,10 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
             QStringLiteral("Also run the commands on a workspace of a tenth of the invoices (in "
                            "DIR/scale-tenth) and print each command's time per line at the full "
                            "size over that at the tenth.")),
+        QCommandLineOption(
+            QStringLiteral("no-edit-lists"),
+            QStringLiteral("Skip printing the seven edit lists, which take long at a million "
+                           "lines.")),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("Also write the figures to FILE as JSON."),
                            QStringLiteral("FILE")),
@@ -152,6 +156,7 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     options.referenceLines = positiveNumber(parser, QStringLiteral("reference-lines"));
     options.commitRows = positiveNumber(parser, QStringLiteral("commit-rows"));
     options.scale = parser.isSet(QStringLiteral("scale"));
+    options.editLists = !parser.isSet(QStringLiteral("no-edit-lists"));
     if (parser.isSet(QStringLiteral("json")))
         options.jsonFile = QDir::current().absoluteFilePath(parser.value(QStringLiteral("json")));
     workspace::checkOptions(options.workspace);

@@ -16,8 +16,9 @@ struct BenchOptions {
     QString toDate;
     qint64 referenceLines = 0;
     qint64 commitRows = 0;
-    QString jsonFile; // absolute; empty: no JSON
+    QString jsonFile;   // absolute; empty: no JSON
     bool scale = false; // also run at a tenth of the invoices
+    bool editLists = true;
 };
 
 // The options of the command line; nullopt after --help, which is printed.

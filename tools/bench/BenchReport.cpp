@@ -161,6 +161,8 @@ void writeStatusLine(QTextStream& out, const StatusLineFigures& s)
 
 void writeEditLists(QTextStream& out, const QList<EditListFigures>& lists)
 {
+    if (lists.isEmpty()) // not run
+        return;
     out << qSetFieldWidth(16) << Qt::left << "Edit list" << qSetFieldWidth(10) << Qt::right
         << "Lines"
         << "Pages"

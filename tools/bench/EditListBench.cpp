@@ -129,19 +129,26 @@ struct PreviewTimes {
 
 // The list opened in the preview as its menu command opens it: the time to
 // its first page, then the longest the window leaves its events waiting while
-// it counts the other pages.
+// it reads the rows and counts the pages.
 PreviewTimes openPreview(const EditList& list)
 {
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer sinceChosen;
+    sinceChosen.start();
     const PreparedReport report = prepareReport(list.reportFile, list.formula);
     ReportPreview preview(report, nullptr);
-    PreviewTimes times{secondsSince(timer), 0};
     const auto* pageNumber = preview.findChild<QLabel*>(QStringLiteral("pageNumber"));
-    while (pageNumber->text().endsWith(QStringLiteral("so far..."))) {
-        timer.restart();
-        QCoreApplication::processEvents();
-        times.longestStallSeconds = std::max(times.longestStallSeconds, secondsSince(timer));
+    PreviewTimes times;
+    QElapsedTimer step;
+    bool firstPageShown = false;
+    while (!firstPageShown || pageNumber->text().endsWith(QStringLiteral("so far..."))) {
+        step.restart();
+        // As the window's own loop does, so that the reading thread has the processor meanwhile.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        times.longestStallSeconds = std::max(times.longestStallSeconds, secondsSince(step));
+        if (!firstPageShown && pageNumber->text().startsWith(QStringLiteral("Page "))) {
+            firstPageShown = true;
+            times.firstPageSeconds = secondsSince(sinceChosen);
+        }
     }
     return times;
 }

@@ -109,8 +109,10 @@ BenchResults runBench(const BenchOptions& options)
     note(QStringLiteral("Import Data with the status line painted ..."));
     results.statusLine = importWithStatusLine(bench);
 
-    note(QStringLiteral("Edit lists, each in a process of its own ..."));
-    results.editLists = benchEditLists(QCoreApplication::applicationFilePath(), options.dir);
+    if (options.editLists) {
+        note(QStringLiteral("Edit lists, each in a process of its own ..."));
+        results.editLists = benchEditLists(QCoreApplication::applicationFilePath(), options.dir);
+    }
     return results;
 }
 
