@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 #include <QWidget>
 #include <ctime>
 
@@ -142,9 +143,10 @@ PreviewTimes openPreview(const EditList& list)
     bool firstPageShown = false;
     while (!firstPageShown || pageNumber->text().endsWith(QStringLiteral("so far..."))) {
         step.restart();
-        // As the window's own loop does, so that the reading thread has the processor meanwhile.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
         times.longestStallSeconds = std::max(times.longestStallSeconds, secondsSince(step));
+        // Idle as the window's own loop is, so that the reading thread has the processor.
+        QThread::msleep(1);
         if (!firstPageShown && pageNumber->text().startsWith(QStringLiteral("Page "))) {
             firstPageShown = true;
             times.firstPageSeconds = secondsSince(sinceChosen);
