@@ -143,6 +143,30 @@ TEST_F(ExportJournalTest, EachJournalledRowNamesItsOwnKeyAtAFixedStatementCost)
               (QList<QStringList>{{"41", "7"}}));
 }
 
+// Undo compares every row the export wrote with Kelvora's: at a fixed
+// statement cost, however many there are.
+TEST_F(ExportJournalTest, UndoChecksEveryRowAtAFixedStatementCost)
+{
+    qsizetype prepared = 0;
+    Database::recordStatements([&](const QString&, bool) { ++prepared; });
+    const auto statementsToUndo = [&](const QStringList& lines) {
+        for (const QString& line : lines)
+            stageSale(line, line.mid(2), 500, 1);
+        exportItemsAnswering(true);
+        op = ScriptedOperator();
+        op.answerYes();
+        prepared = 0;
+        undoLastExport(*ctx);
+        return prepared;
+    };
+    const qsizetype forTwo = statementsToUndo({"L-1001", "L-1002"});
+    const qsizetype forFive = statementsToUndo({"L-1003", "L-1004", "L-1005", "L-1006", "L-1007"});
+    Database::recordStatements({});
+
+    EXPECT_LE(forFive, forTwo);
+    EXPECT_TRUE(kelvoraRows(trackingRows).isEmpty());
+}
+
 // Kelvora's four tables after an undo hold exactly the rows they held before
 // the export, keys included.
 struct UndoCase {
