@@ -152,6 +152,7 @@ void Database::recordStatements(StatementRecorder recorder)
 
 Database::~Database()
 {
+    m_insertedKeyQuery.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -190,13 +191,6 @@ void Database::run(QSqlQuery& prepared, const QVariantList& values)
         throw statementFailure(prepared);
 }
 
-QSqlQuery Database::engineQuery(const QString& sql)
-{
-    QSqlQuery query = prepared(sql, true);
-    run(query, {});
-    return query;
-}
-
 QSqlQuery Database::sqliteQuery(const QString& sql, const QVariantList& values)
 {
     if (m_engine != Engine::SQLite)
@@ -217,15 +211,25 @@ void Database::execute(const EngineStatement& statement)
         execute(statement.access);
 }
 
-QVariant Database::insertedRowKey()
+QVariant Database::insertedRowKey(const QSqlQuery& insert)
 {
-    QSqlQuery key = m_engine == Engine::Access
-                        ? query(QStringLiteral("select @@IDENTITY"))
-                        : engineQuery(QStringLiteral("select last_insert_rowid()"));
+    QVariant key;
+    if (insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
+        key = insert.lastInsertId();
+    } else {
+        if (!m_insertedKeyQuery)
+            m_insertedKeyQuery = m_engine == Engine::Access
+                                     ? prepared(QStringLiteral("select @@IDENTITY"), false)
+                                     : prepared(QStringLiteral("select last_insert_rowid()"), true);
+        run(*m_insertedKeyQuery, {});
+        if (m_insertedKeyQuery->next())
+            key = m_insertedKeyQuery->value(0);
+        m_insertedKeyQuery->finish();
+    }
     // Access answers 0 after an insert into a table without an AutoNumber.
-    if (!key.next() || key.value(0).isNull() || key.value(0).toLongLong() == 0)
+    if (key.isNull() || key.toLongLong() == 0)
         return {};
-    return key.value(0).toLongLong();
+    return key.toLongLong();
 }
 
 QString Database::rowKeyColumn(const QString& table)

@@ -67,9 +67,9 @@ public:
     // Runs the form of statement this file's engine takes.
     void execute(const EngineStatement& statement);
 
-    // The key the engine gave the row the last insert on this connection
-    // added; null where the table has no key the engine numbers.
-    QVariant insertedRowKey();
+    // The key the engine gave the row that insert, just run, added; null
+    // where the table has no key the engine numbers.
+    QVariant insertedRowKey(const QSqlQuery& insert);
     // The column that holds those keys, as written into statements: SQLite's
     // rowid, by the name of the column that stands for it where the table has
     // one; an Access table's AutoNumber column, empty where it has none.
@@ -103,13 +103,15 @@ public:
 private:
     DatabaseError failure(const QSqlError& error) const;
     QSqlQuery prepared(const QString& sql, bool engineSpecific);
-    QSqlQuery engineQuery(const QString& sql);
 
     QString m_filePath;
     QString m_connectionName;
     Engine m_engine = Engine::SQLite;
     // A transaction begun with SQLite's own statement is ended with SQLite's own.
     bool m_sqliteTransaction = false;
+    // Asks the engine for the last inserted row's key where the driver cannot
+    // tell it; prepared once, as it runs after every journalled row.
+    std::optional<QSqlQuery> m_insertedKeyQuery;
 };
 
 // The ODBC connection string that opens the Access file at filePath, the

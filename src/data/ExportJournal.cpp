@@ -109,7 +109,7 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
         "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State) values (?, ?, ?, ?)"));
     Database::run(add, {nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
                         entry.kelvoraFile, nameOf(stateNames, ExportState::Pending)});
-    const qint64 id = m_staging.insertedRowKey().toLongLong();
+    const qint64 id = m_staging.insertedRowKey(add).toLongLong();
 
     QSqlQuery tracking =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns);

@@ -22,7 +22,9 @@ struct Column {
 
 const QString keyColumn = QStringLiteral("id");
 
-QList<Column> columnsOf(Database& database, const QString& table)
+// The columns as the table's definition declares them, with their types,
+// defaults and key positions, which a record of the table does not give.
+QList<Column> declaredColumns(Database& database, const QString& table)
 {
     QSqlQuery query = database.sqliteQuery(
         QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) "
@@ -145,7 +147,7 @@ bool hasAccessKey(Database& database, const QString& table)
 void rebuildWithKey(Database& database, const QString& table)
 {
     const QString name = storedName(database, table);
-    const QList<Column> columns = columnsOf(database, name);
+    const QList<Column> columns = declaredColumns(database, name);
     const QString rebuilt = identifier(QLatin1String("halvane_keyed_") + name);
     QStringList columnNames;
     for (const Column& column : columns)
@@ -187,7 +189,7 @@ bool hasHiddenKey(Database& database, const QString& table)
 {
     if (database.engine() == Engine::Access)
         return hasAccessKey(database, table);
-    const QList<Column> columns = columnsOf(database, table);
+    const QList<Column> columns = declaredColumns(database, table);
     const auto id = std::find_if(columns.begin(), columns.end(), [](const Column& column) {
         return column.name.compare(keyColumn, Qt::CaseInsensitive) == 0;
     });

@@ -130,12 +130,17 @@ void exportCustomers(CommandContext& ctx)
             const StagedCustomer& customer = customers[i];
             Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
                                         customer.state, customer.zip});
-            entry.customers << JournalCustomer{
-                target.insertedRowKey(), numbers[i],     customer.name, customer.address,
-                customer.city,           customer.state, customer.zip};
+            entry.customers << JournalCustomer{target.insertedRowKey(addCustomer),
+                                               numbers[i],
+                                               customer.name,
+                                               customer.address,
+                                               customer.city,
+                                               customer.state,
+                                               customer.zip};
             for (int category = 1; category <= 12; ++category) {
                 Database::run(addHistory, {numbers[i], category});
-                entry.history << JournalHistoryRow{target.insertedRowKey(), numbers[i], category};
+                entry.history << JournalHistoryRow{target.insertedRowKey(addHistory), numbers[i],
+                                                   category};
             }
         }
         ExportJournal journal(ctx.staging.database());

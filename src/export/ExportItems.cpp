@@ -135,9 +135,14 @@ QList<JournalTrackingRow> writeTracking(Database& kelvora, const QList<TrackingR
         const qint64 invoice = invoiceNumber(line.invoiceRef);
         Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate, invoice,
                                line.quantity});
-        written << JournalTrackingRow{
-            kelvora.insertedRowKey(), line.txnId,       line.txnLineId, line.itemNumber,
-            line.customerNumber,      line.invoiceDate, invoice,        line.quantity};
+        written << JournalTrackingRow{kelvora.insertedRowKey(append),
+                                      line.txnId,
+                                      line.txnLineId,
+                                      line.itemNumber,
+                                      line.customerNumber,
+                                      line.invoiceDate,
+                                      invoice,
+                                      line.quantity};
         if (deductSales)
             Database::run(deduct, {line.quantity, line.itemNumber});
     }

@@ -30,44 +30,58 @@ QString holds(const QString& column)
     return QStringLiteral("(%1 = ? or (%1 is null and ? is null))").arg(column);
 }
 
-// Null when the row is gone; otherwise whether every value still matches.
-QVariant stillAsWritten(Database& kelvora, const QString& table, const QStringList& columns,
-                        const QVariant& key, const QVariantList& values)
-{
-    QStringList tests;
-    QVariantList bound;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        tests << holds(columns[i]);
-        bound << values[i] << values[i];
+// The rows an export wrote into one table, each found by its key and
+// compared with the values written. The statement is prepared once: an export
+// may have written a million rows.
+class WrittenRows {
+public:
+    WrittenRows(Database& kelvora, const QString& table, const QStringList& columns)
+        : m_table(table), m_query(kelvora.prepare(selectStillAsWritten(kelvora, table, columns)))
+    {
     }
-    bound << key;
-    QSqlQuery query = kelvora.query(
-        QStringLiteral("select %1 from %2 where %3 = ?")
-            .arg(tests.join(QStringLiteral(" and ")), table, kelvora.rowKeyColumn(table)),
-        bound);
-    return query.next() ? QVariant(query.value(0).toBool()) : QVariant();
-}
 
-RowCheck writtenRow(Database& kelvora, const QString& table, const QStringList& columns,
-                    const QVariant& key, const QVariantList& values, const QString& what)
-{
-    const QVariant same = stillAsWritten(kelvora, table, columns, key, values);
-    if (same.isNull())
-        return {true, false, QStringLiteral("%1 is no longer in %2.").arg(what, table)};
-    if (!same.toBool())
-        return {true, false, QStringLiteral("%1 was changed in %2.").arg(what, table)};
-    return {true, true, {}};
-}
+    RowCheck check(const QVariant& key, const QVariantList& values, const QString& what)
+    {
+        QVariantList bound;
+        for (const QVariant& value : values)
+            bound << value << value;
+        bound << key;
+        Database::run(m_query, bound);
+        const bool found = m_query.next();
+        const bool same = found && m_query.value(0).toBool();
+        m_query.finish();
+        if (!found)
+            return {true, false, QStringLiteral("%1 is no longer in %2.").arg(what, m_table)};
+        if (!same)
+            return {true, false, QStringLiteral("%1 was changed in %2.").arg(what, m_table)};
+        return {true, true, {}};
+    }
+
+private:
+    static QString selectStillAsWritten(Database& kelvora, const QString& table,
+                                        const QStringList& columns)
+    {
+        QStringList tests;
+        for (const QString& column : columns)
+            tests << holds(column);
+        return QStringLiteral("select %1 from %2 where %3 = ?")
+            .arg(tests.join(QStringLiteral(" and ")), table, kelvora.rowKeyColumn(table));
+    }
+
+    QString m_table;
+    QSqlQuery m_query;
+};
 
 QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
 {
     const QStringList columns{QStringLiteral("item_number"), QStringLiteral("c_number"),
                               QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
                               QStringLiteral("quantity_shipped")};
+    WrittenRows tracking(kelvora, QStringLiteral("item_tracking"), columns);
     QList<RowCheck> checks;
     for (const JournalTrackingRow& row : entry.tracking)
-        checks << writtenRow(
-            kelvora, QStringLiteral("item_tracking"), columns, row.kelvoraRow,
+        checks << tracking.check(
+            row.kelvoraRow,
             {row.itemNumber, row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity},
             QStringLiteral("The sales line of invoice %1 (item %2, customer %3, quantity %4)")
                 .arg(row.invoiceNumber)
@@ -108,14 +122,17 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
                               QStringLiteral("c_state"),   QStringLiteral("c_zip")};
     QSqlQuery sales =
         kelvora.prepare(QStringLiteral("select count(*) from item_tracking where c_number = ?"));
+    WrittenRows customerRows(kelvora, QStringLiteral("customer"), columns);
+    WrittenRows historyRows(kelvora, QStringLiteral("cust_sales_history"),
+                            {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")});
     QList<RowCheck> checks;
     for (const JournalCustomer& customer : entry.customers) {
         const QString what =
             QStringLiteral("Customer %1 (%2)").arg(customer.number).arg(customer.name.toString());
-        checks << writtenRow(kelvora, QStringLiteral("customer"), columns, customer.kelvoraRow,
-                             {customer.number, customer.name, customer.address, customer.city,
-                              customer.state, customer.zip},
-                             what);
+        checks << customerRows.check(customer.kelvoraRow,
+                                     {customer.number, customer.name, customer.address,
+                                      customer.city, customer.state, customer.zip},
+                                     what);
         Database::run(sales, {customer.number});
         if (sales.next() && sales.value(0).toLongLong() > 0)
             checks << RowCheck{false, false,
@@ -125,12 +142,11 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
         sales.finish();
     }
     for (const JournalHistoryRow& row : entry.history)
-        checks << writtenRow(kelvora, QStringLiteral("cust_sales_history"),
-                             {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")},
-                             row.kelvoraRow, {row.customerNumber, row.category},
-                             QStringLiteral("The sales history row of customer %1, category %2")
-                                 .arg(row.customerNumber)
-                                 .arg(row.category));
+        checks << historyRows.check(
+            row.kelvoraRow, {row.customerNumber, row.category},
+            QStringLiteral("The sales history row of customer %1, category %2")
+                .arg(row.customerNumber)
+                .arg(row.category));
     return checks;
 }
 

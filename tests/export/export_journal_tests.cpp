@@ -116,6 +116,57 @@ TEST_F(ExportJournalTest, UndoneLinesAreNoLongerRepeats)
     EXPECT_EQ(kelvoraRows(trackingRows), (QList<QStringList>{{"500", "7", "1001", "2"}}));
 }
 
+// Kelvora's keys need not start at 1 nor follow the journal's: each journalled
+// row names the row it wrote. Asking for them costs no statement per line.
+TEST_F(ExportJournalTest, EachJournalledRowNamesItsOwnKeyAtAFixedStatementCost)
+{
+    kelvora->execute("insert into item_tracking (id, item_number) values (40, 999)");
+    qsizetype prepared = 0;
+    Database::recordStatements([&](const QString&, bool) { ++prepared; });
+    const auto statementsToExport = [&](const QStringList& lines) {
+        for (const QString& line : lines)
+            stageSale(line, line.mid(2), 500, 1);
+        prepared = 0;
+        exportItemsAnswering(true);
+        return prepared;
+    };
+    const qsizetype forTwo = statementsToExport({"L-1001", "L-1002"});
+    const qsizetype forFive =
+        statementsToExport({"L-1003", "L-1004", "L-1005", "L-1006", "L-1007"});
+    Database::recordStatements({});
+
+    EXPECT_LE(forFive, forTwo);
+    EXPECT_EQ(
+        rows("select Kelvora_Row, Invoice_Number from Export_Journal_Tracking order by id"),
+        kelvoraRows("select id, invoice_number from item_tracking where id > 40 order by id"));
+    EXPECT_EQ(rows("select min(Kelvora_Row), count(*) from Export_Journal_Tracking"),
+              (QList<QStringList>{{"41", "7"}}));
+}
+
+// Undo compares every row the export wrote with Kelvora's: at a fixed
+// statement cost, however many there are.
+TEST_F(ExportJournalTest, UndoChecksEveryRowAtAFixedStatementCost)
+{
+    qsizetype prepared = 0;
+    Database::recordStatements([&](const QString&, bool) { ++prepared; });
+    const auto statementsToUndo = [&](const QStringList& lines) {
+        for (const QString& line : lines)
+            stageSale(line, line.mid(2), 500, 1);
+        exportItemsAnswering(true);
+        op = ScriptedOperator();
+        op.answerYes();
+        prepared = 0;
+        undoLastExport(*ctx);
+        return prepared;
+    };
+    const qsizetype forTwo = statementsToUndo({"L-1001", "L-1002"});
+    const qsizetype forFive = statementsToUndo({"L-1003", "L-1004", "L-1005", "L-1006", "L-1007"});
+    Database::recordStatements({});
+
+    EXPECT_LE(forFive, forTwo);
+    EXPECT_TRUE(kelvoraRows(trackingRows).isEmpty());
+}
+
 // Kelvora's four tables after an undo hold exactly the rows they held before
 // the export, keys included.
 struct UndoCase {
