@@ -106,7 +106,9 @@ bool StandInCompany::loadIndex(const QByteArray& text)
     std::vector<IndexedRecord> records;
     records.reserve(spans->size());
     for (const RecordSpan& span : *spans) {
-        m_recordText = text.mid(span.begin, span.size());
+        const std::string_view stored =
+            view(text).substr(std::size_t(span.begin), std::size_t(span.size()));
+        m_recordText = text.mid(span.begin, span.size()); // parsed in place
         if (parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
             return false;
         const pugi::xml_node record = m_recordDocument.document_element();
@@ -114,7 +116,7 @@ bool StandInCompany::loadIndex(const QByteArray& text)
         const auto known =
             std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
         records.push_back({span.begin, span.size(), *known, dateOf(record),
-                           printsAsStored(record, view(m_recordText))});
+                           printsAsStored(record, stored)});
     }
     m_records = std::move(records);
     return true;
@@ -170,7 +172,7 @@ QByteArrayView StandInCompany::storedPrint(std::size_t handle)
     // Not parsed again: a record that is not where it stood shows in its tags.
     const QByteArray name(m_records[handle].name.data(), qsizetype(m_records[handle].name.size()));
     if (!readStored(handle) || !m_recordText.startsWith('<' + name) ||
-        !m_recordText.endsWith("</" + name + '>'))
+        !(m_recordText.endsWith("</" + name + '>') || m_recordText.endsWith("/>")))
         changedWhileRead();
     return m_recordText;
 }
@@ -180,7 +182,8 @@ bool StandInCompany::readStored(std::size_t handle)
     const IndexedRecord& record = m_records.at(handle);
     if (!m_file) {
         m_file = std::make_unique<QFile>(m_path);
-        if (!m_file->open(QIODevice::ReadOnly))
+        // A buffered read would fetch a whole buffer for each record.
+        if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Failure(QStringLiteral("Could not read the company file %1: %2.")
                               .arg(m_path, m_file->errorString()));
     }

@@ -2,6 +2,7 @@
 #include "SampleCompany.h"
 #include "core/Errors.h"
 #include "qbxml/RequestComposer.h"
+#include "qbxml/StandInCompany.h"
 #include "qbxml/StandInProcessor.h"
 #include "qbxml/XmlDocument.h"
 
@@ -636,4 +637,18 @@ TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
             EXPECT_EQ(exchange(request), answeredWhole) << request.toStdString();
         }
     }
+}
+
+TEST_F(StandInTest, OnlyRecordsLaidOutAsAResponsePrintsThemAreCopiedAsStored)
+{
+    const QByteArray asPrinted = "<CustomerRet>\n<FullName>Aaron</FullName>\n</CustomerRet>";
+    const QByteArray oneLine = "<CustomerRet><FullName>Abbey</FullName></CustomerRet>";
+    writeFile(companyPath(), QString::fromUtf8("<QBXML>\n" + asPrinted + '\n' + oneLine +
+                                               "\n<CustomerRet />\n</QBXML>"));
+    StandInCompany company(companyPath());
+    company.refresh();
+    QList<QByteArray> copied;
+    for (std::size_t handle : company.select("CustomerRet", {}))
+        copied << company.storedPrint(handle).toByteArray();
+    EXPECT_EQ(copied, (QList<QByteArray>{asPrinted, QByteArray(), "<CustomerRet />"}));
 }
