@@ -38,7 +38,7 @@ private:
 void printElement(pugi::xml_node element, pugi::xml_writer& writer)
 {
     element.print(writer, "", pugi::format_indent | pugi::format_no_declaration,
-                 pugi::encoding_utf8);
+                  pugi::encoding_utf8);
 }
 
 bool printsAsStored(pugi::xml_node record, std::string_view stored)

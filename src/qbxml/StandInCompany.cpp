@@ -115,8 +115,8 @@ bool StandInCompany::loadIndex(const QByteArray& text)
         const std::string_view name = recordName(view(text), span);
         const auto known =
             std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
-        records.push_back({span.begin, span.size(), *known, dateOf(record),
-                           printsAsStored(record, stored)});
+        records.push_back(
+            {span.begin, span.size(), *known, dateOf(record), printsAsStored(record, stored)});
     }
     m_records = std::move(records);
     return true;

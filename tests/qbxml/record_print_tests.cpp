@@ -1,8 +1,8 @@
 #include "qbxml/RecordPrint.h"
 #include "qbxml/WellFormedXml.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace halvane;

@@ -619,17 +619,16 @@ TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
 {
     // Laid out one element a line, as a response prints them, most records are
     // copied as stored rather than printed; answers must not tell either.
-    const QString asPrinted = QString(sampleCompany).replace(QStringLiteral("><"),
-                                                            QStringLiteral(">\n<"));
+    const QString asPrinted =
+        QString(sampleCompany).replace(QStringLiteral("><"), QStringLiteral(">\n<"));
     const QString requests[] = {
         buildRequest(RequestKind::Invoices, QDate(2005, 1, 1), QDate(2005, 1, 31)),
         buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory),
         buildRequest(RequestKind::Customers)};
     for (const QString& company : {QString(sampleCompany), asPrinted}) {
         // A DOCTYPE leaves the company to be held whole.
-        const QString whole =
-            QString(company).replace(QStringLiteral("<QBXML>"),
-                                     QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
+        const QString whole = QString(company).replace(QStringLiteral("<QBXML>"),
+                                                       QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
         for (const QString& request : requests) {
             writeFile(companyPath(), whole);
             const QString answeredWhole = exchange(request);

@@ -98,9 +98,9 @@ void writeScale(QTextStream& out, const ScaleComparison& scale,
     for (qsizetype i = 0; i < commands.size() && i < scale.commands.size(); ++i) {
         const CommandFigures& small = scale.commands[i];
         out << "  " << qSetFieldWidth(24) << Qt::left << commands[i].command << qSetFieldWidth(0)
-            << fixed(perLineRatio(small, commands[i]), 2) << " (" << grouped(small.lines)
-            << ' ' << small.counted << " in " << fixed(small.seconds, 2) << " s, peak " << megabytes(small.peakBytes)
-            << " MB)\n";
+            << fixed(perLineRatio(small, commands[i]), 2) << " (" << grouped(small.lines) << ' '
+            << small.counted << " in " << fixed(small.seconds, 2) << " s, peak "
+            << megabytes(small.peakBytes) << " MB)\n";
     }
 }
 
