@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Failure&) {
         return 0; // the stand-in refused the company file
     }
-    for (fuzz::SalesReader reader : {readInvoiceResponse, readCreditMemoResponse})
+    for (SalesResponseReader reader : {readInvoiceResponse, readCreditMemoResponse})
         sandbox.read(reader, response);
-    for (fuzz::ListReader reader : {readCustomerResponse, readInventoryResponse})
+    for (ListResponseReader reader : {readCustomerResponse, readInventoryResponse})
         sandbox.read(reader, response);
     return 0;
 }

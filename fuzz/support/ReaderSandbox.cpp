@@ -47,12 +47,12 @@ ReaderSandbox::ReaderSandbox()
 
 ReaderSandbox::~ReaderSandbox() = default;
 
-void ReaderSandbox::read(ListReader reader, const QByteArray& response)
+void ReaderSandbox::read(ListResponseReader reader, const QByteArray& response)
 {
     readEachWay([&](CommandContext& ctx) { reader(ctx, response); });
 }
 
-void ReaderSandbox::read(SalesReader reader, const QByteArray& response)
+void ReaderSandbox::read(SalesResponseReader reader, const QByteArray& response)
 {
     readEachWay([&](CommandContext& ctx) {
         LineValues line;

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "import/ResponseReaders.h"
+
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 namespace halvane {
-struct CommandContext;
-struct LineValues;
 class StagingStore;
 } // namespace halvane
 
 namespace halvane::fuzz {
-
-using ListReader = bool (*)(CommandContext& ctx, const QByteArray& response);
-using SalesReader = bool (*)(CommandContext& ctx, const QByteArray& response, LineValues& line);
 
 // A staging database of its own in a temporary folder, for reading one
 // response after another: each read starts from a new session and empty
@@ -24,9 +21,9 @@ public:
     ~ReaderSandbox();
 
     // Reads the response once under each way of setting the reading up.
-    void read(ListReader reader, const QByteArray& response);
+    void read(ListResponseReader reader, const QByteArray& response);
     // The same, each time from a line with nothing carried over.
-    void read(SalesReader reader, const QByteArray& response);
+    void read(SalesResponseReader reader, const QByteArray& response);
 
 private:
     void readEachWay(const std::function<void(CommandContext&)>& read);

@@ -14,12 +14,13 @@ namespace halvane {
 namespace {
 
 using ReadResponse = std::function<void(const QByteArray& response)>;
-using ReadSalesResponse = bool (*)(CommandContext&, const QByteArray&, LineValues&);
 
 void runQueryCommand(CommandContext& ctx, RequestKind kind, const ReadResponse& read)
 {
     Session& session = ctx.session;
     try {
+        // Should composing or sending fail, no earlier query's texts are left
+        // in the session to pass for this one's.
         session.strRequest.clear();
         session.strResponse.clear();
         session.strRequest = buildRequest(kind, session.fromDate, session.toDate);
@@ -39,7 +40,7 @@ void runQueryCommand(CommandContext& ctx, RequestKind kind, const ReadResponse& 
 }
 
 // Sales records without a date take the one read last, even by the query before.
-void runSalesQuery(CommandContext& ctx, RequestKind kind, ReadSalesResponse readSales)
+void runSalesQuery(CommandContext& ctx, RequestKind kind, SalesResponseReader readSales)
 {
     runQueryCommand(ctx, kind, [&](const QByteArray& response) {
         LineValues line;

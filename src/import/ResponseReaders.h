@@ -14,4 +14,9 @@ bool readCreditMemoResponse(CommandContext& ctx, const QByteArray& response, Lin
 bool readCustomerResponse(CommandContext& ctx, const QByteArray& response);
 bool readInventoryResponse(CommandContext& ctx, const QByteArray& response);
 
+// The two shapes of reader above, for code that picks one of them.
+using SalesResponseReader = bool (*)(CommandContext& ctx, const QByteArray& response,
+                                     LineValues& line);
+using ListResponseReader = bool (*)(CommandContext& ctx, const QByteArray& response);
+
 } // namespace halvane

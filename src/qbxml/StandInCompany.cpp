@@ -1,6 +1,7 @@
 #include "qbxml/StandInCompany.h"
 
 #include "core/Errors.h"
+#include "qbxml/RecordPrint.h"
 #include "qbxml/RecordSpans.h"
 #include "qbxml/WellFormedXml.h"
 
@@ -47,6 +48,7 @@ struct StandInCompany::IndexedRecord {
     qint64 size = 0;
     std::string_view name; // one of companyRecords' names
     QDate date;
+    bool printsAsStored = false;
 };
 
 struct StandInCompany::Whole {
@@ -104,14 +106,17 @@ bool StandInCompany::loadIndex(const QByteArray& text)
     std::vector<IndexedRecord> records;
     records.reserve(spans->size());
     for (const RecordSpan& span : *spans) {
-        m_recordText = text.mid(span.begin, span.size());
+        const std::string_view stored =
+            view(text).substr(std::size_t(span.begin), std::size_t(span.size()));
+        m_recordText = text.mid(span.begin, span.size()); // parsed in place
         if (parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
             return false;
+        const pugi::xml_node record = m_recordDocument.document_element();
         const std::string_view name = recordName(view(text), span);
         const auto known =
             std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
         records.push_back(
-            {span.begin, span.size(), *known, dateOf(m_recordDocument.document_element())});
+            {span.begin, span.size(), *known, dateOf(record), printsAsStored(record, stored)});
     }
     m_records = std::move(records);
     return true;
@@ -154,19 +159,42 @@ pugi::xml_node StandInCompany::record(std::size_t handle)
 {
     if (m_whole)
         return m_whole->selected.at(handle);
+    if (!readStored(handle) ||
+        parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
+        changedWhileRead();
+    return m_recordDocument.document_element();
+}
+
+QByteArrayView StandInCompany::storedPrint(std::size_t handle)
+{
+    if (m_whole || !m_records.at(handle).printsAsStored)
+        return {};
+    // Not parsed again: a record that is not where it stood shows in its tags.
+    const QByteArray name(m_records[handle].name.data(), qsizetype(m_records[handle].name.size()));
+    if (!readStored(handle) || !m_recordText.startsWith('<' + name) ||
+        !(m_recordText.endsWith("</" + name + '>') || m_recordText.endsWith("/>")))
+        changedWhileRead();
+    return m_recordText;
+}
+
+bool StandInCompany::readStored(std::size_t handle)
+{
     const IndexedRecord& record = m_records.at(handle);
     if (!m_file) {
         m_file = std::make_unique<QFile>(m_path);
-        if (!m_file->open(QIODevice::ReadOnly))
+        // A buffered read would fetch a whole buffer for each record.
+        if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Failure(QStringLiteral("Could not read the company file %1: %2.")
                               .arg(m_path, m_file->errorString()));
     }
-    if (m_file->seek(record.offset)) {
-        m_recordText = m_file->read(record.size);
-        if (m_recordText.size() == record.size &&
-            !parseWellFormedXml(m_recordDocument, m_recordText.data(), size_t(m_recordText.size())))
-            return m_recordDocument.document_element();
-    }
+    if (!m_file->seek(record.offset))
+        return false;
+    m_recordText = m_file->read(record.size);
+    return m_recordText.size() == record.size;
+}
+
+void StandInCompany::changedWhileRead()
+{
     m_size = -1; // read it again next time
     throw Failure(
         QStringLiteral("The company file %1 changed while it was read. Try again.").arg(m_path));

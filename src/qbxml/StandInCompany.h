@@ -45,6 +45,10 @@ public:
     std::vector<std::size_t> select(const char* recordName, const DateRange& range);
     // The record a selected handle stands for: valid until the next call.
     pugi::xml_node record(std::size_t handle);
+    // The record's text as stored, when printing it whole (as a response
+    // prints records) gives that text and a line end; empty otherwise. Such a
+    // record is copied rather than parsed. Valid until the next call.
+    QByteArrayView storedPrint(std::size_t handle);
 
     // Bytes of the records a selection holds, as stored.
     qint64 storedSize(const std::vector<std::size_t>& handles) const;
@@ -56,6 +60,9 @@ private:
     void load();
     bool loadIndex(const QByteArray& text);
     void loadWhole(QByteArray text);
+    // Reads the record's text into m_recordText; false when it is not there.
+    bool readStored(std::size_t handle);
+    [[noreturn]] void changedWhileRead();
 
     QString m_path;
     qint64 m_size = -1;

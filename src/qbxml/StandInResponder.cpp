@@ -1,6 +1,7 @@
 #include "qbxml/StandInResponder.h"
 
 #include "core/Errors.h"
+#include "qbxml/RecordPrint.h"
 #include "qbxml/StandInCompany.h"
 #include "qbxml/WellFormedXml.h"
 
@@ -180,7 +181,7 @@ public:
         }
         m_text += ">\n";
         for (std::size_t record : answer.records)
-            addRecord(company.record(record), *answer.kind, answer.includeLines);
+            addRecord(company, record, *answer.kind, answer.includeLines);
         m_text += "</" + name + ">\n";
     }
 
@@ -191,8 +192,6 @@ public:
     }
 
 private:
-    static constexpr unsigned printFlags = pugi::format_indent | pugi::format_no_declaration;
-
     void addAttribute(const char* name, QByteArray value)
     {
         value.replace('&', "&amp;")
@@ -202,19 +201,24 @@ private:
         m_text += ' ' + QByteArray(name) + "=\"" + value + '"';
     }
 
-    void addRecord(pugi::xml_node record, const QueryKind& kind, bool includeLines)
+    void addRecord(StandInCompany& company, std::size_t handle, const QueryKind& kind,
+                   bool includeLines)
     {
         if (includeLines || !kind.transactions) {
-            record.print(*this, "", printFlags, pugi::encoding_utf8);
+            if (const QByteArrayView stored = company.storedPrint(handle); !stored.isEmpty())
+                m_text.append(stored).append('\n');
+            else
+                printElement(company.record(handle), *this);
             return;
         }
+        const pugi::xml_node record = company.record(handle);
         m_text += '<' + QByteArray(record.name());
         for (pugi::xml_attribute attribute : record.attributes())
             addAttribute(attribute.name(), attribute.value());
         m_text += ">\n";
         for (pugi::xml_node child : record.children()) {
             if (!isLine(child, kind))
-                child.print(*this, "", printFlags, pugi::encoding_utf8);
+                printElement(child, *this);
         }
         m_text += "</" + QByteArray(record.name()) + ">\n";
     }

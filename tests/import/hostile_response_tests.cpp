@@ -12,7 +12,7 @@ namespace {
 const QString field = QStringLiteral("FIELD"); // where a case puts its text
 
 // The sales readers as at the program's start, with nothing carried over.
-template <bool (*readSales)(CommandContext&, const QByteArray&, LineValues&)>
+template <SalesResponseReader readSales>
 bool readFromStart(CommandContext& ctx, const QByteArray& response)
 {
     LineValues line;
@@ -21,7 +21,7 @@ bool readFromStart(CommandContext& ctx, const QByteArray& response)
 
 struct Reader {
     const char* name;
-    bool (*read)(CommandContext&, const QByteArray&);
+    ListResponseReader read;
     QString responseElement;
     QString record; // holds field
 };

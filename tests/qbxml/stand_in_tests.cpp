@@ -2,6 +2,7 @@
 #include "SampleCompany.h"
 #include "core/Errors.h"
 #include "qbxml/RequestComposer.h"
+#include "qbxml/StandInCompany.h"
 #include "qbxml/StandInProcessor.h"
 #include "qbxml/XmlDocument.h"
 
@@ -581,45 +582,72 @@ TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChange
             return {failure.description()};
         }
     };
-    const auto writeCompany = [&](const char* records, const QDateTime& modified) {
-        writeFile(companyPath(),
-                  QStringLiteral("<QBXML>%1</QBXML>").arg(QLatin1StringView(records)));
+    const auto writeCompany = [&](const QString& records, const QDateTime& modified) {
+        writeFile(companyPath(), QStringLiteral("<QBXML>%1</QBXML>").arg(records));
         QFile file(companyPath());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     };
     const QDateTime modified = QDateTime::currentDateTime().addSecs(-60);
 
-    writeCompany("<CustomerRet><FullName>Aaron</FullName></CustomerRet>", modified);
-    EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
-    // Same size and time: the file is taken as unchanged, and the record
-    // looked for where it stood, four bytes before where it stands now.
-    writeCompany("<X/><CustomerRet><FullName>A</FullName></CustomerRet>", modified);
-    EXPECT_EQ(
-        customers(),
-        QStringList{QStringLiteral("The company file %1 changed while it was read. Try again.")
-                        .arg(companyPath())});
-    EXPECT_EQ(customers(), QStringList{QStringLiteral("A")});
-    writeCompany("<CustomerRet><FullName>Abbey</FullName></CustomerRet>", modified.addSecs(1));
-    EXPECT_EQ(customers(), QStringList{QStringLiteral("Abbey")});
-    writeCompany("<CustomerRet><FullName>Bartholomew</FullName></CustomerRet>",
-                 modified.addSecs(1));
-    EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
+    // On one line a record is parsed again when answered; laid out as printed
+    // it is copied as stored.
+    for (const char* lineEnd : {"", "\n"}) {
+        const auto customer = [lineEnd](const char* before, const char* name) {
+            return QStringLiteral("%1<CustomerRet>%3<FullName>%2</FullName>%3</CustomerRet>")
+                .arg(QLatin1StringView(before), QLatin1StringView(name),
+                     QLatin1StringView(lineEnd));
+        };
+        writeCompany(customer("", "Aaron"), modified);
+        EXPECT_EQ(customers(), QStringList{QStringLiteral("Aaron")});
+        // Same size and time: the file is taken as unchanged, and the record
+        // looked for where it stood, four bytes before where it stands now.
+        writeCompany(customer("<X/>", "A"), modified);
+        EXPECT_EQ(
+            customers(),
+            QStringList{QStringLiteral("The company file %1 changed while it was read. Try again.")
+                            .arg(companyPath())});
+        EXPECT_EQ(customers(), QStringList{QStringLiteral("A")});
+        writeCompany(customer("", "Abbey"), modified.addSecs(1));
+        EXPECT_EQ(customers(), QStringList{QStringLiteral("Abbey")});
+        writeCompany(customer("", "Bartholomew"), modified.addSecs(1));
+        EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
+    }
 }
 
 TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
 {
-    // A DOCTYPE leaves the company to be held whole; answers must not tell.
-    const QString whole =
-        QString(sampleCompany)
-            .replace(QStringLiteral("<QBXML>"), QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
+    // Laid out one element a line, as a response prints them, most records are
+    // copied as stored rather than printed; answers must not tell either.
+    const QString asPrinted =
+        QString(sampleCompany).replace(QStringLiteral("><"), QStringLiteral(">\n<"));
     const QString requests[] = {
         buildRequest(RequestKind::Invoices, QDate(2005, 1, 1), QDate(2005, 1, 31)),
-        buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory)};
-    for (const QString& request : requests) {
-        writeFile(companyPath(), whole);
-        const QString answeredWhole = exchange(request);
-        writeFile(companyPath(), sampleCompany);
-        EXPECT_EQ(exchange(request), answeredWhole) << request.toStdString();
+        buildRequest(RequestKind::CreditMemos), buildRequest(RequestKind::Inventory),
+        buildRequest(RequestKind::Customers)};
+    for (const QString& company : {QString(sampleCompany), asPrinted}) {
+        // A DOCTYPE leaves the company to be held whole.
+        const QString whole = QString(company).replace(QStringLiteral("<QBXML>"),
+                                                       QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"));
+        for (const QString& request : requests) {
+            writeFile(companyPath(), whole);
+            const QString answeredWhole = exchange(request);
+            writeFile(companyPath(), company);
+            EXPECT_EQ(exchange(request), answeredWhole) << request.toStdString();
+        }
     }
+}
+
+TEST_F(StandInTest, OnlyRecordsLaidOutAsAResponsePrintsThemAreCopiedAsStored)
+{
+    const QByteArray asPrinted = "<CustomerRet>\n<FullName>Aaron</FullName>\n</CustomerRet>";
+    const QByteArray oneLine = "<CustomerRet><FullName>Abbey</FullName></CustomerRet>";
+    writeFile(companyPath(), QString::fromUtf8("<QBXML>\n" + asPrinted + '\n' + oneLine +
+                                               "\n<CustomerRet />\n</QBXML>"));
+    StandInCompany company(companyPath());
+    company.refresh();
+    QList<QByteArray> copied;
+    for (std::size_t handle : company.select("CustomerRet", {}))
+        copied << company.storedPrint(handle).toByteArray();
+    EXPECT_EQ(copied, (QList<QByteArray>{asPrinted, QByteArray(), "<CustomerRet />"}));
 }

@@ -18,6 +18,7 @@ struct CommandFigures {
     qint64 boxes = 0;
     qint64 peakBytes = -1;           // the process's resident memory at its highest; -1: unknown
     qint64 largestResponseBytes = 0; // the longest text QuickBooks answered with
+    QString counted = QStringLiteral("lines"); // what lines counts: sales lines, or items
     double linesPerSecond() const { return seconds > 0 ? lines / seconds : 0; }
     // Peak memory in multiples of the response it read; 0 without a response.
     double peakPerResponseByte() const

@@ -93,13 +93,14 @@ void writeTable(QTextStream& out, const QList<CommandFigures>& commands)
 void writeScale(QTextStream& out, const ScaleComparison& scale,
                 const QList<CommandFigures>& commands)
 {
-    out << "Time per line at the full size over that at a tenth of the invoices:\n";
+    out << "Time per line (or per item, for a command that reads items, the same ones at both\n"
+           "sizes) at the full size over that at a tenth of the invoices:\n";
     for (qsizetype i = 0; i < commands.size() && i < scale.commands.size(); ++i) {
         const CommandFigures& small = scale.commands[i];
         out << "  " << qSetFieldWidth(24) << Qt::left << commands[i].command << qSetFieldWidth(0)
-            << fixed(perLineRatio(small, commands[i]), 2) << " (" << grouped(small.lines)
-            << " lines in " << fixed(small.seconds, 2) << " s, peak " << megabytes(small.peakBytes)
-            << " MB)\n";
+            << fixed(perLineRatio(small, commands[i]), 2) << " (" << grouped(small.lines) << ' '
+            << small.counted << " in " << fixed(small.seconds, 2) << " s, peak "
+            << megabytes(small.peakBytes) << " MB)\n";
     }
 }
 
@@ -306,6 +307,7 @@ QJsonObject benchJson(const BenchResults& results)
             const CommandFigures& small = results.scale->commands[i];
             ratios.append(QJsonObject{{"command", small.command},
                                       {"lines", small.lines},
+                                      {"counted", small.counted},
                                       {"seconds", small.seconds},
                                       {"peakBytes", small.peakBytes},
                                       {"perLineRatio", perLineRatio(small, results.commands[i])}});

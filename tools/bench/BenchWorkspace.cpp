@@ -129,6 +129,7 @@ CommandFigures BenchWorkspace::getInventoryOnHand(QuietOperator& op)
     CommandFigures figures =
         timed(QStringLiteral("Get Inventory On Hand"), op, halvane::getInventoryOnHand);
     figures.lines = qint64(m_session.retrievedCount);
+    figures.counted = QStringLiteral("items");
     return figures;
 }
 
