@@ -71,7 +71,7 @@ SetText CellText::wrapped(const QString& text, qreal width, Qt::Alignment alignm
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         // The alignment moves a line only where it is drawn, and so at its first cursor position.
-        qreal start = line.cursorToX(line.textStart());
+        const qreal start = line.cursorToX(line.textStart());
         laidOut.lines << TextLine{line.textStart(), line.textLength(), start,
                                   line.y() + line.ascent()};
     }

@@ -89,8 +89,7 @@ ReportBodyLayout::SetRow ReportBodyLayout::measure(const Row& row) const
     QList<TextLines> cells;
     for (qsizetype c = 0; c < row.cells.size(); ++c) {
         const Cell& cell = row.cells.at(c);
-        SetText set =
-            textOf(row.style).set(cell.text, textBox(cell, 0, 0).width(), cell.alignment);
+        SetText set = textOf(row.style).set(cell.text, textBox(cell, 0, 0).width(), cell.alignment);
         text = qMax(text, set.height);
         if (!set.lines.isEmpty()) {
             cells.resize(row.cells.size());

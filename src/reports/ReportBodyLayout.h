@@ -68,8 +68,7 @@ private:
     QList<TextLines> cellLinesOf(qsizetype line) const;
     QRectF textBox(const Cell& cell, qreal top, qreal height) const;
     const CellText& textOf(Style style) const;
-    void drawRow(QPainter& painter, const Row& row, const SetRow& set, qreal left,
-                 qreal top) const;
+    void drawRow(QPainter& painter, const Row& row, const SetRow& set, qreal left, qreal top) const;
 
     const PreparedReport& m_report;
     reportstyle::Scale m_px;

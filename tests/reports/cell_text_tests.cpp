@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTextLayout>
 #include <QTextItem>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace halvane;
