@@ -1,47 +1,45 @@
 #include "reports/CellText.h"
 
+#include <QDataStream>
 #include <QPainter>
 #include <QTextLayout>
+#include <atomic>
 #include <cmath>
 
 namespace halvane {
 
 namespace {
 
-// Text broken into lines of a width, at word boundaries where it can be.
-class WrappedText {
-public:
-    WrappedText(const QString& text, const QFont& font, qreal width, Qt::Alignment alignment,
-                const QPaintDevice& device)
-        : m_layout(text, font, &device)
-    {
-        QTextOption option(alignment);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_layout.setTextOption(option);
-        m_layout.beginLayout();
-        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, m_height));
-            m_height += line.height();
-        }
-        m_layout.endLayout();
-    }
+std::atomic<qint64> layouts = 0;
 
-    qreal height() const { return m_height; }
-    void draw(QPainter& painter, const QPointF& topLeft) const { m_layout.draw(&painter, topLeft); }
-
-private:
-    QTextLayout m_layout;
-    qreal m_height = 0;
-};
+bool endsLine(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
 
 } // namespace
+
+QDataStream& operator<<(QDataStream& out, const TextLine& line)
+{
+    return out << line.start << line.length << line.x << line.baseline;
+}
+
+QDataStream& operator>>(QDataStream& in, TextLine& line)
+{
+    return in >> line.start >> line.length >> line.x >> line.baseline;
+}
 
 CellText::CellText(const QFont& font, const QPaintDevice& device)
     : m_font(font), m_device(device), m_metrics(font, &device),
       // A laid out line is as high as the font, rounded up to a whole pixel.
       m_lineHeight(std::ceil(m_metrics.ascent() + m_metrics.descent()))
 {
+}
+
+qint64 CellText::layoutsMade()
+{
+    return layouts;
 }
 
 bool CellText::drawnAsOneLine(const QString& text) const
@@ -55,28 +53,62 @@ bool CellText::drawnAsOneLine(const QString& text) const
     return true;
 }
 
-qreal CellText::height(const QString& text, qreal width) const
+SetText CellText::wrapped(const QString& text, qreal width, Qt::Alignment alignment) const
 {
-    if (drawnAsOneLine(text) && m_metrics.horizontalAdvance(text) <= width)
-        return m_lineHeight;
-    return WrappedText(text, m_font, width, Qt::AlignLeft, m_device).height();
+    ++layouts;
+    QTextLayout layout(text, m_font, &m_device);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    SetText laidOut{0, {}};
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, laidOut.height));
+        laidOut.height += line.height();
+    }
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        // The alignment moves a line only where it is drawn, and so at its first cursor position.
+        const qreal start = line.cursorToX(line.textStart());
+        laidOut.lines << TextLine{line.textStart(), line.textLength(), start,
+                                  line.y() + line.ascent()};
+    }
+    return laidOut;
 }
 
-void CellText::draw(QPainter& painter, const QString& text, const QRectF& box,
-                    Qt::Alignment alignment) const
+SetText CellText::set(const QString& text, qreal width, Qt::Alignment alignment) const
+{
+    if (drawnAsOneLine(text) && m_metrics.horizontalAdvance(text) <= width)
+        return {m_lineHeight, {}};
+    return wrapped(text, width, alignment);
+}
+
+qreal CellText::height(const QString& text, qreal width) const
+{
+    return set(text, width, Qt::AlignLeft).height;
+}
+
+void CellText::draw(QPainter& painter, const QString& text, const TextLines& lines,
+                    const QRectF& box, Qt::Alignment alignment) const
 {
     if (text.isEmpty())
         return;
-    // A text that is never set on one line is as good as too wide.
-    const qreal advance = drawnAsOneLine(text) ? m_metrics.horizontalAdvance(text) : qInf();
-    if (advance > box.width()) {
-        WrappedText(text, m_font, box.width(), alignment, m_device).draw(painter, box.topLeft());
-        return;
+    painter.setFont(m_font);
+    for (const TextLine& line : lines) {
+        qsizetype length = line.length;
+        while (length > 0 && endsLine(text.at(line.start + length - 1)))
+            --length;
+        painter.drawText(box.topLeft() + QPointF(line.x, line.baseline),
+                         text.mid(line.start, length));
     }
+    if (!lines.isEmpty())
+        return;
+    const qreal advance = m_metrics.horizontalAdvance(text);
     qreal left = box.left();
     if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
         left += alignment & Qt::AlignRight ? box.width() - advance : (box.width() - advance) / 2;
-    painter.setFont(m_font);
     painter.drawText(QPointF(left, box.top() + m_metrics.ascent()), text);
 }
 

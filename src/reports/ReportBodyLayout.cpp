@@ -44,8 +44,8 @@ ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDev
         headings << column.heading;
     }
     m_headings = Row{Style::Headings, cellsOf(headings, 0)};
-    m_headingsHeight = measure(m_headings);
-    m_available = pageHeight - m_headingsHeight;
+    m_headingsSet = measure(m_headings);
+    m_available = pageHeight - m_headingsSet.height;
     m_pages << PageStart{0, 0};
 }
 
@@ -83,12 +83,20 @@ ReportBodyLayout::Row ReportBodyLayout::rowOf(const ReportLine& line, int& detai
     return row;
 }
 
-qreal ReportBodyLayout::measure(const Row& row) const
+ReportBodyLayout::SetRow ReportBodyLayout::measure(const Row& row) const
 {
     qreal text = 0;
-    for (const Cell& cell : row.cells)
-        text = qMax(text, textOf(row.style).height(cell.text, textBox(cell, 0, 0).width()));
-    return text + 2 * m_px(paddingY);
+    QList<TextLines> cells;
+    for (qsizetype c = 0; c < row.cells.size(); ++c) {
+        const Cell& cell = row.cells.at(c);
+        SetText set = textOf(row.style).set(cell.text, textBox(cell, 0, 0).width(), cell.alignment);
+        text = qMax(text, set.height);
+        if (!set.lines.isEmpty()) {
+            cells.resize(row.cells.size());
+            cells[c] = std::move(set.lines);
+        }
+    }
+    return SetRow{text + 2 * m_px(paddingY), cells};
 }
 
 qreal ReportBodyLayout::heightOf(qsizetype line)
@@ -96,9 +104,28 @@ qreal ReportBodyLayout::heightOf(qsizetype line)
     // A stripe never changes a line's height, so lines are measured without theirs.
     while (m_heights.size() <= line) {
         int stripe = 0;
-        m_heights << measure(rowOf(m_report.lines.at(m_heights.size()), stripe));
+        const SetRow set = measure(rowOf(m_report.lines.at(m_heights.size()), stripe));
+        m_heights << set.height;
+        if (set.cells.isEmpty()) {
+            m_breaksAt << -1;
+            continue;
+        }
+        if (!m_breaks)
+            m_breaks.emplace();
+        m_breaksAt << m_breaks->end();
+        m_breaks->out() << set.cells;
     }
     return m_heights.at(line);
+}
+
+QList<TextLines> ReportBodyLayout::cellLinesOf(qsizetype line) const
+{
+    QList<TextLines> cells;
+    if (m_breaksAt.at(line) < 0)
+        return cells;
+    m_breaks->in(m_breaksAt.at(line)) >> cells;
+    m_breaks->checkRead();
+    return cells;
 }
 
 bool ReportBodyLayout::paginate(qsizetype lines)
@@ -132,9 +159,10 @@ const CellText& ReportBodyLayout::textOf(Style style) const
     return style == Style::Detail || style == Style::StripedDetail ? m_plain : m_bold;
 }
 
-void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, qreal height, qreal left,
+void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, const SetRow& set, qreal left,
                                qreal top) const
 {
+    const qreal height = set.height;
     const QRectF area(left, top, m_columnEdges.last(), height);
     if (row.style == Style::Group)
         painter.fillRect(area, groupShade);
@@ -142,9 +170,11 @@ void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, qreal height, 
         painter.fillRect(area, stripeShade);
 
     painter.setPen(ink);
-    for (const Cell& cell : row.cells)
-        textOf(row.style).draw(painter, cell.text, textBox(cell, top, height).translated(left, 0),
-                               cell.alignment);
+    for (qsizetype c = 0; c < row.cells.size(); ++c) {
+        const Cell& cell = row.cells.at(c);
+        textOf(row.style).draw(painter, cell.text, set.cells.value(c),
+                               textBox(cell, top, height).translated(left, 0), cell.alignment);
+    }
 
     switch (row.style) {
     case Style::Headings:
@@ -167,13 +197,15 @@ void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, qreal height, 
 void ReportBodyLayout::drawPage(QPainter& painter, int page, const QPointF& topLeft) const
 {
     qreal top = topLeft.y();
-    drawRow(painter, m_headings, m_headingsHeight, topLeft.x(), top);
-    top += m_headingsHeight;
+    drawRow(painter, m_headings, m_headingsSet, topLeft.x(), top);
+    top += m_headingsSet.height;
+    if (m_breaks)
+        m_breaks->flush();
     const qsizetype end = page + 1 < m_pages.size() ? m_pages.at(page + 1).line : m_next;
     int detailInGroup = m_pages.at(page).detailInGroup;
     for (qsizetype l = m_pages.at(page).line; l < end; ++l) {
-        drawRow(painter, rowOf(m_report.lines.at(l), detailInGroup), m_heights.at(l), topLeft.x(),
-                top);
+        drawRow(painter, rowOf(m_report.lines.at(l), detailInGroup),
+                SetRow{m_heights.at(l), cellLinesOf(l)}, topLeft.x(), top);
         top += m_heights.at(l);
     }
 }

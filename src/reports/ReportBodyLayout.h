@@ -2,11 +2,13 @@
 
 #include "reports/CellText.h"
 #include "reports/ReportStyle.h"
+#include "reports/ScratchFile.h"
 
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <limits>
+#include <optional>
 
 class QPainter;
 
@@ -19,7 +21,8 @@ struct ReportLine;
 // into pages between rows, never through one. The column headings open every
 // page, and a group heading never ends a page. Pages are found by measuring
 // the lines in order, a part at a time if need be, and a page is drawn only
-// when it is asked for: what is kept of a line is its height.
+// when it is asked for: what is kept of a line is its height and, where its
+// texts wrap, where they break, in a scratch file of its own.
 class ReportBodyLayout {
 public:
     ReportBodyLayout(const PreparedReport& report, const QPaintDevice& device, qreal width,
@@ -47,6 +50,12 @@ private:
         QList<Cell> cells;
     };
 
+    // How a row's texts were set when it was measured, to draw it as it was.
+    struct SetRow {
+        qreal height;
+        QList<TextLines> cells; // none when every text is drawn on one line
+    };
+
     struct PageStart {
         qsizetype line;
         int detailInGroup; // detail lines of the open group on earlier pages
@@ -54,11 +63,12 @@ private:
 
     Row rowOf(const ReportLine& line, int& detailInGroup) const;
     QList<Cell> cellsOf(const QStringList& texts, int from) const;
-    qreal measure(const Row& row) const;
+    SetRow measure(const Row& row) const;
     qreal heightOf(qsizetype line);
+    QList<TextLines> cellLinesOf(qsizetype line) const;
     QRectF textBox(const Cell& cell, qreal top, qreal height) const;
     const CellText& textOf(Style style) const;
-    void drawRow(QPainter& painter, const Row& row, qreal height, qreal left, qreal top) const;
+    void drawRow(QPainter& painter, const Row& row, const SetRow& set, qreal left, qreal top) const;
 
     const PreparedReport& m_report;
     reportstyle::Scale m_px;
@@ -66,9 +76,11 @@ private:
     CellText m_bold;
     QList<qreal> m_columnEdges; // left edge of every column, then the right edge
     Row m_headings;
-    qreal m_headingsHeight = 0;
+    SetRow m_headingsSet;
     qreal m_available = 0;  // below the headings
     QList<qreal> m_heights; // of the lines measured so far
+    QList<qint64> m_breaksAt; // of every line measured in m_breaks, -1 where nothing wraps
+    mutable std::optional<ScratchFile> m_breaks; // made at the first text that wraps
     QList<PageStart> m_pages;
     qsizetype m_next = 0; // the first line not yet placed
     bool m_paginated = false;

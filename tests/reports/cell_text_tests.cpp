@@ -2,6 +2,9 @@
 #include "reports/ReportStyle.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -26,7 +29,89 @@ qreal laidOutHeight(const QString& text, const QFont& font, qreal width, const Q
     return height;
 }
 
+// A page at a printer's resolution that keeps the texts drawn on it and where
+// their baselines start.
+class TextRecorder : public QPaintDevice, private QPaintEngine {
+public:
+    struct Drawn {
+        QString text;
+        QPointF at;
+    };
+
+    QList<Drawn> drawn;
+
+    QPaintEngine* paintEngine() const override
+    {
+        return const_cast<QPaintEngine*>(static_cast<const QPaintEngine*>(this));
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 1200;
+        case PdmDevicePixelRatio:
+        case PdmDepth:
+            return metric == PdmDepth ? 32 : 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 10000;
+        }
+    }
+
+private:
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        drawn << Drawn{item.text(), at};
+    }
+    Type type() const override { return User; }
+};
+
 } // namespace
+
+TEST(CellText, AWrappedTextIsLaidOutOnceAndDrawnLineByLineAsItWasSet)
+{
+    TextRecorder page;
+    const CellText cell(reportstyle::font(8), page);
+    const QString text = QStringLiteral("Part 7 in a long description that cannot fit on one line");
+    const QRectF box(100, 200, 900, 1000);
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight}) {
+        SCOPED_TRACE(int(alignment));
+        const qint64 before = CellText::layoutsMade();
+        const SetText set = cell.set(text, box.width(), alignment);
+        ASSERT_GT(set.lines.size(), 2);
+
+        QPainter painter(&page);
+        page.drawn.clear();
+        cell.draw(painter, text, set.lines, box, alignment);
+        painter.end();
+        EXPECT_EQ(CellText::layoutsMade() - before, 1);
+
+        QStringList drawnLines;
+        for (const TextRecorder::Drawn& d : page.drawn)
+            drawnLines << d.text;
+        EXPECT_EQ(drawnLines.join(QString()).simplified(), text);
+        ASSERT_EQ(page.drawn.size(), set.lines.size());
+        for (qsizetype l = 0; l < set.lines.size(); ++l) {
+            const TextLine& line = set.lines.at(l);
+            EXPECT_EQ(page.drawn.at(l).text, text.mid(line.start, line.length));
+            EXPECT_EQ(page.drawn.at(l).at, box.topLeft() + QPointF(line.x, line.baseline));
+            EXPECT_LE(page.drawn.at(l).at.x() - box.left() + 1, box.width());
+        }
+        // Right-aligned lines end at the box's right edge, so most start further in.
+        if (alignment == Qt::AlignRight)
+            EXPECT_GT(set.lines.first().x + set.lines.last().x, 0);
+    }
+}
 
 TEST(CellText, MeasuresEveryTextAsItsLayoutWould)
 {

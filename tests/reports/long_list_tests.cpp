@@ -2,10 +2,16 @@
 #include "LongListPages.h"
 #include "ReportFixture.h"
 #include "ScratchFolder.h"
+#include "reports/CellText.h"
 #include "reports/EditLists.h"
+#include "reports/PreparedReport.h"
 #include "reports/ReportPrinter.h"
+#include "reports/ReportRenderer.h"
 #include "reports/SortedRows.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -101,6 +107,37 @@ protected:
 TEST_F(LongListTest, PagesOfALongListKeepTheirHeadingsGroupsAndTotals)
 {
     expectChosenPages();
+}
+
+TEST_F(LongListTest, EveryWrappedCellIsLaidOutOnceWhenMeasuredAndNeverWhenDrawn)
+{
+    const EditList& list = editLists().first();
+    const PreparedReport report = prepareReport(list.reportFile, list.formula);
+    qsizetype wrapped = 0;
+    for (const ReportLine& line : report.lines)
+        wrapped += line.cells.filter(QStringLiteral("long description")).size();
+    ASSERT_GT(wrapped, 100);
+
+    QBuffer pdf;
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&pdf);
+    writer.setPageLayout(reportPageLayout());
+    ReportPages pages(report, writer);
+    const qint64 beforePaging = CellText::layoutsMade();
+    pages.body().paginate();
+    // The long descriptions, and the total quantity, too wide for its column in bold.
+    EXPECT_EQ(CellText::layoutsMade() - beforePaging, wrapped + 1);
+
+    const qint64 beforeDrawing = CellText::layoutsMade();
+    QPainter painter(&writer);
+    for (int p = 0; p < pages.body().pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        pages.draw(painter, p);
+    }
+    painter.end();
+    EXPECT_EQ(CellText::layoutsMade(), beforeDrawing);
+    EXPECT_GT(pdf.size(), 0);
 }
 
 TEST_F(LongListTest, RowsSortedThroughScratchFilesGiveTheSamePagesAndLeaveNoFile)
