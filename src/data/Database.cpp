@@ -193,14 +193,19 @@ void Database::run(QSqlQuery& prepared, const QVariantList& values)
 
 QSqlQuery Database::sqliteQuery(const QString& sql, const QVariantList& values)
 {
+    QSqlQuery query = prepareSqlite(sql);
+    run(query, values);
+    return query;
+}
+
+QSqlQuery Database::prepareSqlite(const QString& sql)
+{
     if (m_engine != Engine::SQLite)
         throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on the "
                                            "Access file %1, and did not send it: %2. Please report "
                                            "this to Halvane's developers.")
                                 .arg(QDir::toNativeSeparators(m_filePath), sql));
-    QSqlQuery query = prepared(sql, true);
-    run(query, values);
-    return query;
+    return prepared(sql, true);
 }
 
 void Database::execute(const EngineStatement& statement)

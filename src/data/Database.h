@@ -64,6 +64,8 @@ public:
     // A statement only SQLite accepts (its PRAGMAs and schema tables); refused
     // on any other engine, so that none of them reaches an Access file.
     QSqlQuery sqliteQuery(const QString& sql, const QVariantList& values = {});
+    // The same, prepared once to be run() many times.
+    QSqlQuery prepareSqlite(const QString& sql);
     // Runs the form of statement this file's engine takes.
     void execute(const EngineStatement& statement);
 

@@ -86,4 +86,16 @@ QString prepareStagingSchema(Database& database)
         .arg(shown, unkeyed.join(QLatin1String(", ")));
 }
 
+void indexStagedLines(Database& database)
+{
+    if (database.engine() != Engine::SQLite)
+        return;
+    try {
+        for (const QString& column : {QStringLiteral("C_Name"), QStringLiteral("Full_Name")})
+            database.sqliteQuery(
+                QStringLiteral("create index if not exists Brimwell_%1 on Brimwell (%1)").arg(column));
+    } catch (const DatabaseError&) {
+    }
+}
+
 } // namespace halvane

@@ -16,4 +16,10 @@ const QStringList& settingsColumns();
 // what was added, for the operator, or the empty text when nothing was.
 QString prepareStagingSchema(Database& database);
 
+// Indexes the staged lines by customer and by item, so that an edit list
+// grouped by either shows its first page at once however many lines there
+// are. Only SQLite files take them. A file that cannot take them now (locked
+// or read-only) is left as it is: its lists are the same, only read whole.
+void indexStagedLines(Database& database);
+
 } // namespace halvane

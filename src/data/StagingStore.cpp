@@ -32,6 +32,7 @@ StagingStore::StagingStore(const QString& dbFile)
     // A damaged page can read as plausible values; nothing is read before the check.
     m_database.requireIntact();
     m_schemaNotice = prepareStagingSchema(m_database);
+    indexStagedLines(m_database);
     addMatchTableWhereMissing(m_database);
     addExportJournal(m_database);
 }

@@ -3,8 +3,6 @@
 #include "reports/ReportQuery.h"
 #include "reports/SelectionFormula.h"
 
-#include <future>
-
 namespace halvane {
 
 namespace {
@@ -32,11 +30,10 @@ PreparedReport prepareReport(const QString& fileName, const QString& formula)
     const auto selection = parseSelectionFormula(formula);
     // The rows are read and sorted on a thread of their own, over a connection
     // of its own, so that a window can open and answer meanwhile.
-    std::future<ReportRows> rows = std::async(std::launch::async, [definition, selection] {
-        return readReportRows(definition, selection);
+    ReportLineList lines(definition, [definition, selection](RowSink& rows) {
+        readReportRows(definition, selection, rows);
     });
     const QString selected = selection ? selectionText(definition, *selection) : QString();
-    ReportLineList lines(definition, std::move(rows));
     return PreparedReport{fileName, std::move(definition), selected, std::move(lines),
                           QDateTime::currentDateTime()};
 }

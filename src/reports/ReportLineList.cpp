@@ -1,10 +1,9 @@
 #include "reports/ReportLineList.h"
 
+#include "reports/RowChannel.h"
 #include "reports/ScratchFile.h"
 
-#include <chrono>
-#include <exception>
-#include <optional>
+#include <future>
 
 namespace halvane {
 
@@ -29,35 +28,33 @@ QDataStream& operator>>(QDataStream& in, ReportLine& line)
 } // namespace
 
 struct ReportLineList::State {
-    State(const ReportDefinition& definition, std::future<ReportRows> rows)
-        : definition(definition), pending(std::move(rows))
+    State(const ReportDefinition& definition, RowRead read)
+        : definition(definition), arranger(definition, reportColumns(definition)),
+          reading(std::async(std::launch::async, [rows = this->rows, read = std::move(read)] {
+              try {
+                  read(*rows);
+                  rows->end();
+              } catch (...) {
+                  rows->end(std::current_exception());
+              }
+          }))
     {
     }
 
-    void takeRows()
+    ~State()
     {
-        if (arranger)
-            return;
-        if (failure)
-            std::rethrow_exception(failure);
-        try {
-            rows.emplace(pending.get());
-        } catch (...) {
-            failure = std::current_exception();
-            throw;
-        }
-        arranger.emplace(definition, rows->columns);
+        rows->leave();
+        reading.wait();
     }
 
     void arrangeMore()
     {
-        takeRows();
         QList<ReportLine> lines;
         for (QVariantList row; lines.size() < linesPerBatch && !complete;) {
-            if (rows->rows.next(row)) {
-                arranger->add(row, lines);
+            if (rows->next(row)) {
+                arranger.add(row, lines);
             } else {
-                arranger->finish(lines);
+                arranger.finish(lines);
                 complete = true;
             }
         }
@@ -69,10 +66,9 @@ struct ReportLineList::State {
     }
 
     ReportDefinition definition;
-    std::future<ReportRows> pending;
-    std::exception_ptr failure; // of the reading, given again at every look
-    std::optional<ReportRows> rows;
-    std::optional<ReportLineArranger> arranger;
+    ReportLineArranger arranger;
+    std::shared_ptr<RowChannel> rows = std::make_shared<RowChannel>();
+    std::future<void> reading;
     ScratchFile file;
     QList<qint64> starts; // of every line arranged
     bool complete = false;
@@ -81,8 +77,8 @@ struct ReportLineList::State {
     ReportLine last;
 };
 
-ReportLineList::ReportLineList(const ReportDefinition& definition, std::future<ReportRows> rows)
-    : m_state(std::make_unique<State>(definition, std::move(rows)))
+ReportLineList::ReportLineList(const ReportDefinition& definition, RowRead read)
+    : m_state(std::make_unique<State>(definition, std::move(read)))
 {
 }
 
@@ -90,11 +86,9 @@ ReportLineList::~ReportLineList() = default;
 ReportLineList::ReportLineList(ReportLineList&&) noexcept = default;
 ReportLineList& ReportLineList::operator=(ReportLineList&&) noexcept = default;
 
-bool ReportLineList::rowsRead() const
+bool ReportLineList::firstRowsRead() const
 {
-    using namespace std::chrono_literals;
-    return m_state->arranger || m_state->failure ||
-           m_state->pending.wait_for(0s) == std::future_status::ready;
+    return m_state->rows->ready();
 }
 
 bool ReportLineList::has(qsizetype index) const

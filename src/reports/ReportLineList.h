@@ -3,7 +3,7 @@
 #include "reports/ReportLines.h"
 #include "reports/ReportQuery.h"
 
-#include <future>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -13,18 +13,22 @@ namespace halvane {
 // for and kept in a scratch file, so that a long report is paged and drawn
 // without holding its lines: what stays in memory is where each line starts
 // in the file. Reading a line may arrange more, which leaves the sequence as
-// it was; so reading counts as looking. The rows may still be on their way:
-// the first look waits for them, and fails as their reading failed. Fails with
-// ReportError ScratchFailed.
+// it was; so reading counts as looking. The rows are read on a thread of their
+// own while lines are arranged: a look waits for the rows it needs, and fails
+// as their reading failed. Fails with ReportError ScratchFailed.
 class ReportLineList {
 public:
-    ReportLineList(const ReportDefinition& definition, std::future<ReportRows> rows);
+    // Reads the rows, in order, into the sink it is given.
+    using RowRead = std::function<void(RowSink&)>;
+
+    // Starts read on its thread; the list stops it when it is destroyed.
+    ReportLineList(const ReportDefinition& definition, RowRead read);
     ~ReportLineList();
     ReportLineList(ReportLineList&&) noexcept;
     ReportLineList& operator=(ReportLineList&&) noexcept;
 
-    // Whether looking at a line no longer waits for the rows.
-    bool rowsRead() const;
+    // Whether looking at the first lines no longer waits for the rows.
+    bool firstRowsRead() const;
     // Whether the report has a line at that index, arranging lines up to it.
     bool has(qsizetype index) const;
     // A line the report has.

@@ -84,7 +84,7 @@ void ReportPreview::paginateSome()
 
 void ReportPreview::showFirstPage()
 {
-    if (!m_report.lines.rowsRead())
+    if (!m_report.lines.firstRowsRead())
         return;
     while (m_pages.body().pageCount() == 0)
         m_pages.body().paginate(linesBeforeFirstLook);

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "reports/ReportError.h"
+#include "reports/SortedRows.h"
 
 #include <QDir>
 #include <QSqlDriver>
@@ -45,6 +46,8 @@ public:
     {
     }
 
+    const QString& table() const { return m_table; }
+
     QString quotedTable() const
     {
         return m_driver->escapeIdentifier(m_table, QSqlDriver::TableName);
@@ -73,21 +76,129 @@ private:
     QString m_table;
 };
 
-// The listed columns, then the group and sort columns that are not listed.
-QStringList selectedColumns(const ReportDefinition& definition)
+// Rows read between two looks at whether they are still wanted.
+constexpr qint64 rowsBetweenLooks = 1024;
+
+// Whether SQLite finds the rows of one value of column, byte for byte,
+// through an index ordered by it. Other engines are read whole.
+bool indexedByValue(Database& database, const QString& table, const QString& column)
 {
-    QStringList columns;
-    for (const ReportColumn& column : definition.columns)
-        columns << column.name;
-    auto addUnlisted = [&](const QString& name) {
-        if (!columns.contains(name, Qt::CaseInsensitive))
-            columns << name;
-    };
-    if (definition.group)
-        addUnlisted(definition.group->column);
-    for (const SortKey& key : definition.sort)
-        addUnlisted(key.column);
-    return columns;
+    if (database.engine() != Engine::SQLite)
+        return false;
+    return database
+        .sqliteQuery(QStringLiteral(
+                         "select 1 from pragma_index_list(?) as l, pragma_index_xinfo(l.name) as "
+                         "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
+                         "x.coll = 'BINARY'"),
+                     {table, column})
+        .next();
+}
+
+// A report's statement: what it selects, from where, and the formula's condition.
+struct ReportStatement {
+    QString select; // "select ... from ..."
+    QString formula;
+    QVariantList values; // the formula's
+    int width;
+
+    // The statement, its condition and the formula's joined.
+    QString where(const QString& condition) const
+    {
+        QStringList conditions;
+        if (!condition.isEmpty())
+            conditions << condition;
+        if (!formula.isEmpty())
+            conditions << formula;
+        return conditions.isEmpty()
+                   ? select
+                   : select + QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    }
+};
+
+// Reads rows into sorted rows, and hands sorted rows on to the sink.
+class RowReader {
+public:
+    RowReader(Database& database, const QString& table, RowSink& sink)
+        : m_database(database), m_table(table), m_sink(sink)
+    {
+    }
+
+    // Adds every row the query gives to rows, then ends the query; false when
+    // the sink stopped wanting rows meanwhile.
+    bool readInto(QSqlQuery& query, int width, SortedRows& rows) const
+    {
+        for (qint64 read = 1; query.next(); ++read) {
+            QVariantList row;
+            row.reserve(width);
+            for (int i = 0; i < width; ++i)
+                row << query.value(i);
+            rows.add(std::move(row));
+            if (read % rowsBetweenLooks == 0 && !m_sink.wanted())
+                return false;
+        }
+        // The engine ends a read it cannot go on with as if the rows had run out.
+        if (query.lastError().isValid())
+            throw ReportError(ReportErrorNumber::DataUnreadable,
+                              QStringLiteral("%1 failed while the rows of %2 were read: %3")
+                                  .arg(QDir::toNativeSeparators(m_database.filePath()), m_table,
+                                       query.lastError().text()));
+        query.finish();
+        return true;
+    }
+
+    // Gives the sink the rows in order; false when it wanted no more.
+    bool give(SortedRows& rows) const
+    {
+        if (!m_sink.wanted())
+            return false;
+        for (QVariantList row; rows.next(row);) {
+            if (!m_sink.take(std::move(row)))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    Database& m_database;
+    QString m_table;
+    RowSink& m_sink;
+};
+
+void readWhole(Database& database, const ReportStatement& statement,
+               const QList<SortColumn>& order, const RowReader& reader)
+{
+    SortedRows rows(order);
+    QSqlQuery query = database.query(statement.where(QString()), statement.values);
+    if (reader.readInto(query, statement.width, rows))
+        reader.give(rows);
+}
+
+// The rows of each value of the first ordering column in turn, the values in
+// list order; SQLite only. ListOrder holds two values equal only where they are the same,
+// so this is the order of reading the table whole.
+void readByValue(Database& database, const ReportStatement& statement, const QString& column,
+                 const QString& table, const QList<SortColumn>& order, const RowReader& reader)
+{
+    // The values and their rows are read as one snapshot, however long the
+    // sink takes to take them.
+    struct Snapshot {
+        explicit Snapshot(Database& database) : database(database) { database.begin(); }
+        ~Snapshot() { database.rollback(); }
+        Database& database;
+    } snapshot(database);
+    SortedRows values({SortColumn{0, order.first().descending}});
+    QSqlQuery distinct = database.sqliteQuery(
+        QStringLiteral("select distinct %1 collate binary from %2").arg(column, table));
+    if (!reader.readInto(distinct, 1, values))
+        return;
+    QSqlQuery rowsOfValue =
+        database.prepareSqlite(statement.where(column + QStringLiteral(" is ? collate binary")));
+    for (QVariantList value; values.next(value);) {
+        SortedRows rows(order.mid(1));
+        Database::run(rowsOfValue, QVariantList{value.first()} + statement.values);
+        if (!reader.readInto(rowsOfValue, statement.width, rows) || !reader.give(rows))
+            return;
+    }
 }
 
 // Orders rows by the group column, then by the sort keys, as an operator
@@ -114,6 +225,22 @@ QList<SortColumn> listOrderOf(const ReportDefinition& definition, const QStringL
 
 } // namespace
 
+QStringList reportColumns(const ReportDefinition& definition)
+{
+    QStringList columns;
+    for (const ReportColumn& column : definition.columns)
+        columns << column.name;
+    auto addUnlisted = [&](const QString& name) {
+        if (!columns.contains(name, Qt::CaseInsensitive))
+            columns << name;
+    };
+    if (definition.group)
+        addUnlisted(definition.group->column);
+    for (const SortKey& key : definition.sort)
+        addUnlisted(key.column);
+    return columns;
+}
+
 qsizetype columnIndex(const QStringList& columns, const QString& column)
 {
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -128,8 +255,8 @@ qsizetype ReportTable::indexOf(const QString& column) const
     return columnIndex(columns, column);
 }
 
-ReportRows readReportRows(const ReportDefinition& definition,
-                          const std::optional<SelectionFormula>& formula)
+void readReportRows(const ReportDefinition& definition,
+                    const std::optional<SelectionFormula>& formula, RowSink& sink)
 {
     if (formula && formula->table.compare(definition.table, Qt::CaseInsensitive) != 0)
         throw ReportError(ReportErrorNumber::FormulaTable,
@@ -140,14 +267,13 @@ ReportRows readReportRows(const ReportDefinition& definition,
     const auto database = openData(definition.database);
     const TableColumns table(*database, storedTableName(*database, definition.table));
 
-    const QStringList columns = selectedColumns(definition);
+    const QStringList columns = reportColumns(definition);
     QStringList select;
     for (const QString& column : columns)
         select << table.required(column);
-
-    QString sql = QStringLiteral("select ") + select.join(QStringLiteral(", ")) +
-                  QStringLiteral(" from ") + table.quotedTable();
-    QVariantList values;
+    ReportStatement statement{QStringLiteral("select ") + select.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" from ") + table.quotedTable(),
+                              {}, {}, int(columns.size())};
     if (formula) {
         const auto column = table.quoted(formula->column);
         if (!column)
@@ -155,42 +281,38 @@ ReportRows readReportRows(const ReportDefinition& definition,
                               QStringLiteral("The selection formula names the column %1, which "
                                              "the table %2 lacks.")
                                   .arg(formula->column, definition.table));
-        sql += QStringLiteral(" where ") + *column + QLatin1Char(' ') +
-               sqlOperator(formula->comparison) + QStringLiteral(" ?");
-        values << formula->number;
+        statement.formula =
+            *column + QLatin1Char(' ') + sqlOperator(formula->comparison) + QStringLiteral(" ?");
+        statement.values << formula->number;
     }
 
-    ReportRows result{columns, SortedRows(listOrderOf(definition, columns))};
+    const QList<SortColumn> order = listOrderOf(definition, columns);
+    const RowReader reader(*database, definition.table, sink);
     try {
-        QSqlQuery query = database->query(sql, values);
-        while (query.next()) {
-            QVariantList row;
-            row.reserve(columns.size());
-            for (int i = 0; i < columns.size(); ++i)
-                row << query.value(i);
-            result.rows.add(std::move(row));
-        }
-        // The engine ends a read it cannot go on with as if the rows had run out.
-        if (query.lastError().isValid())
-            throw ReportError(ReportErrorNumber::DataUnreadable,
-                              QStringLiteral("%1 failed while the rows of %2 were read: %3")
-                                  .arg(QDir::toNativeSeparators(database->filePath()),
-                                       definition.table, query.lastError().text()));
+        const QString first = order.isEmpty() ? QString() : columns.at(order.first().position);
+        if (!first.isEmpty() && indexedByValue(*database, table.table(), first))
+            readByValue(*database, statement, select.at(order.first().position),
+                        table.quotedTable(), order, reader);
+        else
+            readWhole(*database, statement, order, reader);
     } catch (const DatabaseError& error) {
         throw ReportError(ReportErrorNumber::DataUnreadable, error.description());
     }
-    result.rows.finish();
-    return result;
 }
 
 ReportTable selectReportRows(const ReportDefinition& definition,
                              const std::optional<SelectionFormula>& formula)
 {
-    ReportRows rows = readReportRows(definition, formula);
-    ReportTable table{rows.columns, {}};
-    for (QVariantList row; rows.rows.next(row);)
-        table.rows << row;
-    return table;
+    struct Collected final : RowSink {
+        QList<QVariantList> rows;
+        bool take(QVariantList row) override
+        {
+            rows << std::move(row);
+            return true;
+        }
+    } collected;
+    readReportRows(definition, formula, collected);
+    return ReportTable{reportColumns(definition), std::move(collected.rows)};
 }
 
 } // namespace halvane

@@ -77,7 +77,7 @@ TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
                                   {"C_Name", "TEXT", "1", "-", "0"},
                                   {"C_Number", "INTEGER", "0", "0", "0"}}));
     EXPECT_EQ(rows("select name from sqlite_master where tbl_name = 'Brimwell' and type = 'index'"),
-              (QList<QStringList>{{"by_customer"}}));
+              (QList<QStringList>{{"by_customer"}, {"Brimwell_C_Name"}, {"Brimwell_Full_Name"}}));
     // The earlier primary key still refuses a second row with the same name.
     EXPECT_THROW(Database(file).execute("insert into QB_Customers (c_name) values ('Corner''s Deli')"),
                  DatabaseError);
