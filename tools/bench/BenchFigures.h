@@ -120,6 +120,7 @@ struct EditListFigures {
     double floorProcessorSeconds = 0;
     double firstPageSeconds = 0;    // the preview's, from the menu command
     double longestStallSeconds = 0; // of the preview's events while it counts the pages
+    bool firstPageOnly = false;     // only firstPageSeconds and peakBytes were measured
     // By processor time, which the load of a shared machine moves less than wall time.
     double timesFloor() const
     {

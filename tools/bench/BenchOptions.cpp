@@ -122,6 +122,10 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
             QStringLiteral("no-edit-lists"),
             QStringLiteral("Skip printing the seven edit lists, which take long at a million "
                            "lines.")),
+        QCommandLineOption(
+            QStringLiteral("first-pages"),
+            QStringLiteral("Of the seven edit lists, time only how long each takes to show its "
+                           "first page in the preview.")),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("Also write the figures to FILE as JSON."),
                            QStringLiteral("FILE")),
@@ -156,7 +160,10 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     options.referenceLines = positiveNumber(parser, QStringLiteral("reference-lines"));
     options.commitRows = positiveNumber(parser, QStringLiteral("commit-rows"));
     options.scale = parser.isSet(QStringLiteral("scale"));
-    options.editLists = !parser.isSet(QStringLiteral("no-edit-lists"));
+    if (parser.isSet(QStringLiteral("no-edit-lists")))
+        options.editLists = EditListRun::None;
+    else if (parser.isSet(QStringLiteral("first-pages")))
+        options.editLists = EditListRun::FirstPage;
     if (parser.isSet(QStringLiteral("json")))
         options.jsonFile = QDir::current().absoluteFilePath(parser.value(QStringLiteral("json")));
     workspace::checkOptions(options.workspace);

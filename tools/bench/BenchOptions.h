@@ -8,6 +8,13 @@
 
 namespace halvane::bench {
 
+// How much of the seven edit lists the bench times.
+enum class EditListRun {
+    Whole,     // printed whole, their floors, then opened in the preview
+    FirstPage, // only opened in the preview until the first page shows
+    None,
+};
+
 struct BenchOptions {
     QString dir; // absolute
     bool keep = false;
@@ -18,7 +25,7 @@ struct BenchOptions {
     qint64 commitRows = 0;
     QString jsonFile;   // absolute; empty: no JSON
     bool scale = false; // also run at a tenth of the invoices
-    bool editLists = true;
+    EditListRun editLists = EditListRun::Whole;
 };
 
 // The options of the command line; nullopt after --help, which is printed.

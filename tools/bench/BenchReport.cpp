@@ -160,10 +160,25 @@ void writeStatusLine(QTextStream& out, const StatusLineFigures& s)
         << ")\n";
 }
 
+void writeFirstPages(QTextStream& out, const QList<EditListFigures>& lists)
+{
+    out << qSetFieldWidth(16) << Qt::left << "Edit list" << qSetFieldWidth(10) << Qt::right
+        << "Page 1 s"
+        << "Peak MB" << qSetFieldWidth(0) << "\n";
+    for (const EditListFigures& list : lists)
+        out << qSetFieldWidth(16) << Qt::left << list.menuEntry << qSetFieldWidth(10) << Qt::right
+            << fixed(list.firstPageSeconds, 2) << grouped(list.peakBytes / 1e6)
+            << qSetFieldWidth(0) << "\n";
+    out << "Page 1: each list opened in the preview, in a process of its own, until its first\n"
+           "page is drawn; Peak: the process's high-water mark by then.\n";
+}
+
 void writeEditLists(QTextStream& out, const QList<EditListFigures>& lists)
 {
     if (lists.isEmpty()) // not run
         return;
+    if (lists.first().firstPageOnly)
+        return writeFirstPages(out, lists);
     out << qSetFieldWidth(16) << Qt::left << "Edit list" << qSetFieldWidth(10) << Qt::right
         << "Lines"
         << "Pages"

@@ -27,6 +27,7 @@
 namespace halvane::bench {
 
 const QString editListChildArgument = QStringLiteral("--edit-list-child");
+const QString firstPageOnly = QStringLiteral("first-page");
 
 namespace {
 
@@ -129,9 +130,9 @@ struct PreviewTimes {
 };
 
 // The list opened in the preview as its menu command opens it: the time to
-// its first page, then the longest the window leaves its events waiting while
-// it reads the rows and counts the pages.
-PreviewTimes openPreview(const EditList& list)
+// its first page, then, unless firstPage, the longest the window leaves its
+// events waiting while it reads the rows and counts the pages.
+PreviewTimes openPreview(const EditList& list, bool firstPage)
 {
     QElapsedTimer sinceChosen;
     sinceChosen.start();
@@ -141,7 +142,8 @@ PreviewTimes openPreview(const EditList& list)
     PreviewTimes times;
     QElapsedTimer step;
     bool firstPageShown = false;
-    while (!firstPageShown || pageNumber->text().endsWith(QStringLiteral("so far..."))) {
+    while (!firstPageShown ||
+           (!firstPage && pageNumber->text().endsWith(QStringLiteral("so far...")))) {
         step.restart();
         QCoreApplication::processEvents();
         times.longestStallSeconds = std::max(times.longestStallSeconds, secondsSince(step));
@@ -174,11 +176,17 @@ EditListFigures childFigures(const QString& menuEntry, const QString& line)
 
 } // namespace
 
-int runEditListChild(const QString& dir, const QString& menuEntry)
+int runEditListChild(const QString& dir, const QString& menuEntry, bool firstPage)
 {
     if (!QDir::setCurrent(dir))
         return 1;
     const EditList& list = editList(menuEntry);
+    if (firstPage) {
+        const PreviewTimes preview = openPreview(list, true);
+        QTextStream(stdout) << "0 0 0 0 " << peakResidentBytes() << " 0 0 "
+                            << preview.firstPageSeconds << " 0" << Qt::endl;
+        return 0;
+    }
     const QString pdf = QDir(dir).filePath(QStringLiteral("bench-edit-list.pdf"));
     QWidget window;
     ReportPrinter printer(&window);
@@ -198,7 +206,7 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
 
     const Floor floor =
         drawPlainly(list, QDir(dir).filePath(QStringLiteral("bench-edit-list-floor.pdf")));
-    const PreviewTimes preview = openPreview(list);
+    const PreviewTimes preview = openPreview(list, false);
     QTextStream(stdout) << floor.detailLines << ' ' << pages << ' ' << seconds << ' '
                         << listProcessorSeconds << ' ' << peak << ' ' << floor.seconds << ' '
                         << floor.processorSeconds << ' ' << preview.firstPageSeconds << ' '
@@ -206,20 +214,22 @@ int runEditListChild(const QString& dir, const QString& menuEntry)
     return 0;
 }
 
-QList<EditListFigures> benchEditLists(const QString& program, const QString& dir)
+QList<EditListFigures> benchEditLists(const QString& program, const QString& dir, bool firstPage)
 {
     QList<EditListFigures> figures;
     for (const EditList& list : editLists()) {
         QTextStream(stderr) << "Edit list " << list.menuEntry << " ..." << Qt::endl;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, {editListChildArgument, dir, list.menuEntry});
+        child.start(program, {editListChildArgument, dir, list.menuEntry,
+                              firstPage ? firstPageOnly : QStringLiteral("whole")});
         if (!child.waitForFinished(childTimeoutMs) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0)
             throw Failure(
                 QStringLiteral("The edit list %1 failed in its own process.").arg(list.menuEntry));
         figures << childFigures(list.menuEntry,
                                 QString::fromLatin1(child.readAllStandardOutput()).trimmed());
+        figures.last().firstPageOnly = firstPage;
     }
     return figures;
 }

@@ -109,9 +109,10 @@ BenchResults runBench(const BenchOptions& options)
     note(QStringLiteral("Import Data with the status line painted ..."));
     results.statusLine = importWithStatusLine(bench);
 
-    if (options.editLists) {
+    if (options.editLists != EditListRun::None) {
         note(QStringLiteral("Edit lists, each in a process of its own ..."));
-        results.editLists = benchEditLists(QCoreApplication::applicationFilePath(), options.dir);
+        results.editLists = benchEditLists(QCoreApplication::applicationFilePath(), options.dir,
+                                           options.editLists == EditListRun::FirstPage);
     }
     return results;
 }
@@ -127,9 +128,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("halvane-bench"));
 
     const QStringList arguments = app.arguments();
-    if (arguments.size() == 4 && arguments[1] == editListChildArgument) {
+    if (arguments.size() == 5 && arguments[1] == editListChildArgument) {
         try {
-            return runEditListChild(arguments[2], arguments[3]);
+            return runEditListChild(arguments[2], arguments[3], arguments[4] == firstPageOnly);
         } catch (const Failure& failure) {
             note(QStringLiteral("halvane-bench: %1").arg(failure.description()));
             return 1;
