@@ -85,11 +85,6 @@ SetText CellText::set(const QString& text, qreal width, Qt::Alignment alignment)
     return wrapped(text, width, alignment);
 }
 
-qreal CellText::height(const QString& text, qreal width) const
-{
-    return set(text, width, Qt::AlignLeft).height;
-}
-
 void CellText::draw(QPainter& painter, const QString& text, const TextLines& lines,
                     const QRectF& box, Qt::Alignment alignment) const
 {

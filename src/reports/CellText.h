@@ -46,7 +46,6 @@ public:
 
     // The text set in a box of that width.
     SetText set(const QString& text, qreal width, Qt::Alignment alignment) const;
-    qreal height(const QString& text, qreal width) const;
     // Draws a text as it was set for a box of that width.
     void draw(QPainter& painter, const QString& text, const TextLines& lines, const QRectF& box,
               Qt::Alignment alignment) const;

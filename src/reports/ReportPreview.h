@@ -16,8 +16,9 @@ namespace halvane {
 
 // A report on screen one page at a time, from which the operator prints it or
 // saves it as a PDF. The window opens at once and answers while the rows are
-// read; the first page shows as soon as they are, the rest of the report is
-// measured in small steps, and a page is drawn only when it is turned to.
+// read; the first page shows as soon as its rows are in, the rest of the
+// report is measured in small steps, and a page is drawn only when it is
+// turned to.
 class ReportPreview : public QDialog {
     Q_OBJECT
 

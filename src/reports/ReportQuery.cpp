@@ -179,13 +179,20 @@ void readWhole(Database& database, const ReportStatement& statement,
 void readByValue(Database& database, const ReportStatement& statement, const QString& column,
                  const QString& table, const QList<SortColumn>& order, const RowReader& reader)
 {
-    // The values and their rows are read as one snapshot, however long the
-    // sink takes to take them.
-    struct Snapshot {
-        explicit Snapshot(Database& database) : database(database) { database.begin(); }
-        ~Snapshot() { database.rollback(); }
-        Database& database;
-    } snapshot(database);
+    // Each value's rows are read by a statement of their own, so that no lock
+    // is held while the sink takes them. A change another program commits
+    // meanwhile would mix two states of the table in one list: it fails the
+    // reading instead.
+    QSqlQuery version = database.prepareSqlite(QStringLiteral("pragma data_version"));
+    const auto versionNow = [&version] {
+        Database::run(version, {});
+        version.next();
+        const qint64 now = version.value(0).toLongLong();
+        version.finish();
+        return now;
+    };
+    const qint64 versionRead = versionNow();
+
     SortedRows values({SortColumn{0, order.first().descending}});
     QSqlQuery distinct = database.sqliteQuery(
         QStringLiteral("select distinct %1 collate binary from %2").arg(column, table));
@@ -196,7 +203,14 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     for (QVariantList value; values.next(value);) {
         SortedRows rows(order.mid(1));
         Database::run(rowsOfValue, QVariantList{value.first()} + statement.values);
-        if (!reader.readInto(rowsOfValue, statement.width, rows) || !reader.give(rows))
+        if (!reader.readInto(rowsOfValue, statement.width, rows))
+            return;
+        if (versionNow() != versionRead)
+            throw ReportError(ReportErrorNumber::DataUnreadable,
+                              QStringLiteral("%1 was changed by another program while the list "
+                                             "was read. Print the list again.")
+                                  .arg(QDir::toNativeSeparators(database.filePath())));
+        if (!reader.give(rows))
             return;
     }
 }

@@ -139,7 +139,7 @@ TEST(CellText, MeasuresEveryTextAsItsLayoutWould)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text.toStdString());
             const qreal expected = laidOutHeight(c.text, font, c.width, page);
-            EXPECT_DOUBLE_EQ(cell.height(c.text, c.width), expected);
+            EXPECT_DOUBLE_EQ(cell.set(c.text, c.width, Qt::AlignLeft).height, expected);
             EXPECT_GT(expected, 0);
             if (c.lines > 1)
                 EXPECT_GT(expected, laidOutHeight(QStringLiteral("x"), font, c.width, page) * 1.5);

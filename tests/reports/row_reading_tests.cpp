@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "data/Database.h"
 #include "data/StagingSchema.h"
+#include "reports/ReportError.h"
 #include "reports/ReportQuery.h"
 #include "reports/RowChannel.h"
 
@@ -33,6 +34,9 @@ private:
 };
 
 class RowReadingTest : public ReportFixture {
+public:
+    using ReportFixture::exec;
+
 protected:
     // Lines whose customers and items differ only in case, accents, spacing
     // or by being empty or missing, several of them on the same day and
@@ -146,6 +150,29 @@ TEST_F(RowReadingTest, TheReadingStopsWhenNoMoreRowsAreWanted)
         readReportRows(listOf(QString(), c.sort), std::nullopt, sink);
         EXPECT_EQ(sink.taken, c.wanted);
     }
+}
+
+TEST_F(RowReadingTest, AChangeCommittedWhileTheListIsReadFailsTheReading)
+{
+    // The first row taken, the operator's other program stages a line.
+    struct WritingSink final : RowSink {
+        RowReadingTest& test;
+        int taken = 0;
+        explicit WritingSink(RowReadingTest& test) : test(test) {}
+        bool take(QVariantList) override
+        {
+            if (++taken == 1)
+                test.exec(QStringLiteral("insert into Brimwell (C_Name) values ('Late')"));
+            return true;
+        }
+    } sink(*this);
+    try {
+        readReportRows(listOf(QStringLiteral("C_Name"), QString()), std::nullopt, sink);
+        FAIL() << "the list was read whole, " << sink.taken << " rows";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.number(), ReportErrorNumber::DataUnreadable);
+    }
+    EXPECT_LT(sink.taken, 90);
 }
 
 TEST(RowChannel, GivesTheRowsInOrderThenTheFailureAtEveryLook)
