@@ -3,6 +3,8 @@
 #include "core/Text.h"
 #include "data/Database.h"
 
+#include <functional>
+
 namespace halvane {
 
 namespace {
@@ -40,7 +42,9 @@ public:
     {
     }
 
-    RowCheck check(const QVariant& key, const QVariantList& values, const QString& what)
+    // what names the row for the operator; it is made only for a row that fails.
+    RowCheck check(const QVariant& key, const QVariantList& values,
+                   const std::function<QString()>& what)
     {
         QVariantList bound;
         for (const QVariant& value : values)
@@ -51,9 +55,9 @@ public:
         const bool same = found && m_query.value(0).toBool();
         m_query.finish();
         if (!found)
-            return {true, false, QStringLiteral("%1 is no longer in %2.").arg(what, m_table)};
+            return {true, false, QStringLiteral("%1 is no longer in %2.").arg(what(), m_table)};
         if (!same)
-            return {true, false, QStringLiteral("%1 was changed in %2.").arg(what, m_table)};
+            return {true, false, QStringLiteral("%1 was changed in %2.").arg(what(), m_table)};
         return {true, true, {}};
     }
 
@@ -83,11 +87,14 @@ QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
         checks << tracking.check(
             row.kelvoraRow,
             {row.itemNumber, row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity},
-            QStringLiteral("The sales line of invoice %1 (item %2, customer %3, quantity %4)")
-                .arg(row.invoiceNumber)
-                .arg(row.itemNumber)
-                .arg(row.customerNumber)
-                .arg(plainNumber(row.quantity)));
+            [&row] {
+                return QStringLiteral(
+                           "The sales line of invoice %1 (item %2, customer %3, quantity %4)")
+                    .arg(row.invoiceNumber)
+                    .arg(row.itemNumber)
+                    .arg(row.customerNumber)
+                    .arg(plainNumber(row.quantity));
+            });
     return checks;
 }
 
@@ -132,7 +139,7 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
         checks << customerRows.check(customer.kelvoraRow,
                                      {customer.number, customer.name, customer.address,
                                       customer.city, customer.state, customer.zip},
-                                     what);
+                                     [&what] { return what; });
         Database::run(sales, {customer.number});
         if (sales.next() && sales.value(0).toLongLong() > 0)
             checks << RowCheck{false, false,
@@ -144,9 +151,11 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
     for (const JournalHistoryRow& row : entry.history)
         checks << historyRows.check(
             row.kelvoraRow, {row.customerNumber, row.category},
-            QStringLiteral("The sales history row of customer %1, category %2")
-                .arg(row.customerNumber)
-                .arg(row.category));
+            [&row] {
+                return QStringLiteral("The sales history row of customer %1, category %2")
+                    .arg(row.customerNumber)
+                    .arg(row.category);
+            });
     return checks;
 }
 
