@@ -40,6 +40,20 @@ const QList<StagingTable>& stagingTables()
     return tables;
 }
 
+// Runs the statement for each indexed column of the staged lines, where the
+// engine is SQLite; the lists read the same without the indexes, so a file
+// that refuses it now (locked or read-only) is left as it is.
+void runOnLineIndexes(Database& database, const QString& statement)
+{
+    if (database.engine() != Engine::SQLite)
+        return;
+    try {
+        for (const QString& column : {QStringLiteral("C_Name"), QStringLiteral("Full_Name")})
+            database.sqliteQuery(statement.arg(column));
+    } catch (const DatabaseError&) {
+    }
+}
+
 } // namespace
 
 const QStringList& settingsColumns()
@@ -88,14 +102,17 @@ QString prepareStagingSchema(Database& database)
 
 void indexStagedLines(Database& database)
 {
-    if (database.engine() != Engine::SQLite)
-        return;
-    try {
-        for (const QString& column : {QStringLiteral("C_Name"), QStringLiteral("Full_Name")})
-            database.sqliteQuery(
-                QStringLiteral("create index if not exists Brimwell_%1 on Brimwell (%1)").arg(column));
-    } catch (const DatabaseError&) {
-    }
+    runOnLineIndexes(database, QStringLiteral("create index if not exists Brimwell_%1 on Brimwell (%1)"));
+}
+
+StagedLinesUnindexed::StagedLinesUnindexed(Database& database) : m_database(database)
+{
+    runOnLineIndexes(database, QStringLiteral("drop index if exists Brimwell_%1"));
+}
+
+StagedLinesUnindexed::~StagedLinesUnindexed()
+{
+    indexStagedLines(m_database);
 }
 
 } // namespace halvane

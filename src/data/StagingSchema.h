@@ -22,4 +22,19 @@ QString prepareStagingSchema(Database& database);
 // or read-only) is left as it is: its lists are the same, only read whole.
 void indexStagedLines(Database& database);
 
+// While it lives, the staged lines have none of those indexes, so that many
+// lines go in without the indexes being kept up at every row; it builds them
+// again, whole, when it ends. Failing to take them away only makes the
+// loading slower.
+class StagedLinesUnindexed {
+public:
+    explicit StagedLinesUnindexed(Database& database);
+    ~StagedLinesUnindexed();
+    StagedLinesUnindexed(const StagedLinesUnindexed&) = delete;
+    StagedLinesUnindexed& operator=(const StagedLinesUnindexed&) = delete;
+
+private:
+    Database& m_database;
+};
+
 } // namespace halvane

@@ -5,6 +5,7 @@
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "core/Text.h"
+#include "data/StagingSchema.h"
 #include "data/StagingStore.h"
 #include "import/QueryCommands.h"
 
@@ -35,10 +36,13 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         ctx.staging.clearEntries(ctx.op);
 
     session.lineCount = 0;
-    ctx.op.status(QStringLiteral("Begin processing ... "));
-    runQuery(ctx);
-    ctx.op.status(QStringLiteral("Processing Credit Memos ... "));
-    runCreditQuery(ctx);
+    {
+        const StagedLinesUnindexed loading(ctx.staging.database());
+        ctx.op.status(QStringLiteral("Begin processing ... "));
+        runQuery(ctx);
+        ctx.op.status(QStringLiteral("Processing Credit Memos ... "));
+        runCreditQuery(ctx);
+    }
     ctx.op.inform(QStringLiteral("Processing complete. ") + plainNumber(session.lineCount) +
                       QStringLiteral(" lines processed."),
                   QStringLiteral("Get Items"));

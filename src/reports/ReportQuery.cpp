@@ -194,9 +194,18 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     const qint64 versionRead = versionNow();
 
     SortedRows values({SortColumn{0, order.first().descending}});
-    QSqlQuery distinct = database.sqliteQuery(
-        QStringLiteral("select distinct %1 collate binary from %2").arg(column, table));
-    if (!reader.readInto(distinct, 1, values))
+    // Only the values of rows the formula selects, so that no value's rows are
+    // read in vain. Those the index gives, it gives by looking up every row: a
+    // scan of the table finds them sooner.
+    const QString distinct =
+        QStringLiteral("select distinct %1 collate binary from %2").arg(column, table);
+    QSqlQuery distinctValues =
+        statement.formula.isEmpty()
+            ? database.sqliteQuery(distinct)
+            : database.sqliteQuery(distinct + QStringLiteral(" not indexed where ") +
+                                       statement.formula,
+                                   statement.values);
+    if (!reader.readInto(distinctValues, 1, values))
         return;
     QSqlQuery rowsOfValue =
         database.prepareSqlite(statement.where(column + QStringLiteral(" is ? collate binary")));

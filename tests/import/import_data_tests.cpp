@@ -117,3 +117,14 @@ TEST_F(ImportDataTest, CountsInvoiceAndCreditMemoLinesTogether)
               (QList<QStringList>{{"sold", "2"}, {"returned", "-1"}}));
     EXPECT_EQ(op.boxTexts(), (QStringList{"Processing complete. 2 lines processed."}));
 }
+
+TEST_F(ImportDataTest, TheStagedLinesAreIndexedAgainOnceTheLinesAreIn)
+{
+    ctx->newRequestProcessor = cannedQuickBooks(qbxmlResponse(
+        "InvoiceQueryRs", invoice("2005-01-05", "1", "A", invoiceLine("X", "sold", "2"))));
+    importData(*ctx, "01/01/2005", "01/31/2005");
+    ASSERT_EQ(count("Brimwell"), 1);
+    EXPECT_EQ(rows("select name from sqlite_master where type = 'index' and tbl_name = 'Brimwell' "
+                   "order by name"),
+              (QList<QStringList>{{"Brimwell_C_Name"}, {"Brimwell_Full_Name"}}));
+}
