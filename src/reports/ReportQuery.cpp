@@ -174,8 +174,8 @@ void readWhole(Database& database, const ReportStatement& statement,
 }
 
 // The rows of each value of the first ordering column in turn, the values in
-// list order; SQLite only. ListOrder holds two values equal only where they are the same,
-// so this is the order of reading the table whole.
+// list order; SQLite only. ListOrder holds two values equal only where they
+// are the same, so this is the order of reading the table whole.
 void readByValue(Database& database, const ReportStatement& statement, const QString& column,
                  const QString& table, const QList<SortColumn>& order, const RowReader& reader)
 {
