@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "validate/FoundNumberWriter.h"
 #include "validate/LineMatcher.h"
 #include "validate/SalesLineRows.h"
 
@@ -43,18 +44,16 @@ void validateItems(CommandContext& ctx)
     LineMatcher matcher(settings, staging);
     if (!lines.isEmpty()) {
         KeepingTransaction transaction(staging);
-        QSqlQuery save = staging.prepare(QStringLiteral(
-            "update Brimwell set C_Number = ?, Item_Number = ? where id = ?"));
+        FoundNumberWriter found(staging, itemMatch(settings.ITEM_VALIDATE));
         qint64 done = 0;
         for (const SalesLine& line : lines) {
             const auto customer = matcher.customer(line.customerName);
             const auto item = matcher.item(line.item, op);
-            if (customer || item)
-                Database::run(save, {customer.value_or(line.customerNumber),
-                                     item.value_or(line.itemNumber), line.id});
+            found.line(line, customer, item);
             op.status(line.customerName + QStringLiteral(" : ") + line.item.description);
             op.progress(++done, lines.size());
         }
+        found.finish(matcher);
         transaction.finish();
         op.progress(0, 0);
     }
