@@ -20,6 +20,8 @@ class FoundNumberWriter {
 public:
     FoundNumberWriter(Database& staging, ItemMatch mode);
 
+    // Whether line() writes at once, so that the walk must read every line first.
+    bool writesPerLine() const { return m_lineUpdate.has_value(); }
     // What the walk found for one line; nullopt where it found nothing.
     void line(const SalesLine& line, std::optional<qint64> customer, std::optional<qint64> item);
     // After the last line, which matcher looked up with all the others.
