@@ -100,8 +100,8 @@ QList<Row> readRows(Database& database, const RowColumns<Row>& columns, const QS
                     const QVariantList& values = {})
 {
     QList<Row> rows;
-    forEachRow(database, columns, rest, [&rows](Row&& row) { rows.append(std::move(row)); },
-               values);
+    forEachRow(
+        database, columns, rest, [&rows](Row&& row) { rows.append(std::move(row)); }, values);
     return rows;
 }
 

@@ -20,8 +20,7 @@ void dropTemporaryTables(Database& staging)
         staging.sqliteQuery(QStringLiteral("drop table if exists %1").arg(table));
 }
 
-void fill(Database& staging, const QString& table,
-          const QList<std::pair<QString, qint64>>& numbers)
+void fill(Database& staging, const QString& table, const QList<std::pair<QString, qint64>>& numbers)
 {
     staging.sqliteQuery(QStringLiteral("create table %1 (matched_text text primary key, "
                                        "number integer not null) without rowid")
