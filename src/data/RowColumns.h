@@ -11,6 +11,7 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 namespace halvane {
 
@@ -81,16 +82,26 @@ private:
     QList<Column> m_columns;
 };
 
-// Every row of "select <columns> rest", in the order the engine gives them.
-// rest is the fixed from/where/order text; values are bound to its placeholders.
+// Calls visit with every row of "select <columns> rest" in the order the
+// engine gives them, holding one row at a time. rest is the fixed
+// from/where/order text; values are bound to its placeholders.
+template <typename Row, typename Visit>
+void forEachRow(Database& database, const RowColumns<Row>& columns, const QString& rest,
+                Visit&& visit, const QVariantList& values = {})
+{
+    QSqlQuery query = database.query(selectText(columns.names(), rest), values);
+    while (query.next())
+        visit(columns.read(query));
+}
+
+// Every row of "select <columns> rest", as forEachRow gives them.
 template <typename Row>
 QList<Row> readRows(Database& database, const RowColumns<Row>& columns, const QString& rest,
                     const QVariantList& values = {})
 {
-    QSqlQuery query = database.query(selectText(columns.names(), rest), values);
     QList<Row> rows;
-    while (query.next())
-        rows.append(columns.read(query));
+    forEachRow(
+        database, columns, rest, [&rows](Row&& row) { rows.append(std::move(row)); }, values);
     return rows;
 }
 

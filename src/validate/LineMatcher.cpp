@@ -29,6 +29,17 @@ QString staleLine(const RememberedMatch& match)
         .arg(match.kelvoraNumber);
 }
 
+template <typename Lookup>
+QList<std::pair<QString, qint64>> numbersFound(const QHash<QString, Lookup>& lookups)
+{
+    QList<std::pair<QString, qint64>> found;
+    for (auto lookup = lookups.cbegin(); lookup != lookups.cend(); ++lookup) {
+        if (lookup->number)
+            found.append({lookup.key(), *lookup->number});
+    }
+    return found;
+}
+
 } // namespace
 
 LineMatcher::LineMatcher(const Settings& settings, Database& staging)
@@ -38,23 +49,52 @@ LineMatcher::LineMatcher(const Settings& settings, Database& staging)
 
 std::optional<qint64> LineMatcher::customer(const QString& customerName)
 {
-    const CustomerIndex& customers = m_kelvora.customers();
-    if (const auto number = nonZero(customers.find(customerName)))
-        return number;
-    return heldNumber(memory().customer(customerKey(customers.mode(), customerName)));
+    auto known = m_customers.constFind(customerName);
+    if (known == m_customers.cend())
+        known = m_customers.insert(customerName, lookUpCustomer(customerName));
+    return known->number;
 }
 
 std::optional<qint64> LineMatcher::item(const StagedItem& item, Operator& op)
 {
+    const ItemMatch mode = m_kelvora.items().mode();
+    const QString& text = matchedText(mode, item);
+    auto known = m_items.constFind(text);
+    if (known == m_items.cend())
+        known = m_items.insert(text, lookUpItem(item));
+    if (known->notNumeric && m_settings.WARNING_ITEM)
+        warnNotNumeric(mode, item, op);
+    return known->number;
+}
+
+QList<std::pair<QString, qint64>> LineMatcher::customersFound() const
+{
+    return numbersFound(m_customers);
+}
+
+QList<std::pair<QString, qint64>> LineMatcher::itemsFound() const
+{
+    return numbersFound(m_items);
+}
+
+LineMatcher::Lookup LineMatcher::lookUpCustomer(const QString& customerName)
+{
+    const CustomerIndex& customers = m_kelvora.customers();
+    if (const auto number = nonZero(customers.find(customerName)))
+        return {number};
+    return {heldNumber(memory().customer(customerKey(customers.mode(), customerName)))};
+}
+
+LineMatcher::Lookup LineMatcher::lookUpItem(const StagedItem& item)
+{
     const ItemIndex& items = m_kelvora.items();
     const MatchKey key = itemKey(items.mode(), item);
-    if (items.mode() != ItemMatch::Description && !key.number) {
-        if (m_settings.WARNING_ITEM)
-            warnNotNumeric(items.mode(), item, op);
-    } else if (const auto number = nonZero(items.find(key))) {
-        return number;
+    const bool notNumeric = items.mode() != ItemMatch::Description && !key.number;
+    if (!notNumeric) {
+        if (const auto number = nonZero(items.find(key)))
+            return {number};
     }
-    return heldNumber(memory().item(key));
+    return {heldNumber(memory().item(key)), notNumeric};
 }
 
 void LineMatcher::reportStaleMatches(Operator& op) const

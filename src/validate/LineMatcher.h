@@ -3,9 +3,11 @@
 #include "validate/KelvoraIndex.h"
 #include "validate/MatchMemory.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <optional>
+#include <utility>
 
 namespace halvane {
 
@@ -31,7 +33,19 @@ public:
     // number Kelvora no longer holds; nothing when there were none.
     void reportStaleMatches(Operator& op) const;
 
+    // The customer names, and the items' matched texts (see matchedText),
+    // looked up so far that found a number, each with that number.
+    QList<std::pair<QString, qint64>> customersFound() const;
+    QList<std::pair<QString, qint64>> itemsFound() const;
+
 private:
+    struct Lookup {
+        std::optional<qint64> number;
+        bool notNumeric = false;
+    };
+
+    Lookup lookUpCustomer(const QString& customerName);
+    Lookup lookUpItem(const StagedItem& item);
     const MatchMemory& memory();
     // The match's number where Kelvora still holds it; otherwise noted as stale.
     std::optional<qint64> heldNumber(const RememberedMatch* match);
@@ -42,6 +56,9 @@ private:
     std::optional<MatchMemory> m_memory;
     QList<RememberedMatch> m_stale;
     QSet<qint64> m_staleIds;
+    // A million lines name a few thousand customers and items: each is looked up once.
+    QHash<QString, Lookup> m_customers;
+    QHash<QString, Lookup> m_items;
 };
 
 } // namespace halvane

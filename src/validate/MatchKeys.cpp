@@ -34,13 +34,19 @@ MatchKey customerKey(CustomerMatch mode, const QString& customerName)
             std::nullopt};
 }
 
+const QString& matchedText(ItemMatch mode, const StagedItem& item)
+{
+    return mode == ItemMatch::Description ? item.description : item.itemName;
+}
+
 MatchKey itemKey(ItemMatch mode, const StagedItem& item)
 {
+    const QString& text = matchedText(mode, item);
     if (mode == ItemMatch::Description)
-        return {item.description.toUpper(), std::nullopt};
-    if (const auto number = numberOf(mode, item.itemName))
+        return {text.toUpper(), std::nullopt};
+    if (const auto number = numberOf(mode, text))
         return {QString(), numberKey(*number)};
-    return {item.itemName, std::nullopt};
+    return {text, std::nullopt};
 }
 
 } // namespace halvane

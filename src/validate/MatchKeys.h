@@ -40,6 +40,10 @@ double numberKey(double value);
 // The customer name upper-cased, or in phone mode without its blanks around.
 MatchKey customerKey(CustomerMatch mode, const QString& customerName);
 
+// The one text of a staged item that mode matches it by: its description, or
+// in the number modes its item name. Items that share it match alike.
+const QString& matchedText(ItemMatch mode, const StagedItem& item);
+
 // The description upper-cased; in the number modes the item name as a number,
 // rounded to a whole one in item-number mode, where a number outside the
 // 32-bit range counts as no number.

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "validate/FoundNumberWriter.h"
 #include "validate/LineMatcher.h"
 #include "validate/SalesLineRows.h"
 
@@ -26,6 +27,12 @@ const RowColumns<StagedInventoryItem> inventoryItemColumns{
     {"Full_Name", &StagedInventoryItem::item, &StagedItem::fullName},
 };
 
+qint64 stagedLineCount(Database& staging)
+{
+    QSqlQuery count = staging.query(QStringLiteral("select count(*) from Brimwell"));
+    return count.next() ? count.value(0).toLongLong() : 0;
+}
+
 } // namespace
 
 void validateItems(CommandContext& ctx)
@@ -37,24 +44,27 @@ void validateItems(CommandContext& ctx)
         return;
 
     Database& staging = ctx.staging.database();
-    // Read whole before any update, so the walk never sees its own writes.
-    const QList<SalesLine> lines =
-        readRows(staging, salesLineColumns, QStringLiteral("from Brimwell order by id"));
     LineMatcher matcher(settings, staging);
-    if (!lines.isEmpty()) {
+    if (const qint64 total = stagedLineCount(staging)) {
         KeepingTransaction transaction(staging);
-        QSqlQuery save = staging.prepare(QStringLiteral(
-            "update Brimwell set C_Number = ?, Item_Number = ? where id = ?"));
+        FoundNumberWriter found(staging, itemMatch(settings.ITEM_VALIDATE));
         qint64 done = 0;
-        for (const SalesLine& line : lines) {
+        const auto validateLine = [&](const SalesLine& line) {
             const auto customer = matcher.customer(line.customerName);
             const auto item = matcher.item(line.item, op);
-            if (customer || item)
-                Database::run(save, {customer.value_or(line.customerNumber),
-                                     item.value_or(line.itemNumber), line.id});
+            found.line(line, customer, item);
             op.status(line.customerName + QStringLiteral(" : ") + line.item.description);
-            op.progress(++done, lines.size());
+            op.progress(++done, total);
+        };
+        const QString lines = QStringLiteral("from Brimwell order by id");
+        if (found.writesPerLine()) {
+            // Read whole before any update, so the walk never sees its own writes.
+            for (const SalesLine& line : readRows(staging, salesLineColumns, lines))
+                validateLine(line);
+        } else {
+            forEachRow(staging, salesLineColumns, lines, validateLine);
         }
+        found.finish(matcher);
         transaction.finish();
         op.progress(0, 0);
     }

@@ -224,3 +224,57 @@ TEST_F(ValidateItemsTest, UpcColumnIsNeededOnlyInUpcMode)
                       path("kelvora/torvex.mdb") + ".");
     }
 }
+
+TEST_F(ValidateItemsTest, LinesSharingAKeyOrHoldingNullsGetWhatEachGetsAlone)
+{
+    addCustomer(101, "Acme");
+    addItem(501, "Hammer");
+    addItem(503, ""); // a null description reads as this empty one
+    struct Line {
+        QVariant customer, description, customerNumber, itemNumber;
+        QStringList expected; // C_Number, Item_Number; a null as "null"
+    };
+    const QVariant null;
+    const Line lines[] = {
+        {"Acme", "Hammer", 0, 0, {"101", "501"}},
+        {"ACME", "hammer", 0, 0, {"101", "501"}},          // other texts, the same keys
+        {"Acme", "Hammer", 101, 501, {"101", "501"}},      // already right
+        {"Acme", "Hammer", 9, 9, {"101", "501"}},          // wrong before
+        {null, "Hammer", null, null, {"0", "501"}},        // the null number found nothing: 0
+        {"Acme", null, null, null, {"101", "503"}},
+        {null, "nothing", null, null, {"null", "null"}},   // nothing found: untouched
+        {"", "nothing", 3, 4, {"3", "4"}},
+        {"Nobody", "Hammer", 7, null, {"7", "501"}},
+        {"Nobody", "nothing", 7, 8, {"7", "8"}},
+    };
+    QList<QStringList> expected;
+    for (const Line& line : lines) {
+        exec("insert into Brimwell (C_Name, Item_Description, C_Number, Item_Number, Quantity) "
+             "values (?, ?, ?, ?, 1)",
+             {line.customer, line.description, line.customerNumber, line.itemNumber});
+        expected << line.expected;
+    }
+    validate();
+    EXPECT_EQ(rows("select coalesce(cast(C_Number as text), 'null'), coalesce(cast(Item_Number as text), 'null') "
+                   "from Brimwell order by id"),
+              expected);
+    EXPECT_EQ(op.statuses().size(), std::size(lines) + 1);
+}
+
+TEST_F(ValidateItemsTest, EveryLineOfANonNumericItemWarnsWithItsOwnFullName)
+{
+    addItem(12, "b");
+    session.settings.ITEM_VALIDATE = "1";
+    session.settings.WARNING_ITEM = true;
+    stageLine("x", "d", "ABC", "Hardware:ABC");
+    stageLine("x", "d", "12", "Hardware:12");
+    stageLine("x", "d", "ABC", "Tools:ABC");
+    stageLine("x", "d", "12.0", "Hardware:12.0");
+    validate();
+    EXPECT_EQ(rows("select Item_Name, Item_Number from Brimwell order by id"),
+              (QList<QStringList>{{"ABC", "0"}, {"12", "12"}, {"ABC", "0"}, {"12.0", "12"}}));
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"},
+                                      {Box::Inform, "Non-numeric Item Number: Hardware:ABC", "ABC"},
+                                      {Box::Inform, "Non-numeric Item Number: Tools:ABC", "ABC"},
+                                      {Box::Inform, "End of Validation", "Validate"}}));
+}
