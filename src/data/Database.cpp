@@ -191,6 +191,15 @@ void Database::run(QSqlQuery& prepared, const QVariantList& values)
         throw statementFailure(prepared);
 }
 
+bool Database::next(QSqlQuery& query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw statementFailure(query);
+    return false;
+}
+
 QSqlQuery Database::sqliteQuery(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = prepareSqlite(sql);

@@ -59,6 +59,10 @@ public:
     // For statements run once per row: prepare once, then run() with each row's values.
     QSqlQuery prepare(const QString& sql);
     static void run(QSqlQuery& prepared, const QVariantList& values);
+    // The query's next row, as QSqlQuery::next(); a read the engine could not
+    // go on with (a damaged page, a failing disk) fails instead of ending as
+    // if the rows had run out.
+    static bool next(QSqlQuery& query);
     bool hasRows(const QString& sql, const QVariantList& values = {});
 
     // A statement only SQLite accepts (its PRAGMAs and schema tables); refused

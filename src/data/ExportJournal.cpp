@@ -183,7 +183,7 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
     // Each export's time is read once: parsing one looks up the time zone, and
     // a large export has a million lines.
     QHash<QString, QDateTime> moments;
-    while (query.next()) {
+    while (Database::next(query)) {
         const QString stamp = query.value(1).toString();
         auto moment = moments.constFind(stamp);
         if (moment == moments.constEnd())

@@ -31,7 +31,7 @@ QList<Column> declaredColumns(Database& database, const QString& table)
                        "order by cid"),
         {table});
     QList<Column> columns;
-    while (query.next())
+    while (Database::next(query))
         columns.append({query.value(0).toString(), query.value(1).toString(),
                         query.value(3).toString(), query.value(2).toInt() != 0,
                         query.value(4).toInt()});
@@ -95,7 +95,7 @@ QStringList companionStatements(Database& database, const QString& table)
                        "tbl_name = ? collate nocase and sql is not null order by type, rowid"),
         {table});
     QStringList statements;
-    while (query.next())
+    while (Database::next(query))
         statements << query.value(0).toString();
     return statements;
 }

@@ -90,7 +90,7 @@ void forEachRow(Database& database, const RowColumns<Row>& columns, const QStrin
                 Visit&& visit, const QVariantList& values = {})
 {
     QSqlQuery query = database.query(selectText(columns.names(), rest), values);
-    while (query.next())
+    while (Database::next(query))
         visit(columns.read(query));
 }
 

@@ -37,7 +37,7 @@ QSet<qint64> numbersInUse(Database& kelvora)
 {
     QSet<qint64> used;
     QSqlQuery query = kelvora.query(QStringLiteral("select c_number from customer"));
-    while (query.next())
+    while (Database::next(query))
         used.insert(query.value(0).toLongLong());
     return used;
 }

@@ -83,7 +83,7 @@ void warnAboutMissingItems(Database& kelvora, const QList<TrackingRow>& lines, O
 {
     QSet<qint64> known;
     QSqlQuery query = kelvora.query(QStringLiteral("select item_number from inventory"));
-    while (query.next())
+    while (Database::next(query))
         known.insert(query.value(0).toLongLong());
     for (const TrackingRow& line : lines) {
         if (!known.contains(line.itemNumber))

@@ -118,16 +118,13 @@ struct ReportStatement {
 // Reads rows into sorted rows, and hands sorted rows on to the sink.
 class RowReader {
 public:
-    RowReader(Database& database, const QString& table, RowSink& sink)
-        : m_database(database), m_table(table), m_sink(sink)
-    {
-    }
+    explicit RowReader(RowSink& sink) : m_sink(sink) {}
 
     // Adds every row the query gives to rows, then ends the query; false when
     // the sink stopped wanting rows meanwhile.
     bool readInto(QSqlQuery& query, int width, SortedRows& rows) const
     {
-        for (qint64 read = 1; query.next(); ++read) {
+        for (qint64 read = 1; Database::next(query); ++read) {
             QVariantList row;
             row.reserve(width);
             for (int i = 0; i < width; ++i)
@@ -136,12 +133,6 @@ public:
             if (read % rowsBetweenLooks == 0 && !m_sink.wanted())
                 return false;
         }
-        // The engine ends a read it cannot go on with as if the rows had run out.
-        if (query.lastError().isValid())
-            throw ReportError(ReportErrorNumber::DataUnreadable,
-                              QStringLiteral("%1 failed while the rows of %2 were read: %3")
-                                  .arg(QDir::toNativeSeparators(m_database.filePath()), m_table,
-                                       query.lastError().text()));
         query.finish();
         return true;
     }
@@ -159,8 +150,6 @@ public:
     }
 
 private:
-    Database& m_database;
-    QString m_table;
     RowSink& m_sink;
 };
 
@@ -310,7 +299,7 @@ void readReportRows(const ReportDefinition& definition,
     }
 
     const QList<SortColumn> order = listOrderOf(definition, columns);
-    const RowReader reader(*database, definition.table, sink);
+    const RowReader reader(sink);
     try {
         const QString first = order.isEmpty() ? QString() : columns.at(order.first().position);
         if (!first.isEmpty() && indexedByValue(*database, table.table(), first))

@@ -58,7 +58,7 @@ CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mod
                             QStringLiteral("c_phone")});
     QSqlQuery query = kelvora.query(QStringLiteral("select c_number, c_name, c_phone from customer"));
     const int keyColumn = mode == CustomerMatch::Phone ? 2 : 1;
-    while (query.next()) {
+    while (Database::next(query)) {
         const QVariant key = query.value(keyColumn);
         if (key.isNull())
             continue;
@@ -82,7 +82,7 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
     kelvora.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"), keyColumn});
     QSqlQuery query =
         kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
-    while (query.next()) {
+    while (Database::next(query)) {
         const qint64 itemNumber = query.value(0).toLongLong();
         const QVariant key = query.value(1);
         if (key.isNull())

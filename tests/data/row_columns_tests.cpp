@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/RowColumns.h"
+#include "FileFaults.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QTemporaryDir>
@@ -127,4 +128,24 @@ TEST_F(RowColumnsTest, AColumnTheTableLacksFailsAsADatabaseError)
         EXPECT_TRUE(error.description().contains(QStringLiteral("middle_name")))
             << error.description().toStdString();
     }
+}
+
+TEST_F(RowColumnsTest, ARowTheEngineCannotReadFailsTheReadingInsteadOfEndingIt)
+{
+    db->execute(QStringLiteral("begin"));
+    for (int number = 0; number < 3000; ++number)
+        add({number, QStringLiteral("First %1").arg(number), QStringLiteral("Last"), 70.0,
+             QVariant()});
+    db->execute(QStringLiteral("commit"));
+    const QString path = db->filePath();
+    db.reset();
+    halvane::testing::damageLastPage(path);
+    db = std::make_unique<Database>(path);
+
+    qint64 read = 0;
+    EXPECT_THROW(forEachRow(*db, personColumns, QStringLiteral("from people order by id"),
+                            [&read](Person&&) { ++read; }),
+                 DatabaseError);
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 3000);
 }

@@ -37,18 +37,6 @@ QString comparable(const QString& page)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Fills the file's last page with bytes no page starts with, as a failing disk
-// sector would: the rows stored there, the last of the list, cannot be read.
-void damageLastPage(const QString& databasePath)
-{
-    constexpr qint64 pageSize = 4096;
-    QFile file(databasePath);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_GT(file.size(), 4 * pageSize);
-    ASSERT_TRUE(file.seek(file.size() - pageSize));
-    ASSERT_EQ(file.write(QByteArray(pageSize, char(0xff))), pageSize);
-}
-
 // Rows are sorted in batches of about that many bytes while it lives.
 class SortBudget {
 public:

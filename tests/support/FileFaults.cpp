@@ -41,6 +41,16 @@ void cutShort(const QString& path)
         throw std::runtime_error("cannot cut " + path.toStdString());
 }
 
+void damageLastPage(const QString& databasePath)
+{
+    constexpr qint64 pageSize = 4096;
+    QFile file(databasePath);
+    if (!file.open(QIODevice::ReadWrite) || file.size() < 4 * pageSize ||
+        !file.seek(file.size() - pageSize) ||
+        file.write(QByteArray(pageSize, char(0xff))) != pageSize)
+        throw std::runtime_error("cannot damage " + databasePath.toStdString());
+}
+
 void damageTablePage(const QString& databasePath, const QString& table)
 {
     qint64 offset = 0;

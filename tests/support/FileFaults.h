@@ -17,6 +17,11 @@ void cutShort(const QString& path);
 // or a check of the whole file notices.
 void damageTablePage(const QString& databasePath, const QString& table);
 
+// Fills the file's last page with bytes no page starts with, as a failing disk
+// sector would: the rows stored there, the last of a table written in order,
+// cannot be read.
+void damageLastPage(const QString& databasePath);
+
 // Files of this process cannot grow past a few bytes while it lives, as on a
 // full disk; the write fails with EFBIG instead of ending the process.
 class FileSizeLimit {
