@@ -323,15 +323,13 @@ void Database::requireIntact()
         return;
     QSqlQuery check = sqliteQuery(QStringLiteral("PRAGMA quick_check"));
     QStringList problems;
-    while (check.next()) {
+    // Damage that stops the check itself ends the rows with an error.
+    while (next(check)) {
         // A heading line names the schema ("*** in database main ***").
         QStringList lines = check.value(0).toString().split(QLatin1Char('\n'));
         lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("***")); });
         problems << lines;
     }
-    // Damage that stops the check itself ends the rows with an error.
-    if (check.lastError().isValid())
-        throw failure(check.lastError());
     if (problems == QStringList{QStringLiteral("ok")})
         return;
     throw DatabaseError(QStringLiteral("The database file %1 is damaged (integrity check: %2). "

@@ -42,7 +42,7 @@ QString searchFolded(const QString& text)
 KelvoraChoices::KelvoraChoices(Database& kelvora, MatchKind kind)
 {
     QSqlQuery rows = kelvora.query(choiceQuery(kind));
-    while (rows.next()) {
+    while (Database::next(rows)) {
         const KelvoraChoice choice{rows.value(0).toLongLong(), rows.value(1).toString(),
                                    detailText(rows.value(2))};
         m_byNumber.insert(choice.number, m_choices.size());

@@ -146,7 +146,7 @@ QSet<qint64> KelvoraLookups::numbers(const QString& query)
 {
     QSqlQuery rows = kelvora().query(query);
     QSet<qint64> found;
-    while (rows.next())
+    while (Database::next(rows))
         found.insert(rows.value(0).toLongLong());
     return found;
 }
