@@ -45,8 +45,9 @@ QStringList reportColumns(const ReportDefinition& definition);
 // a time, so that the first come at once however long the table; otherwise the
 // whole table is read before the first row is given, the rows waiting in
 // scratch files where they are many. No statement is left open while the sink
-// takes a row. The database is opened on a connection of the calling thread's
-// own, so any thread may read. Fails with ReportError FormulaTable,
+// takes a row; a change another program commits meanwhile fails the reading
+// with DataUnreadable. The database is opened on a connection of the calling
+// thread's own, so any thread may read. Fails with ReportError FormulaTable,
 // DataUnreachable, TableMissing, ColumnMissing, FormulaColumn, DataUnreadable or
 // ScratchFailed.
 void readReportRows(const ReportDefinition& definition,
