@@ -29,7 +29,7 @@ QDataStream& operator>>(QDataStream& in, ReportLine& line)
 
 struct ReportLineList::State {
     State(const ReportDefinition& definition, RowRead read)
-        : definition(definition), arranger(definition, reportColumns(definition)),
+        : arranger(definition, reportColumns(definition)),
           reading(std::async(std::launch::async, [rows = this->rows, read = std::move(read)] {
               try {
                   read(*rows);
@@ -65,7 +65,6 @@ struct ReportLineList::State {
         file.flush();
     }
 
-    ReportDefinition definition;
     ReportLineArranger arranger;
     std::shared_ptr<RowChannel> rows = std::make_shared<RowChannel>();
     std::future<void> reading;
