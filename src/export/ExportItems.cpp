@@ -24,31 +24,21 @@ namespace {
 
 const QString exportTitle = QStringLiteral("Export Data");
 
-struct TrackingRow {
-    qint64 itemNumber;
-    qint64 customerNumber;
-    QVariant invoiceDate;
+// A staged line as it reads, with the reference its invoice number is taken from.
+struct StagedLine {
+    JournalTrackingRow tracking;
     QString invoiceRef;
-    double quantity;
-    QString txnId;
-    QString txnLineId;
 };
 
-const RowColumns<TrackingRow> trackingColumns{
-    {"Item_Number", &TrackingRow::itemNumber},   {"C_Number", &TrackingRow::customerNumber},
-    {"Invoice_Date", &TrackingRow::invoiceDate}, {"Invoice_Ref", &TrackingRow::invoiceRef},
-    {"Quantity", &TrackingRow::quantity},        {"TxnID", &TrackingRow::txnId},
-    {"TxnLineID", &TrackingRow::txnLineId},
+const RowColumns<StagedLine> stagedLineColumns{
+    {"Item_Number", &StagedLine::tracking, &JournalTrackingRow::itemNumber},
+    {"C_Number", &StagedLine::tracking, &JournalTrackingRow::customerNumber},
+    {"Invoice_Date", &StagedLine::tracking, &JournalTrackingRow::invoiceDate},
+    {"Invoice_Ref", &StagedLine::invoiceRef},
+    {"Quantity", &StagedLine::tracking, &JournalTrackingRow::quantity},
+    {"TxnID", &StagedLine::tracking, &JournalTrackingRow::txnId},
+    {"TxnLineID", &StagedLine::tracking, &JournalTrackingRow::txnLineId},
 };
-
-} // namespace
-} // namespace halvane
-
-// Every staged line is read into one list: growing it moves them instead of copying.
-Q_DECLARE_TYPEINFO(halvane::TrackingRow, Q_RELOCATABLE_TYPE);
-
-namespace halvane {
-namespace {
 
 struct OnHandRow {
     qint64 itemNumber;
@@ -60,13 +50,19 @@ const RowColumns<OnHandRow> onHandColumns{
     {"Quantity_OnHand", &OnHandRow::quantity},
 };
 
-QList<TrackingRow> exportableLines(Database& staging)
+// The lines as they go to Kelvora and into the journal, in one list: a
+// million of them are held once, not once more as they are written.
+QList<JournalTrackingRow> exportableLines(Database& staging)
 {
-    QList<TrackingRow> rows =
-        readRows(staging, trackingColumns, QStringLiteral("from Brimwell order by id"));
-    // A missing number reads as 0, which leaves the line unmatched.
-    rows.removeIf(
-        [](const TrackingRow& row) { return row.itemNumber == 0 || row.customerNumber == 0; });
+    QList<JournalTrackingRow> rows;
+    forEachRow(staging, stagedLineColumns, QStringLiteral("from Brimwell order by id"),
+               [&rows](StagedLine&& line) {
+                   // A missing number reads as 0, which leaves the line unmatched.
+                   if (line.tracking.itemNumber == 0 || line.tracking.customerNumber == 0)
+                       return;
+                   line.tracking.invoiceNumber = invoiceNumber(line.invoiceRef);
+                   rows.append(std::move(line.tracking));
+               });
     return rows;
 }
 
@@ -79,13 +75,13 @@ QList<OnHandRow> stagedOnHand(Database& staging)
 
 // The warnings the deduction gives, shown before anything is written so that
 // no write on Kelvora's file waits on the operator.
-void warnAboutMissingItems(Database& kelvora, const QList<TrackingRow>& lines, Operator& op)
+void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& lines, Operator& op)
 {
     QSet<qint64> known;
     QSqlQuery query = kelvora.query(QStringLiteral("select item_number from inventory"));
     while (Database::next(query))
         known.insert(query.value(0).toLongLong());
-    for (const TrackingRow& line : lines) {
+    for (const JournalTrackingRow& line : lines) {
         if (!known.contains(line.itemNumber))
             op.inform(QStringLiteral("Warning - Item Not Found: ") +
                           plainNumber(double(line.itemNumber)),
@@ -95,12 +91,12 @@ void warnAboutMissingItems(Database& kelvora, const QList<TrackingRow>& lines, O
 
 // Lines whose QuickBooks line already went to Kelvora, and was not undone,
 // go again only when the operator says so.
-void leaveOutRepeatedLines(QList<TrackingRow>& lines, ExportJournal& journal, Operator& op)
+void leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal, Operator& op)
 {
     const QHash<QString, QList<QDateTime>> exported = journal.exportedLines();
     qsizetype repeated = 0;
     QList<QDateTime> moments;
-    for (const TrackingRow& line : lines) {
+    for (const JournalTrackingRow& line : lines) {
         const auto found = exported.constFind(line.txnLineId);
         if (found == exported.constEnd())
             continue;
@@ -119,34 +115,25 @@ void leaveOutRepeatedLines(QList<TrackingRow>& lines, ExportJournal& journal, Op
             .arg(lines.size() - repeated);
     if (op.askNoByDefault(question, exportTitle))
         return;
-    lines.removeIf([&](const TrackingRow& line) { return exported.contains(line.txnLineId); });
+    lines.removeIf(
+        [&](const JournalTrackingRow& line) { return exported.contains(line.txnLineId); });
 }
 
-QList<JournalTrackingRow> writeTracking(Database& kelvora, const QList<TrackingRow>& lines,
-                                        bool deductSales)
+// Writes the lines into item_tracking, each noting the key of its Kelvora row.
+void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines, bool deductSales)
 {
     QSqlQuery append = kelvora.prepare(QStringLiteral(
         "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
         "quantity_shipped) values (?, ?, ?, ?, ?)"));
     QSqlQuery deduct = kelvora.prepare(QStringLiteral(
         "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
-    QList<JournalTrackingRow> written;
-    for (const TrackingRow& line : lines) {
-        const qint64 invoice = invoiceNumber(line.invoiceRef);
-        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate, invoice,
-                               line.quantity});
-        written << JournalTrackingRow{kelvora.insertedRowKey(append),
-                                      line.txnId,
-                                      line.txnLineId,
-                                      line.itemNumber,
-                                      line.customerNumber,
-                                      line.invoiceDate,
-                                      invoice,
-                                      line.quantity};
+    for (JournalTrackingRow& line : lines) {
+        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate,
+                               line.invoiceNumber, line.quantity});
+        line.kelvoraRow = kelvora.insertedRowKey(append);
         if (deductSales)
             Database::run(deduct, {line.quantity, line.itemNumber});
     }
-    return written;
 }
 
 void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
@@ -200,7 +187,8 @@ void exportItems(CommandContext& ctx)
     KelvoraStore kelvora(settings.PM_PATH);
     Database& target = kelvora.database();
     target.requireIntact();
-    QList<TrackingRow> lines = anyMatchedItem ? exportableLines(staging) : QList<TrackingRow>{};
+    QList<JournalTrackingRow> lines =
+        anyMatchedItem ? exportableLines(staging) : QList<JournalTrackingRow>{};
     leaveOutRepeatedLines(lines, journal, op);
     if (anyMatchedItem) {
         op.status(QString());
@@ -211,15 +199,15 @@ void exportItems(CommandContext& ctx)
     }
     const bool deduct = settings.DEDUCT_SALES && !lines.isEmpty();
     if (deduct || settings.PROCESS_INVENTORY)
-        target.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"),
-                                                            QStringLiteral("inventory_onhand")});
+        target.requireColumns(QStringLiteral("inventory"),
+                              {QStringLiteral("item_number"), QStringLiteral("inventory_onhand")});
     if (deduct)
         warnAboutMissingItems(target, lines, op);
     const QList<OnHandRow> onHand =
         settings.PROCESS_INVENTORY ? stagedOnHand(staging) : QList<OnHandRow>{};
 
     RunningTotal quantityShipped;
-    for (const TrackingRow& line : lines)
+    for (const JournalTrackingRow& line : lines)
         quantityShipped.add(line.quantity);
     RunningTotal inventoryTotal;
     for (const OnHandRow& row : onHand)
@@ -229,11 +217,12 @@ void exportItems(CommandContext& ctx)
         Transaction transaction(target);
         QSet<qint64> deducted;
         if (deduct)
-            for (const TrackingRow& line : lines)
+            for (const JournalTrackingRow& line : lines)
                 deducted.insert(line.itemNumber);
         const OnHandRecord onHandRecord(target, settings.PROCESS_INVENTORY, deducted);
         JournalEntry entry = newExportEntry(ExportKind::Items, target.filePath());
-        entry.tracking = writeTracking(target, lines, deduct);
+        entry.tracking = std::move(lines);
+        writeTracking(target, entry.tracking, deduct);
         if (settings.PROCESS_INVENTORY)
             replaceOnHand(target, onHand);
         entry.onHand = onHandRecord.changes();

@@ -27,8 +27,7 @@ std::optional<qint64> lookUp(const QHash<Key, qint64>& index, const Key& key)
 }
 
 // Keeps the first row's number where keys repeat.
-template <typename Key>
-void insertFirst(QHash<Key, qint64>& index, const Key& key, qint64 number)
+template <typename Key> void insertFirst(QHash<Key, qint64>& index, const Key& key, qint64 number)
 {
     if (!index.contains(key))
         index.insert(key, number);
@@ -53,10 +52,11 @@ ItemMatch itemMatch(const QString& setting)
 
 CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mode)
 {
-    kelvora.requireColumns(QStringLiteral("customer"),
-                           {QStringLiteral("c_number"), QStringLiteral("c_name"),
-                            QStringLiteral("c_phone")});
-    QSqlQuery query = kelvora.query(QStringLiteral("select c_number, c_name, c_phone from customer"));
+    kelvora.requireColumns(
+        QStringLiteral("customer"),
+        {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_phone")});
+    QSqlQuery query =
+        kelvora.query(QStringLiteral("select c_number, c_name, c_phone from customer"));
     const int keyColumn = mode == CustomerMatch::Phone ? 2 : 1;
     while (Database::next(query)) {
         const QVariant key = query.value(keyColumn);

@@ -13,4 +13,11 @@ const RowColumns<SalesLine> salesLineColumns{
     {"Quantity", &SalesLine::quantity},
 };
 
+const RowColumns<SalesLine> salesLineKeyColumns{
+    {"C_Name", &SalesLine::customerName},
+    {"Item_Description", &SalesLine::item, &StagedItem::description},
+    {"Item_Name", &SalesLine::item, &StagedItem::itemName},
+    {"Full_Name", &SalesLine::item, &StagedItem::fullName},
+};
+
 } // namespace halvane

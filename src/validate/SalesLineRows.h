@@ -16,6 +16,8 @@ struct SalesLine {
 };
 
 extern const RowColumns<SalesLine> salesLineColumns;
+// Only the texts a line is matched by; its id, numbers and quantity read as 0.
+extern const RowColumns<SalesLine> salesLineKeyColumns;
 
 } // namespace halvane
 

@@ -62,7 +62,9 @@ void validateItems(CommandContext& ctx)
             for (const SalesLine& line : readRows(staging, salesLineColumns, lines))
                 validateLine(line);
         } else {
-            forEachRow(staging, salesLineColumns, lines, validateLine);
+            // The numbers are written by customer and item at the end, so
+            // the walk needs only what a line is matched by.
+            forEachRow(staging, salesLineKeyColumns, lines, validateLine);
         }
         found.finish(matcher);
         transaction.finish();
