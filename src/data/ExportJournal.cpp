@@ -95,7 +95,7 @@ QList<qint64> entryIds(Database& staging, const QString& where, qsizetype most =
 {
     QSqlQuery query = staging.query(QStringLiteral("select id from Export_Journal ") + where);
     QList<qint64> ids;
-    while (ids.size() != most && query.next())
+    while (ids.size() != most && Database::next(query))
         ids << query.value(0).toLongLong();
     return ids;
 }
