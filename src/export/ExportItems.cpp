@@ -55,12 +55,20 @@ const RowColumns<OnHandRow> onHandColumns{
 QList<JournalTrackingRow> exportableLines(Database& staging)
 {
     QList<JournalTrackingRow> rows;
+    // An invoice's lines follow each other, and reading a number the
+    // operator's way takes about a microsecond: each reference is read once.
+    QString lastRef;
+    qint64 lastNumber = invoiceNumber(lastRef);
     forEachRow(staging, stagedLineColumns, QStringLiteral("from Brimwell order by id"),
-               [&rows](StagedLine&& line) {
+               [&](StagedLine&& line) {
                    // A missing number reads as 0, which leaves the line unmatched.
                    if (line.tracking.itemNumber == 0 || line.tracking.customerNumber == 0)
                        return;
-                   line.tracking.invoiceNumber = invoiceNumber(line.invoiceRef);
+                   if (line.invoiceRef != lastRef) {
+                       lastRef = line.invoiceRef;
+                       lastNumber = invoiceNumber(lastRef);
+                   }
+                   line.tracking.invoiceNumber = lastNumber;
                    rows.append(std::move(line.tracking));
                });
     return rows;
