@@ -60,11 +60,9 @@ WorkspaceFigures prepareWorkspace(const QString& dir, bool keep,
 }
 
 BenchWorkspace::BenchWorkspace(const QString& dir, QString fromDate, QString toDate)
-    : m_fromDate(std::move(fromDate)), m_toDate(std::move(toDate))
+    : m_dir(dir), m_fromDate(std::move(fromDate)), m_toDate(std::move(toDate))
 {
-    // Kelvora's data path in the settings is relative, as the program resolves it.
-    if (!QDir::setCurrent(dir))
-        throw Failure(QStringLiteral("Cannot work in the folder %1.").arg(dir));
+    workHere();
     m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
     m_session.settings = m_staging->getPath();
     m_processors =
@@ -83,13 +81,21 @@ BenchWorkspace::BenchWorkspace(const QString& dir, QString fromDate, QString toD
         staging().execute(QStringLiteral("delete from %1").arg(QLatin1StringView(table)));
 }
 
+void BenchWorkspace::workHere() const
+{
+    // Kelvora's data path in the settings is relative, as the program resolves it.
+    if (!QDir::setCurrent(m_dir))
+        throw Failure(QStringLiteral("Cannot work in the folder %1.").arg(m_dir));
+}
+
 QString BenchWorkspace::kelvoraFile() const
 {
-    return kelvoraFilePath(m_session.settings.PM_PATH);
+    return QDir(m_dir).absoluteFilePath(kelvoraFilePath(m_session.settings.PM_PATH));
 }
 
 CommandFigures BenchWorkspace::timed(const QString& name, QuietOperator& op, const Command& command)
 {
+    workHere();
     op.takeCounts();
     *m_quickBooks = {};
     CommandContext ctx{m_session, op, *m_staging, m_processors};

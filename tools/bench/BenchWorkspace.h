@@ -22,7 +22,8 @@ qint64 countRows(Database& database, const QString& countQuery);
 
 // A workspace opened as the program opens it, in its working directory, with
 // what an earlier run left behind removed: the exchange log, Kelvora's sales
-// tracking and the export journal. Runs the commands as the menu does and times them.
+// tracking and the export journal. Runs the commands as the menu does and times
+// them, each in the workspace's folder, so that two workspaces can take turns.
 class BenchWorkspace {
 public:
     BenchWorkspace(const QString& dir, QString fromDate, QString toDate);
@@ -38,8 +39,10 @@ public:
 
 private:
     using Command = std::function<void(CommandContext&)>;
+    void workHere() const;
     CommandFigures timed(const QString& name, QuietOperator& op, const Command& command);
 
+    QString m_dir;
     QString m_fromDate;
     QString m_toDate;
     Session m_session;

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace halvane::bench {
 
 namespace {
@@ -10,6 +14,10 @@ bool resetWorked = false;
 
 void resetPeakMemory()
 {
+#ifdef __GLIBC__
+    // What an earlier command freed and the allocator kept would count as this one's.
+    malloc_trim(0);
+#endif
     // "5" resets the peak to the memory resident now.
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     resetWorked =

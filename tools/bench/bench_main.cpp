@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
+#include <optional>
 
 using namespace halvane;
 using namespace halvane::bench;
@@ -50,12 +51,16 @@ BenchResults runBench(const BenchOptions& options)
              .arg(QDir::toNativeSeparators(options.dir)));
     results.workspace = prepareWorkspace(options.dir, options.keep, options.workspace);
 
+    // Each command runs at the tenth right before the full size, so that a
+    // machine whose speed drifts over the run moves both of a ratio alike.
+    std::optional<BenchWorkspace> tenth;
     if (options.scale) {
-        note(QStringLiteral("The commands at a tenth of the invoices ..."));
-        QuietOperator op({QStringLiteral("Export to Kelvora")});
-        results.scale =
-            runAtTenthSize(QDir(options.dir).filePath(QStringLiteral("scale-tenth")), options.keep,
-                           options.workspace, options.fromDate, options.toDate, op);
+        const QString tenthDir = QDir(options.dir).filePath(QStringLiteral("scale-tenth"));
+        note(QStringLiteral("Preparing the workspace of a tenth of the invoices in %1 ...")
+                 .arg(QDir::toNativeSeparators(tenthDir)));
+        prepareTenthWorkspace(tenthDir, options.keep, options.workspace);
+        tenth.emplace(tenthDir, options.fromDate, options.toDate);
+        results.scale = ScaleComparison{};
     }
 
     BenchWorkspace bench(options.dir, options.fromDate, options.toDate);
@@ -70,15 +75,24 @@ BenchResults runBench(const BenchOptions& options)
     // The question after an export offers to clear the staged lines, which the
     // references below still read.
     QuietOperator op({QStringLiteral("Export to Kelvora")});
-    note(QStringLiteral("Import Data ..."));
-    const CommandFigures import = bench.importData(op);
-    note(QStringLiteral("Get Inventory On Hand ..."));
-    const CommandFigures inventory = bench.getInventoryOnHand(op);
-    note(QStringLiteral("Validate items ..."));
-    const CommandFigures validate = bench.validateItems(op);
-    note(QStringLiteral("Export Items to Kelvora ..."));
-    const CommandFigures exported = bench.exportItems(op);
+    using Command = CommandFigures (BenchWorkspace::*)(QuietOperator&);
+    const auto run = [&](const QString& name, Command command) {
+        if (tenth) {
+            note(QStringLiteral("%1 at a tenth of the invoices ...").arg(name));
+            results.scale->commands << ((*tenth).*command)(op);
+        }
+        note(QStringLiteral("%1 ...").arg(name));
+        return (bench.*command)(op);
+    };
+    const CommandFigures import = run(QStringLiteral("Import Data"), &BenchWorkspace::importData);
+    const CommandFigures inventory =
+        run(QStringLiteral("Get Inventory On Hand"), &BenchWorkspace::getInventoryOnHand);
+    const CommandFigures validate =
+        run(QStringLiteral("Validate items"), &BenchWorkspace::validateItems);
+    const CommandFigures exported =
+        run(QStringLiteral("Export Items to Kelvora"), &BenchWorkspace::exportItems);
     results.commands = {import, inventory, validate, exported};
+    tenth.reset();
     note(QStringLiteral("Integrity check of Kelvora's file ..."));
     results.integrity = timeIntegrityCheck(bench.kelvoraFile(), exported.seconds);
 
