@@ -199,7 +199,7 @@ JournalEntry ExportJournal::read(qint64 id)
         QStringLiteral("select Kind, Exported_At, Kelvora_File, State from Export_Journal "
                        "where id = ?"),
         {id});
-    query.next();
+    Database::next(query);
     JournalEntry entry;
     entry.id = id;
     entry.kind = valueOf(kindNames, query.value(0).toString());

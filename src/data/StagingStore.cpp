@@ -40,7 +40,7 @@ StagingStore::StagingStore(const QString& dbFile)
 Settings StagingStore::getPath()
 {
     QSqlQuery query = m_database.query(QStringLiteral("select * from settings"));
-    if (!query.next())
+    if (!Database::next(query))
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
                                 .arg(QDir::toNativeSeparators(m_database.filePath())));
     const SettingsRow row(query.record());

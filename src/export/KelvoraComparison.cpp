@@ -51,7 +51,7 @@ public:
             bound << value << value;
         bound << key;
         Database::run(m_query, bound);
-        const bool found = m_query.next();
+        const bool found = Database::next(m_query);
         const bool same = found && m_query.value(0).toBool();
         m_query.finish();
         if (!found)
@@ -106,7 +106,7 @@ QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
     QList<RowCheck> checks;
     for (const JournalOnHand& row : entry.onHand) {
         Database::run(query, {row.after, row.after, row.itemNumber});
-        if (!query.next())
+        if (!Database::next(query))
             checks << RowCheck{
                 false, false,
                 QStringLiteral("Item %1 is no longer in inventory.").arg(row.itemNumber)};
@@ -141,7 +141,7 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
                                       customer.city, customer.state, customer.zip},
                                      [&what] { return what; });
         Database::run(sales, {customer.number});
-        if (sales.next() && sales.value(0).toLongLong() > 0)
+        if (Database::next(sales) && sales.value(0).toLongLong() > 0)
             checks << RowCheck{false, false,
                                QStringLiteral("%1 has %2 sales lines in item_tracking.")
                                    .arg(what)

@@ -85,13 +85,12 @@ bool indexedByValue(Database& database, const QString& table, const QString& col
 {
     if (database.engine() != Engine::SQLite)
         return false;
-    return database
-        .sqliteQuery(QStringLiteral(
-                         "select 1 from pragma_index_list(?) as l, pragma_index_xinfo(l.name) as "
-                         "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
-                         "x.coll = 'BINARY'"),
-                     {table, column})
-        .next();
+    QSqlQuery index = database.sqliteQuery(
+        QStringLiteral("select 1 from pragma_index_list(?) as l, pragma_index_xinfo(l.name) as "
+                       "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
+                       "x.coll = 'BINARY'"),
+        {table, column});
+    return Database::next(index);
 }
 
 // A report's statement: what it selects, from where, and the formula's condition.
@@ -175,7 +174,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     QSqlQuery version = database.prepareSqlite(QStringLiteral("pragma data_version"));
     const auto versionNow = [&version] {
         Database::run(version, {});
-        version.next();
+        Database::next(version);
         const qint64 now = version.value(0).toLongLong();
         version.finish();
         return now;
