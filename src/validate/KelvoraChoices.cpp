@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "data/Database.h"
+#include "validate/MatchKeys.h"
 
 namespace halvane {
 
@@ -15,14 +16,14 @@ QString choiceQuery(MatchKind kind)
                                 "order by item_number");
 }
 
-// A UPC number is stored as a number; it is shown and searched in its plain form.
-QString detailText(const QVariant& value)
+// A phone as stored; a UPC number in its plain form, and none where the
+// column holds no number, which matching by UPC never finds either.
+QString detailText(MatchKind kind, const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double)
-        return plainNumber(value.toDouble());
-    return value.toString();
+    if (kind == MatchKind::Customer)
+        return value.toString();
+    const auto upc = storedNumber(value);
+    return upc ? plainNumber(*upc) : QString();
 }
 
 } // namespace
@@ -44,7 +45,7 @@ KelvoraChoices::KelvoraChoices(Database& kelvora, MatchKind kind)
     QSqlQuery rows = kelvora.query(choiceQuery(kind));
     while (Database::next(rows)) {
         const KelvoraChoice choice{rows.value(0).toLongLong(), rows.value(1).toString(),
-                                   detailText(rows.value(2))};
+                                   detailText(kind, rows.value(2))};
         m_byNumber.insert(choice.number, m_choices.size());
         m_searchable << searchFolded(QString::number(choice.number) + QLatin1Char('\n') +
                                      choice.name + QLatin1Char('\n') + choice.detail);

@@ -85,12 +85,12 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
     while (Database::next(query)) {
         const qint64 itemNumber = query.value(0).toLongLong();
         const QVariant key = query.value(1);
-        if (key.isNull())
-            continue;
-        if (mode == ItemMatch::Description)
-            insertFirst(m_byDescription, key.toString().toUpper(), itemNumber);
-        else
-            insertFirst(m_byNumber, numberKey(key.toDouble()), itemNumber);
+        if (mode == ItemMatch::Description) {
+            if (!key.isNull())
+                insertFirst(m_byDescription, key.toString().toUpper(), itemNumber);
+        } else if (const auto number = storedNumber(key)) {
+            insertFirst(m_byNumber, numberKey(*number), itemNumber);
+        }
     }
 }
 

@@ -23,6 +23,23 @@ double numberKey(double value)
     return value == 0 ? 0.0 : value;
 }
 
+std::optional<double> storedNumber(const QVariant& value)
+{
+    if (value.isNull()) // a null keeps its column's type
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
 size_t qHash(const MatchKey& key, size_t seed)
 {
     return key.number ? qHashMulti(seed, *key.number) : qHash(key.text, seed);

@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace halvane {
@@ -36,6 +37,11 @@ size_t qHash(const MatchKey& key, size_t seed = 0);
 
 // A number as keys hold it: -0.0 and 0.0 compare equal in SQL and must hash alike.
 double numberKey(double value);
+
+// A Kelvora number column's value, where it holds a number. A text there (a
+// SQLite file can hold '' or 'N/A' in any column) equals no number in SQL, so
+// it is none, as a null is.
+std::optional<double> storedNumber(const QVariant& value);
 
 // The customer name upper-cased, or in phone mode without its blanks around.
 MatchKey customerKey(CustomerMatch mode, const QString& customerName);

@@ -61,6 +61,9 @@ TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
         {20, "stra\u00dfe", "555-0102", "\u00e9clair tin", {}},
         {50, "Smith & Sons", {}, "Box of nails", 123},
         {60, {}, "555-0103", {}, 0},
+        // UPCs that are no number, before the one that is 0.
+        {5, "No UPC", "555-0104", "n/a tin", "N/A"},
+        {6, "Blank UPC", "555-0105", "blank tin", ""},
     };
     for (const auto& [number, name, phone, description, upc] : rows) {
         kelvora->execute("insert into customer (c_number, c_name, c_phone) values (?, ?, ?)", {number, name, phone});
@@ -109,6 +112,7 @@ TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
     // customers in c_number order, its key.
     EXPECT_EQ(byName.find("corner's deli"), 10);
     EXPECT_EQ(byUpc.find({{}, 1001.0}), 1010);
+    EXPECT_EQ(byUpc.find({{}, 0.0}), 1060);
     EXPECT_EQ(byName.find("nobody"), std::nullopt);
 }
 

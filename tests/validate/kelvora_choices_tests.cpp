@@ -58,3 +58,30 @@ TEST_F(KelvoraChoicesTest, SearchFindsAnywhereInNumberNameAndPhoneOrUpcIgnoringC
     EXPECT_EQ(items.withNumber(4001)->name, "WIDGET 10 MM");
     EXPECT_EQ(items.withNumber(99), nullptr);
 }
+
+TEST_F(KelvoraChoicesTest, UpcThatIsNoNumberIsNeitherShownNorSearched)
+{
+    struct Case {
+        QVariant upc; // as Kelvora holds it
+        QString shown;
+        QString search;
+        bool found;
+    };
+    const Case cases[] = {
+        {"N/A", "", "n/a", false},
+        {"", "", "", true}, // an empty search lists every item
+        {"unknown 0", "", "0", false},
+        {"012345", "12345", "2345", true}, // a number as text is a number
+        {0.0, "0", "0", true},
+        {QVariant(), "", "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upc.toString().toStdString());
+        kelvora->execute("delete from inventory");
+        addItem(71, "Widget", c.upc); // a number and a name that hold none of the searches
+        const KelvoraChoices items(*kelvora, MatchKind::Item);
+        ASSERT_EQ(items.all().size(), 1);
+        EXPECT_EQ(items.all().first().detail, c.shown);
+        EXPECT_EQ(found(items, c.search), c.found ? QStringList{"Widget"} : QStringList{});
+    }
+}

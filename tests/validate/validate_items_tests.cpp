@@ -278,3 +278,36 @@ TEST_F(ValidateItemsTest, EveryLineOfANonNumericItemWarnsWithItsOwnFullName)
                                       {Box::Inform, "Non-numeric Item Number: Tools:ABC", "ABC"},
                                       {Box::Inform, "End of Validation", "Validate"}}));
 }
+
+TEST_F(ValidateItemsTest, UpcThatIsNoNumberIsNeverMatchedByUpc)
+{
+    session.settings.ITEM_VALIDATE = "2";
+    session.settings.PROCESS_INVENTORY = true;
+    struct Case {
+        QVariant upc; // as Kelvora holds it
+        const char* itemName;
+        const char* itemNumber; // what the line and the inventory item get
+    };
+    const Case cases[] = {
+        {"N/A", "0", "0"},
+        {"", "000", "0"},
+        {" ", "0", "0"},
+        {QVariant(), "0", "0"},
+        {"012345", "12345", "700"}, // a number as text is a number
+        {0.0, "000", "700"},        // and 0 a UPC like any other
+        {12345.0, "12345", "700"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.upc.toString().toStdString() + " / " + c.itemName;
+        kelvora->execute("delete from inventory");
+        exec("delete from Brimwell");
+        exec("delete from QB_Inventory");
+        addItem(700, "upc item", c.upc);
+        stageLine("x", "d", c.itemName);
+        stageItem("d", c.itemName);
+        op = ScriptedOperator();
+        validate();
+        EXPECT_EQ(rows("select Item_Number from Brimwell"), (QList<QStringList>{{c.itemNumber}})) << what;
+        EXPECT_EQ(rows("select Item_Number from QB_Inventory"), (QList<QStringList>{{c.itemNumber}})) << what;
+    }
+}
