@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "data/StagingStore.h"
 #include "ui_qbsettings.h"
+#include "validate/KelvoraIndex.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -27,14 +28,6 @@ void setChecked(QCheckBox* box, bool checked)
 bool isChecked(const QCheckBox* box)
 {
     return box->checkState() == Qt::Checked;
-}
-
-// A stored position that is no entry of the list shows the first entry.
-void setListPosition(QComboBox* list, const QString& stored)
-{
-    const auto number = localeNumber(stored);
-    const auto position = number ? toInt32HalfEven(*number) : std::nullopt;
-    list->setCurrentIndex(position && *position >= 0 && *position < list->count() ? *position : 0);
 }
 
 } // namespace
@@ -97,8 +90,10 @@ void qbsettings::fill()
     setChecked(m_form.processInventoryBox, s.PROCESS_INVENTORY);
     setChecked(m_form.customerWarningBox, s.WARNING_CUSTOMER);
     setChecked(m_form.itemWarningBox, s.WARNING_ITEM);
-    setListPosition(m_form.itemValidateList, s.ITEM_VALIDATE);
-    setListPosition(m_form.customerValidateList, s.CUST_VALIDATE);
+    // The entry of the mode in force, whatever text the setting holds, so that
+    // OK stores the mode Validate items uses.
+    m_form.itemValidateList->setCurrentIndex(listPosition(itemMatch(s.ITEM_VALIDATE)));
+    m_form.customerValidateList->setCurrentIndex(listPosition(customerMatch(s.CUST_VALIDATE)));
     m_form.groupSelectField->setText(s.GROUP_SELECT);
     m_form.itemLevelsField->setText(QString::number(s.GROUP_LEVELS));
 }

@@ -9,14 +9,6 @@ namespace halvane {
 
 namespace {
 
-std::optional<qint64> settingNumber(const QString& setting)
-{
-    const auto number = localeNumber(setting);
-    if (!number)
-        return std::nullopt;
-    return toInt32HalfEven(*number);
-}
-
 template <typename Key>
 std::optional<qint64> lookUp(const QHash<Key, qint64>& index, const Key& key)
 {
@@ -35,19 +27,44 @@ template <typename Key> void insertFirst(QHash<Key, qint64>& index, const Key& k
 
 } // namespace
 
+std::optional<CustomerMatch> namedCustomerMatch(const QString& mode)
+{
+    const auto number = localeNumber(mode);
+    if (!number)
+        return std::nullopt;
+    return *number == 1 ? CustomerMatch::Phone : CustomerMatch::Name;
+}
+
+std::optional<ItemMatch> namedItemMatch(const QString& mode)
+{
+    const auto number = localeNumber(mode);
+    if (!number)
+        return std::nullopt;
+    if (*number == 0)
+        return ItemMatch::Description;
+    if (*number == 1)
+        return ItemMatch::ItemNumber;
+    return ItemMatch::Upc;
+}
+
 CustomerMatch customerMatch(const QString& setting)
 {
-    return settingNumber(setting) == 1 ? CustomerMatch::Phone : CustomerMatch::Name;
+    return namedCustomerMatch(setting).value_or(CustomerMatch::Name);
 }
 
 ItemMatch itemMatch(const QString& setting)
 {
-    const auto number = settingNumber(setting);
-    if (number == 0)
-        return ItemMatch::Description;
-    if (number == 1)
-        return ItemMatch::ItemNumber;
-    return ItemMatch::Upc;
+    return namedItemMatch(setting).value_or(ItemMatch::Upc);
+}
+
+int listPosition(CustomerMatch mode)
+{
+    return static_cast<int>(mode);
+}
+
+int listPosition(ItemMatch mode)
+{
+    return static_cast<int>(mode);
 }
 
 CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mode)

@@ -13,13 +13,26 @@ class KelvoraStore;
 struct MatchKey;
 struct Settings;
 
+// In the order of the settings dialog's lists.
 enum class CustomerMatch { Name, Phone };
 enum class ItemMatch { Description, ItemNumber, Upc };
 
-// The matching modes as the settings hold them: list positions in decimal.
-// Any customer value but 1 means name; any item value but 0 and 1 means UPC.
+// The matching modes as the settings hold them: list positions in decimal,
+// read as the numbers they are. Any customer value but 1 means name; any item
+// value but 0 and 1, a fraction such as 0.5 too, means UPC; a value that is no
+// number means name and UPC.
 CustomerMatch customerMatch(const QString& setting);
 ItemMatch itemMatch(const QString& setting);
+
+// The mode a remembered match was made under, read as the settings are; a
+// mode that is no number (empty, or another tool's text) names none.
+std::optional<CustomerMatch> namedCustomerMatch(const QString& mode);
+std::optional<ItemMatch> namedItemMatch(const QString& mode);
+
+// The mode's entry in the settings dialog's list, whose position is the
+// setting value that stands for the mode.
+int listPosition(CustomerMatch mode);
+int listPosition(ItemMatch mode);
 
 // Kelvora's customers, read once per command and keyed as the mode compares:
 // the upper-cased name, or the phone number as stored. Where keys repeat the

@@ -83,6 +83,12 @@ TEST_F(ValidateItemsTest, NumberModes)
         {"7", false,
          {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
          {}},
+        {"0.5", false, // not rounded to 0: UPC, not description
+         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+         {}},
+        {"1.4", false, // not rounded to 1: UPC, not item number
+         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+         {}},
     };
     for (const Case& c : cases) {
         exec("delete from Brimwell");
