@@ -26,14 +26,27 @@ KelvoraChoices readChoices(const Settings& settings, MatchKind kind)
     return KelvoraChoices(kelvora.database(), kind);
 }
 
+// A match whose mode is no number is never used; it stays listed, to forget.
+QString noModeCaption(const RememberedMatch& match)
+{
+    return match.mode.isEmpty() ? QStringLiteral("(no mode: never used)")
+                                : QStringLiteral("(\"%1\" is no mode: never used)").arg(match.mode);
+}
+
 // The settings dialog's name of the mode a match was made under.
 QString modeCaption(const RememberedMatch& match)
 {
-    if (match.kind == MatchKind::Customer)
-        return customerMatch(match.mode) == CustomerMatch::Phone
-                   ? QStringLiteral("Name: Phone Number")
-                   : QStringLiteral("Customer Name");
-    switch (itemMatch(match.mode)) {
+    if (match.kind == MatchKind::Customer) {
+        const auto mode = namedCustomerMatch(match.mode);
+        if (!mode)
+            return noModeCaption(match);
+        return *mode == CustomerMatch::Phone ? QStringLiteral("Name: Phone Number")
+                                             : QStringLiteral("Customer Name");
+    }
+    const auto mode = namedItemMatch(match.mode);
+    if (!mode)
+        return noModeCaption(match);
+    switch (*mode) {
     case ItemMatch::Description:
         return QStringLiteral("Description");
     case ItemMatch::ItemNumber:

@@ -20,7 +20,7 @@ QHash<MatchKey, RememberedMatch> applyingMatches(Database& staging, const Settin
     QHash<MatchKey, RememberedMatch> matches;
     for (const RememberedMatch& match : rememberedMatches(staging, kind)) {
         if (appliesUnder(match, settings))
-            matches.insert(rememberedKey(match), match); // newest first: keep the first
+            matches.insert(*rememberedKey(match), match); // newest first: keep the first
     }
     return matches;
 }
@@ -46,22 +46,28 @@ const RememberedMatch* MatchMemory::item(const MatchKey& key) const
 bool appliesUnder(const RememberedMatch& match, const Settings& settings)
 {
     if (match.kind == MatchKind::Customer)
-        return customerMatch(match.mode) == customerMatch(settings.CUST_VALIDATE);
-    return itemMatch(match.mode) == itemMatch(settings.ITEM_VALIDATE);
+        return namedCustomerMatch(match.mode) == customerMatch(settings.CUST_VALIDATE);
+    return namedItemMatch(match.mode) == itemMatch(settings.ITEM_VALIDATE);
 }
 
-MatchKey rememberedKey(const RememberedMatch& match)
+std::optional<MatchKey> rememberedKey(const RememberedMatch& match)
 {
-    if (match.kind == MatchKind::Customer)
-        return customerKey(customerMatch(match.mode), match.qbText);
-    return itemKey(itemMatch(match.mode), {match.qbText, match.qbText, QString()});
+    if (match.kind == MatchKind::Customer) {
+        const auto mode = namedCustomerMatch(match.mode);
+        return mode ? std::optional(customerKey(*mode, match.qbText)) : std::nullopt;
+    }
+    const auto mode = namedItemMatch(match.mode);
+    return mode ? std::optional(itemKey(*mode, {match.qbText, match.qbText, QString()}))
+                : std::nullopt;
 }
 
 void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
                    const QString& qbText, qint64 kelvoraNumber)
 {
-    const QString mode =
-        kind == MatchKind::Customer ? settings.CUST_VALIDATE : settings.ITEM_VALIDATE;
+    // The mode in force as the dialog stores it, whatever text the setting holds.
+    const QString mode = QString::number(kind == MatchKind::Customer
+                                             ? listPosition(customerMatch(settings.CUST_VALIDATE))
+                                             : listPosition(itemMatch(settings.ITEM_VALIDATE)));
     storeMatch(staging,
                {0, kind, mode, qbText, kelvoraNumber,
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});

@@ -27,14 +27,15 @@ private:
     QHash<MatchKey, RememberedMatch> m_items;
 };
 
-// Whether match was made under a mode that means what the settings' mode means.
+// Whether match was made under a mode that means what the settings' mode
+// means. A match whose mode is no number names no mode and applies under none.
 bool appliesUnder(const RememberedMatch& match, const Settings& settings);
 
-// The key match stands for under its own mode.
-MatchKey rememberedKey(const RememberedMatch& match);
+// The key match stands for under its own mode; none where it names no mode.
+std::optional<MatchKey> rememberedKey(const RememberedMatch& match);
 
 // Remembers that the staged text qbText, as the current mode of kind compares
-// it, is the Kelvora record kelvoraNumber.
+// it, is the Kelvora record kelvoraNumber, under that mode's list position.
 void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
                    const QString& qbText, qint64 kelvoraNumber);
 

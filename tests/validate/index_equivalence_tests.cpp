@@ -116,13 +116,34 @@ TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
     EXPECT_EQ(byName.find("nobody"), std::nullopt);
 }
 
-TEST(MatchingModes, SettingsValuesSelectTheModes)
+TEST(MatchingModes, SettingsValuesSelectTheModesAsTheNumbersTheyAre)
 {
-    EXPECT_EQ(customerMatch("1"), CustomerMatch::Phone);
-    for (const char* other : {"0", "2", "", "x"})
-        EXPECT_EQ(customerMatch(other), CustomerMatch::Name) << other;
-    EXPECT_EQ(itemMatch("0"), ItemMatch::Description);
-    EXPECT_EQ(itemMatch("1"), ItemMatch::ItemNumber);
-    for (const char* other : {"2", "7", "", "x"})
-        EXPECT_EQ(itemMatch(other), ItemMatch::Upc) << other;
+    const std::pair<const char*, CustomerMatch> customerCases[] = {
+        {"1", CustomerMatch::Phone},  {"1.0", CustomerMatch::Phone}, {" 1 ", CustomerMatch::Phone},
+        {"0", CustomerMatch::Name},   {"2", CustomerMatch::Name},    {"0.6", CustomerMatch::Name},
+        {"1.5", CustomerMatch::Name}, {"", CustomerMatch::Name},     {"x", CustomerMatch::Name},
+    };
+    for (const auto& [setting, mode] : customerCases)
+        EXPECT_EQ(customerMatch(setting), mode) << setting;
+    const std::pair<const char*, ItemMatch> itemCases[] = {
+        {"0", ItemMatch::Description}, {"-0", ItemMatch::Description}, {"0.0", ItemMatch::Description},
+        {"1", ItemMatch::ItemNumber},  {"1.0", ItemMatch::ItemNumber},  {"2", ItemMatch::Upc},
+        {"7", ItemMatch::Upc},         {"-1", ItemMatch::Upc},          {"0.5", ItemMatch::Upc},
+        {"0.4", ItemMatch::Upc},       {"0.6", ItemMatch::Upc},         {"1.4", ItemMatch::Upc},
+        {"", ItemMatch::Upc},          {"x", ItemMatch::Upc},
+    };
+    for (const auto& [setting, mode] : itemCases)
+        EXPECT_EQ(itemMatch(setting), mode) << setting;
+}
+
+TEST(MatchingModes, ARememberedMatchNamesAModeOnlyByANumber)
+{
+    EXPECT_EQ(namedCustomerMatch("1"), CustomerMatch::Phone);
+    EXPECT_EQ(namedCustomerMatch("0"), CustomerMatch::Name);
+    EXPECT_EQ(namedItemMatch("0"), ItemMatch::Description);
+    EXPECT_EQ(namedItemMatch("2"), ItemMatch::Upc);
+    for (const char* noMode : {"", " ", "x", "UPC", "N/A"}) {
+        EXPECT_EQ(namedCustomerMatch(noMode), std::nullopt) << noMode;
+        EXPECT_EQ(namedItemMatch(noMode), std::nullopt) << noMode;
+    }
 }

@@ -161,3 +161,70 @@ TEST_F(RememberedMatchTest, ForgottenMatchNoLongerApplies)
     validate();
     EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "0", "0"}, {"Other Deli", "3", "0"}}));
 }
+
+TEST_F(RememberedMatchTest, MatchOfNoModeIsNeverUsed)
+{
+    addCustomer(301, "Kelvora customer");
+    addItem(501, "Kelvora item", 9);
+    struct Case {
+        const char* kind;
+        QString mode; // as another tool wrote it
+        const char* setting;
+        bool applies;
+    };
+    const Case cases[] = {
+        {"C", "", "0", false},
+        {"C", " ", "0", false},
+        {"C", "Name", "0", false},
+        {"C", "N/A", "1", false},
+        {"I", "", "0", false},
+        {"I", "", "2", false},
+        {"I", "UPC", "2", false},
+        {"I", "x", "1", false},
+        // A number names the mode it stands for in the settings.
+        {"C", "0.0", "0", true},
+        {"C", "1", "1", true},
+        {"I", "3", "2", true},
+        {"I", "1.0", "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 '%2' under %3").arg(c.kind, c.mode, c.setting).toStdString());
+        exec("delete from Brimwell");
+        exec("delete from QB_Match");
+        const bool customer = QLatin1String(c.kind) == QLatin1String("C");
+        session.settings.CUST_VALIDATE = customer ? c.setting : "0";
+        session.settings.ITEM_VALIDATE = customer ? "0" : c.setting;
+        addMatch(c.kind, c.mode, "123", customer ? 301 : 501);
+        if (customer)
+            stageLine("123", "nothing");
+        else
+            stageLine("nobody", "123", "123");
+        validate();
+        EXPECT_EQ(rows("select C_Number + Item_Number from Brimwell"),
+                  (QList<QStringList>{{c.applies ? (customer ? "301" : "501") : "0"}}));
+        EXPECT_EQ(op.boxes().size(), 2);
+    }
+}
+
+TEST_F(RememberedMatchTest, MatchIsRememberedUnderTheModeInForce)
+{
+    struct Case {
+        const char* customerSetting;
+        const char* itemSetting;
+        QList<QStringList> stored; // kind, mode
+    };
+    const Case cases[] = {
+        {"0", "0", {{"C", "0"}, {"I", "0"}}},
+        {"1.0", "3", {{"C", "1"}, {"I", "2"}}},
+        {"x", "0.5", {{"C", "0"}, {"I", "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 / %2").arg(c.customerSetting, c.itemSetting).toStdString());
+        exec("delete from QB_Match");
+        session.settings.CUST_VALIDATE = c.customerSetting;
+        session.settings.ITEM_VALIDATE = c.itemSetting;
+        rememberMatch(staging->database(), session.settings, MatchKind::Customer, "A", 1);
+        rememberMatch(staging->database(), session.settings, MatchKind::Item, "B", 2);
+        EXPECT_EQ(rows("select kind, mode from QB_Match order by id"), c.stored);
+    }
+}
