@@ -1,6 +1,8 @@
 #include "validate/MatchMemory.h"
 
 #include "core/Session.h"
+#include "data/RowColumns.h"
+#include "validate/SalesLineRows.h"
 
 #include <QDateTime>
 
@@ -23,6 +25,52 @@ QHash<MatchKey, RememberedMatch> applyingMatches(Database& staging, const Settin
             matches.insert(*rememberedKey(match), match); // newest first: keep the first
     }
     return matches;
+}
+
+// The ids of the rows that hold number and whose key, as keyOf gives it, is key.
+template <typename Row, typename KeyOf>
+QList<qint64> rowsKeyedAs(Database& staging, const RowColumns<Row>& columns, const QString& rest,
+                          qint64 number, const MatchKey& key, KeyOf keyOf)
+{
+    QList<qint64> ids;
+    forEachRow(staging, columns, rest,
+               [&](const Row& row) {
+                   if (keyOf(row) == key)
+                       ids << row.id;
+               },
+               {number});
+    return ids;
+}
+
+void setToZero(Database& staging, const QString& update, const QList<qint64>& ids)
+{
+    QSqlQuery clear = staging.prepare(update);
+    for (const qint64 id : ids)
+        Database::run(clear, {id});
+}
+
+void takeCustomerNumberOff(Database& staging, CustomerMatch mode, const MatchKey& key,
+                           qint64 number)
+{
+    setToZero(staging, QStringLiteral("update Brimwell set C_Number = 0 where id = ?"),
+              rowsKeyedAs(
+                  staging, salesLineColumns, QStringLiteral("from Brimwell where C_Number = ?"),
+                  number, key,
+                  [mode](const SalesLine& line) { return customerKey(mode, line.customerName); }));
+}
+
+void takeItemNumberOff(Database& staging, ItemMatch mode, const MatchKey& key, qint64 number)
+{
+    setToZero(staging, QStringLiteral("update Brimwell set Item_Number = 0 where id = ?"),
+              rowsKeyedAs(staging, salesLineColumns,
+                          QStringLiteral("from Brimwell where Item_Number = ?"), number, key,
+                          [mode](const SalesLine& line) { return itemKey(mode, line.item); }));
+    setToZero(staging, QStringLiteral("update QB_Inventory set Item_Number = 0 where id = ?"),
+              rowsKeyedAs(staging, inventoryItemColumns,
+                          QStringLiteral("from QB_Inventory where Item_Number = ?"), number, key,
+                          [mode](const StagedInventoryItem& staged) {
+                              return itemKey(mode, staged.item);
+                          }));
 }
 
 } // namespace
@@ -71,6 +119,20 @@ void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
     storeMatch(staging,
                {0, kind, mode, qbText, kelvoraNumber,
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+}
+
+void forgetMatchAndItsNumbers(Database& staging, const RememberedMatch& match)
+{
+    Transaction transaction(staging);
+    if (const auto key = rememberedKey(match); key && match.kelvoraNumber != 0) {
+        if (match.kind == MatchKind::Customer)
+            takeCustomerNumberOff(staging, *namedCustomerMatch(match.mode), *key,
+                                  match.kelvoraNumber);
+        else
+            takeItemNumberOff(staging, *namedItemMatch(match.mode), *key, match.kelvoraNumber);
+    }
+    forgetMatch(staging, match.id);
+    transaction.commit();
 }
 
 } // namespace halvane

@@ -39,4 +39,11 @@ std::optional<MatchKey> rememberedKey(const RememberedMatch& match);
 void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
                    const QString& qbText, qint64 kelvoraNumber);
 
+// Forgets match and takes the number it can have given off the staged lines,
+// and for an item off the staged inventory items too: those whose key under
+// the match's mode is its key and whose number is its number. The next
+// validation matches them afresh, and where the mode finds that number it
+// gives it back. A match of no mode was never used and takes nothing off.
+void forgetMatchAndItsNumbers(Database& staging, const RememberedMatch& match);
+
 } // namespace halvane

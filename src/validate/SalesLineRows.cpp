@@ -20,4 +20,11 @@ const RowColumns<SalesLine> salesLineKeyColumns{
     {"Full_Name", &SalesLine::item, &StagedItem::fullName},
 };
 
+const RowColumns<StagedInventoryItem> inventoryItemColumns{
+    {"id", &StagedInventoryItem::id},
+    {"Item_Description", &StagedInventoryItem::item, &StagedItem::description},
+    {"Item_Name", &StagedInventoryItem::item, &StagedItem::itemName},
+    {"Full_Name", &StagedInventoryItem::item, &StagedItem::fullName},
+};
+
 } // namespace halvane

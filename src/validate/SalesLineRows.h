@@ -15,9 +15,16 @@ struct SalesLine {
     double quantity;
 };
 
+// A staged inventory item as matching reads it.
+struct StagedInventoryItem {
+    qint64 id;
+    StagedItem item;
+};
+
 extern const RowColumns<SalesLine> salesLineColumns;
 // Only the texts a line is matched by; its id, numbers and quantity read as 0.
 extern const RowColumns<SalesLine> salesLineKeyColumns;
+extern const RowColumns<StagedInventoryItem> inventoryItemColumns;
 
 } // namespace halvane
 

@@ -15,18 +15,6 @@ namespace {
 
 const QString validateTitle = QStringLiteral("Validate");
 
-struct StagedInventoryItem {
-    qint64 id;
-    StagedItem item;
-};
-
-const RowColumns<StagedInventoryItem> inventoryItemColumns{
-    {"id", &StagedInventoryItem::id},
-    {"Item_Description", &StagedInventoryItem::item, &StagedItem::description},
-    {"Item_Name", &StagedInventoryItem::item, &StagedItem::itemName},
-    {"Full_Name", &StagedInventoryItem::item, &StagedItem::fullName},
-};
-
 qint64 stagedLineCount(Database& staging)
 {
     QSqlQuery count = staging.query(QStringLiteral("select count(*) from Brimwell"));

@@ -228,3 +228,81 @@ TEST_F(RememberedMatchTest, MatchIsRememberedUnderTheModeInForce)
         EXPECT_EQ(rows("select kind, mode from QB_Match order by id"), c.stored);
     }
 }
+
+TEST_F(RememberedMatchTest, ForgettingAMatchTakesItsNumberOffTheLinesItCanHaveGiven)
+{
+    addCustomer(3, "Corner's Deli", "555-0100");
+    addItem(40, "Claw hammer", 777);
+    struct Case {
+        const char* kind;
+        QString mode;
+        QString remembered;
+        QString staged;
+        qint64 before;
+        qint64 afterForget;
+        qint64 afterValidate;
+    };
+    const Case cases[] = {
+        {"C", "0", "Corner Deli", "CORNER DELI", 3, 0, 0},       // the key as the mode compares it
+        {"C", "0", "Corner Deli", "Corner Deli", 9, 9, 9},       // a number the match did not give
+        {"C", "0", "Corner Deli", "Corner Deli ", 3, 3, 3},      // another key
+        {"C", "1", "555-1", " 555-1 ", 3, 0, 0},
+        {"C", "0", "Corner's Deli", "corner's deli", 3, 0, 3},   // the mode finds it again
+        {"C", "", "Corner Deli", "Corner Deli", 3, 3, 3},        // of no mode: never used, nothing off
+        {"I", "0", "Widget", "WIDGET", 40, 0, 0},
+        {"I", "0", "Claw Hammer", "claw hammer", 40, 0, 40},
+        {"I", "1", "123", "0123", 40, 0, 0},
+        {"I", "2", "777", "777.0", 40, 0, 40},
+        {"I", "2", "ABC", "ABC", 40, 0, 0},
+        {"I", "2", "ABC", "abc", 40, 40, 40},
+        {"I", "x", "Widget", "Widget", 40, 40, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 '%2' %3 / %4").arg(c.kind, c.mode, c.remembered, c.staged).toStdString());
+        exec("delete from Brimwell");
+        exec("delete from QB_Inventory");
+        exec("delete from QB_Match");
+        const bool customer = QLatin1String(c.kind) == QLatin1String("C");
+        session.settings = Settings{.PM_PATH = session.settings.PM_PATH, .PROCESS_INVENTORY = true};
+        (customer ? session.settings.CUST_VALIDATE : session.settings.ITEM_VALIDATE) = c.mode.isEmpty() ? "0" : c.mode;
+        addMatch(c.kind, c.mode, c.remembered, customer ? 3 : 40);
+        // The item's key is its description in description mode, its name in the number modes.
+        if (customer)
+            stageLine(c.staged, "nothing", {}, {}, c.before, 0);
+        else
+            stageLine("nobody", c.staged, c.staged, {}, 0, c.before);
+        if (!customer) {
+            stageItem(c.staged, c.staged);
+            exec("update QB_Inventory set Item_Number = ?", {c.before});
+        }
+        const QString number = customer ? "select C_Number from Brimwell" : "select Item_Number from Brimwell";
+        const QList<RememberedMatch> remembered =
+            rememberedMatches(staging->database(), customer ? MatchKind::Customer : MatchKind::Item);
+        ASSERT_EQ(remembered.size(), 1);
+        forgetMatchAndItsNumbers(staging->database(), remembered[0]);
+        EXPECT_EQ(count("QB_Match"), 0);
+        EXPECT_EQ(rows(number), (QList<QStringList>{{QString::number(c.afterForget)}}));
+        if (!customer)
+            EXPECT_EQ(rows("select Item_Number from QB_Inventory"), (QList<QStringList>{{QString::number(c.afterForget)}}));
+        validate();
+        EXPECT_EQ(rows(number), (QList<QStringList>{{QString::number(c.afterValidate)}}));
+    }
+}
+
+TEST_F(RememberedMatchTest, LinesOfAForgottenMatchAreUnmatchedAfterTheNextValidation)
+{
+    addCustomer(3, "Corner's Deli");
+    addItem(40, "Claw hammer");
+    stageLine("Corner Deli", "Hammer 16oz");
+    stageLine("Corner Deli", "Hammer 16oz");
+    stageLine("Corner's Deli", "Claw hammer");
+    rememberMatch(staging->database(), session.settings, MatchKind::Customer, "Corner Deli", 3);
+    rememberMatch(staging->database(), session.settings, MatchKind::Item, "Hammer 16oz", 40);
+    validate();
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "3", "40"}, {"Corner Deli", "3", "40"}, {"Corner's Deli", "3", "40"}}));
+    for (const MatchKind kind : {MatchKind::Customer, MatchKind::Item})
+        forgetMatchAndItsNumbers(staging->database(), rememberedMatches(staging->database(), kind).first());
+    validate();
+    // Export sends only lines with both numbers: the forgotten ones stay behind.
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "0", "0"}, {"Corner Deli", "0", "0"}, {"Corner's Deli", "3", "40"}}));
+}
