@@ -97,6 +97,8 @@ qbMatch::qbMatch(Database& staging, const Settings& settings, QWidget* parent)
     connect(m_form.searchField, &QLineEdit::textChanged, this, &qbMatch::search);
     connect(m_form.searchField, &QLineEdit::returnPressed, this, &qbMatch::remember);
     connect(m_form.kelvoraList, &QTreeView::activated, this, &qbMatch::remember);
+    connect(m_form.kelvoraList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &qbMatch::showWhetherChosen);
     connect(m_form.rememberButton, &QPushButton::clicked, this, &qbMatch::remember);
     connect(m_form.forgetButton, &QPushButton::clicked, this, &qbMatch::forget);
     connect(m_form.closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -149,13 +151,14 @@ void qbMatch::showUnmatched()
 
 void qbMatch::showRemembered()
 {
-    QList<RememberedMatch> matches = rememberedMatches(m_staging, MatchKind::Customer);
-    matches << rememberedMatches(m_staging, MatchKind::Item);
-    std::sort(matches.begin(), matches.end(),
+    m_remembered = rememberedMatches(m_staging, MatchKind::Customer);
+    m_remembered << rememberedMatches(m_staging, MatchKind::Item);
+    std::sort(m_remembered.begin(), m_remembered.end(),
               [](const RememberedMatch& a, const RememberedMatch& b) { return a.id > b.id; });
     QTreeWidget* list = m_form.rememberedList;
     list->clear();
-    for (const RememberedMatch& match : matches) {
+    for (qsizetype i = 0; i < m_remembered.size(); ++i) {
+        const RememberedMatch& match = m_remembered[i];
         const bool customer = match.kind == MatchKind::Customer;
         const KelvoraChoice* record =
             (customer ? m_customers : m_items).withNumber(match.kelvoraNumber);
@@ -163,7 +166,7 @@ void qbMatch::showRemembered()
             list, {customer ? QStringLiteral("Customer") : QStringLiteral("Item"), match.qbText,
                    modeCaption(match), QString::number(match.kelvoraNumber),
                    record ? record->name : QStringLiteral("(no longer in Kelvora)"), match.madeAt});
-        row->setData(0, positionRole, match.id);
+        row->setData(0, positionRole, i);
     }
     fitColumns(list);
     if (list->topLevelItemCount() > 0)
@@ -185,13 +188,14 @@ void qbMatch::pick(MatchKind kind)
 
 void qbMatch::search()
 {
-    m_choices->show(m_picked == MatchKind::Customer ? m_customers : m_items, m_picked,
-                    m_form.searchField->text());
-    // The first that holds the text is the one Enter remembers.
-    if (m_choices->rowCount() > 0)
+    const QString typed = m_form.searchField->text();
+    m_choices->show(m_picked == MatchKind::Customer ? m_customers : m_items, m_picked, typed);
+    // The first that holds what the operator typed is chosen; the whole list
+    // shown for an empty search has nothing chosen until they move to a row.
+    if (!typed.isEmpty() && m_choices->rowCount() > 0)
         m_form.kelvoraList->setCurrentIndex(m_choices->index(0, 0));
     fitColumns(m_form.kelvoraList);
-    m_form.rememberButton->setEnabled(listOf(m_picked)->currentItem() && m_choices->rowCount() > 0);
+    showWhetherChosen();
 }
 
 void qbMatch::moveChoice(int step)
@@ -199,14 +203,33 @@ void qbMatch::moveChoice(int step)
     const int rows = m_choices->rowCount();
     if (rows == 0)
         return;
-    const int row = qBound(0, m_form.kelvoraList->currentIndex().row() + step, rows - 1);
+    // With none chosen yet, the first is the one moved to.
+    const int chosen = chosenRow();
+    const int row = chosen < 0 ? 0 : qBound(0, chosen + step, rows - 1);
     m_form.kelvoraList->setCurrentIndex(m_choices->index(row, 0));
+}
+
+int qbMatch::chosenRow() const
+{
+    // A row the view only gave the focus to, as it does on Tab, is not chosen.
+    const QModelIndexList chosen = m_form.kelvoraList->selectionModel()->selectedRows();
+    return chosen.isEmpty() ? -1 : chosen.first().row();
+}
+
+const KelvoraChoice* qbMatch::chosenChoice() const
+{
+    return m_choices->choiceAt(chosenRow());
+}
+
+void qbMatch::showWhetherChosen()
+{
+    m_form.rememberButton->setEnabled(listOf(m_picked)->currentItem() && chosenChoice());
 }
 
 void qbMatch::remember()
 {
     const QTreeWidgetItem* key = listOf(m_picked)->currentItem();
-    const KelvoraChoice* choice = m_choices->choiceAt(m_form.kelvoraList->currentIndex().row());
+    const KelvoraChoice* choice = chosenChoice();
     if (!key || !choice)
         return;
     const UnmatchedKey& unmatched = keysOf(m_picked).at(key->data(0, positionRole).toInt());
@@ -226,7 +249,7 @@ void qbMatch::forget()
     if (!match)
         return;
     const int row = m_form.rememberedList->indexOfTopLevelItem(match);
-    forgetMatch(m_staging, match->data(0, positionRole).toLongLong());
+    forgetMatchAndItsNumbers(m_staging, m_remembered.at(match->data(0, positionRole).toInt()));
     showRemembered();
     QTreeWidget* list = m_form.rememberedList;
     if (list->topLevelItemCount() > 0)

@@ -23,7 +23,9 @@ struct Settings;
 // remembered for every later validation; a second tab lists what is
 // remembered, to forget. Made for the keyboard: Enter on an unmatched key
 // goes to the search field, typing searches, Up and Down choose, Enter
-// remembers and moves on to the next key.
+// remembers and moves on to the next key. Only a Kelvora record the operator
+// chose is remembered: the first a typed search finds, or one moved to or
+// clicked; with none chosen Enter does nothing.
 class qbMatch : public QDialog {
     Q_OBJECT
 
@@ -58,6 +60,10 @@ private:
     void pick(MatchKind kind);
     void search();
     void moveChoice(int step);
+    // The Kelvora record the operator chose and its row, or null and -1 while none is.
+    int chosenRow() const;
+    const KelvoraChoice* chosenChoice() const;
+    void showWhetherChosen();
     void remember();
     void forget();
 
@@ -68,6 +74,7 @@ private:
     KelvoraChoices m_items;
     KelvoraChoiceModel* m_choices;
     UnmatchedLists m_unmatched;
+    QList<RememberedMatch> m_remembered; // as the Remembered tab lists them
     MatchKind m_picked = MatchKind::Customer;
 };
 

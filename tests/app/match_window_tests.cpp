@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -145,4 +146,84 @@ TEST_F(MatchWindowTest, WithEveryCustomerMatchedTheItemsComeNextAndAStaleMatchIs
     EXPECT_EQ(focused(), "itemList");
     EXPECT_EQ(child<QLabel>("kelvoraLabel")->text(), "Kelvora items");
     EXPECT_EQ(list("itemList"), (QStringList{"Bolt | 1 | 0"}));
+}
+
+TEST_F(MatchWindowTest, EnterRemembersOnlyAKelvoraRecordTheOperatorChose)
+{
+    open();
+    auto* remember = child<QPushButton>("rememberButton");
+    auto* kelvoraList = child<QTreeView>("kelvoraList");
+    const auto remembered = [this] { return rows("select qb_text, kelvora_number from QB_Match order by id"); };
+
+    // Straight from the key to Enter: the whole list is shown and nothing in it is chosen.
+    press(Qt::Key_Return);
+    EXPECT_EQ(list("kelvoraList").size(), 2);
+    EXPECT_FALSE(remember->isEnabled());
+    press(Qt::Key_Return);
+    EXPECT_EQ(remembered(), QList<QStringList>());
+    EXPECT_EQ(list("customerList"), (QStringList{"Corner Deli | 2 | 2", "Zed's | 1 | 1"}));
+
+    // A typed search chooses its first find; after it is remembered the next
+    // key starts with nothing chosen again, and Enter remembers nothing.
+    type("corner");
+    EXPECT_TRUE(remember->isEnabled());
+    press(Qt::Key_Return);
+    EXPECT_EQ(remembered(), (QList<QStringList>{{"Corner Deli", "120"}}));
+    EXPECT_FALSE(remember->isEnabled());
+    press(Qt::Key_Return);
+    EXPECT_EQ(remembered(), (QList<QStringList>{{"Corner Deli", "120"}}));
+
+    // A search that finds nothing, or one typed and taken back, chooses nothing.
+    type("nobody");
+    EXPECT_EQ(list("kelvoraList"), QStringList());
+    press(Qt::Key_Return);
+    for (int i = 0; i < 6; ++i)
+        press(Qt::Key_Backspace);
+    EXPECT_EQ(list("kelvoraList").size(), 2);
+    EXPECT_FALSE(remember->isEnabled());
+    press(Qt::Key_Return);
+    // Tab gives the list the focus and no choice.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "kelvoraList");
+    press(Qt::Key_Return);
+    EXPECT_FALSE(remember->isEnabled());
+    EXPECT_EQ(remembered(), (QList<QStringList>{{"Corner Deli", "120"}}));
+
+    // Moved to with Down, the row is chosen.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "searchField");
+    press(Qt::Key_Down);
+    EXPECT_TRUE(remember->isEnabled());
+    press(Qt::Key_Return);
+    EXPECT_EQ(remembered(), (QList<QStringList>{{"Corner Deli", "120"}, {"Zed's", "7"}}));
+
+    // Clicked, it is chosen too, and the button remembers it.
+    EXPECT_EQ(child<QLabel>("kelvoraLabel")->text(), "Kelvora items");
+    EXPECT_FALSE(remember->isEnabled());
+    const QRect second = kelvoraList->visualRect(kelvoraList->model()->index(1, 0));
+    QTest::mouseClick(kelvoraList->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_TRUE(remember->isEnabled());
+    remember->click();
+    EXPECT_EQ(remembered(), (QList<QStringList>{{"Corner Deli", "120"}, {"Zed's", "7"}, {"Widget 10mm", "4002"}}));
+}
+
+TEST_F(MatchWindowTest, ForgetTakesTheMatchedNumberOffItsLines)
+{
+    exec("update Brimwell set C_Number = 120, Item_Number = 4001 where C_Name = 'Corner Deli'");
+    exec("update Brimwell set C_Number = 120 where C_Name = 'Zed''s'");
+    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('C', '0', 'Corner Deli', 120, '')");
+    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('I', '', 'Sprocket', 4002, '')");
+    open();
+    // With its number on the lines the key is not listed; its match names no mode.
+    EXPECT_EQ(list("customerList"), QStringList());
+    EXPECT_EQ(list("itemList"), (QStringList{"Sprocket | 1 | 1"}));
+    EXPECT_EQ(list("rememberedList", 5),
+              (QStringList{"Item | Sprocket | (no mode: never used) | 4002 | WIDGET 12 MM",
+                           "Customer | Corner Deli | Customer Name | 120 | CORNER'S DELI"}));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(rows("select C_Name, C_Number, Item_Number from Brimwell order by id"),
+              (QList<QStringList>{{"Corner Deli", "0", "4001"}, {"Corner Deli", "0", "4001"}, {"Zed's", "120", "0"}}));
+    EXPECT_EQ(list("customerList"), (QStringList{"Corner Deli | 2 | 2"}));
 }
