@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(MatchDemoTest, MatchedCustomerAndItemCarryTheirNumbersAfterTheNextValidation)
+TEST_F(MatchDemoTest, MatchedCustomerAndItemCarryTheirNumbersUntilForgotten)
 {
     window->findChild<QPushButton*>("Command1")->click();
     validate();
@@ -116,7 +116,32 @@ TEST_F(MatchDemoTest, MatchedCustomerAndItemCarryTheirNumbersAfterTheNextValidat
               QStringList{rowsOf(kelvora, "select c_number from customer where c_phone = '614-555-0188'")[0][0]});
     EXPECT_EQ(numbers("Item_Number", "Item_Description", item),
               QStringList{rowsOf(kelvora, "select item_number from inventory where description = 'claw hammer 16 oz'")[0][0]});
-    const PreparedReport notFound = prepareReport("qb_editList_nf.rpt", "{Brimwell.Item_Number} = 0");
-    for (const ReportLine& line : notFound.lines)
-        EXPECT_FALSE(line.cells.contains(item)) << line.cells.join(' ').toStdString();
+    const auto listedAsNotFound = [&item] {
+        const PreparedReport notFound = prepareReport("qb_editList_nf.rpt", "{Brimwell.Item_Number} = 0");
+        for (const ReportLine& line : notFound.lines) {
+            if (line.cells.contains(item))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(listedAsNotFound());
+
+    // Both forgotten on the Remembered tab, the next validation leaves their lines at 0 again,
+    // and the edit list shows the item as not found: the export leaves them behind.
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget* matching = QApplication::activeModalWidget();
+        seen = matching && matching->objectName() == "qbMatch" && QTest::qWaitForWindowActive(matching);
+        if (!seen)
+            return;
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        press(Qt::Key_Delete);
+        press(Qt::Key_Escape);
+    });
+    window->findChild<QAction*>("mnuMatch")->trigger();
+    ASSERT_TRUE(seen);
+    validate();
+    EXPECT_EQ(numbers("C_Number", "C_Name", customer), QStringList{"0"});
+    EXPECT_EQ(numbers("Item_Number", "Item_Description", item), QStringList{"0"});
+    EXPECT_TRUE(listedAsNotFound());
 }
