@@ -83,10 +83,12 @@ TEST_F(ExportItemsTest, ExportsLinesWithBothNumbersAndDerivesInvoiceNumbers)
                                                          {"500", "7", "2026-12-15", "12", "1.25"},
                                                          {"501", "7", "2026-12-15", "0", "1"},
                                                          {"501", "8", "2026-12-15", "0", "3"}}));
-    EXPECT_EQ(op.boxTexts(),
-              (QStringList{exportQuestion,
-                           lastQuestion("7.25", "4 of the 6 lines staged went to Kelvora; 2 did not (1 without a "
-                                                "Kelvora customer number, 1 without a Kelvora item number).")}));
+    EXPECT_EQ(
+        op.boxTexts(),
+        (QStringList{exportQuestion,
+                     lastQuestion("7.25",
+                                  "4 of the 6 lines staged went to Kelvora; 2 did not (1 without a "
+                                  "Kelvora customer number, 1 without a Kelvora item number).")}));
     EXPECT_EQ(op.boxes().last().title, QStringLiteral("Export to Kelvora"));
     EXPECT_EQ(count("Brimwell"), 6); // No keeps the staged lines
 }
@@ -116,10 +118,12 @@ TEST_F(ExportItemsTest, OnlyUnmatchedCustomersStillAskAndShipNothing)
     exportItems(*ctx);
     EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
     EXPECT_EQ(op.boxTexts(),
-              (QStringList{exportQuestion,
-                           lastQuestion("0", "0 of the 1 line staged went to Kelvora; 1 did not (1 without a Kelvora "
-                                             "customer number)."),
-                           "Entries have been cleared"}));
+              (QStringList{
+                  exportQuestion,
+                  lastQuestion(
+                      "0", "0 of the 1 line staged went to Kelvora; 1 did not (1 without a Kelvora "
+                           "customer number)."),
+                  "Entries have been cleared"}));
     EXPECT_EQ(count("Brimwell"), 0);
 }
 
@@ -190,7 +194,8 @@ void PrintTo(const NoInventoryCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NoInventoryTest : public ExportItemsTest, public ::testing::WithParamInterface<NoInventoryCase> {};
+class NoInventoryTest : public ExportItemsTest,
+                        public ::testing::WithParamInterface<NoInventoryCase> {};
 
 TEST_P(NoInventoryTest, LeavesOnHandQuantitiesAsTheyAre)
 {
@@ -211,9 +216,10 @@ TEST_P(NoInventoryTest, LeavesOnHandQuantitiesAsTheyAre)
     EXPECT_EQ(op.boxes(), c.boxes);
 }
 
-const QString keptOnHand = QStringLiteral("Kelvora's on-hand quantities were left as they are: %1. To replace them "
-                                          "with QuickBooks' quantities, use Tasks > Get Inventory On Hand, then "
-                                          "Validate items, before exporting.");
+const QString keptOnHand =
+    QStringLiteral("Kelvora's on-hand quantities were left as they are: %1. To replace them "
+                   "with QuickBooks' quantities, use Tasks > Get Inventory On Hand, then "
+                   "Validate items, before exporting.");
 
 INSTANTIATE_TEST_SUITE_P(
     Export, NoInventoryTest,
@@ -227,24 +233,28 @@ INSTANTIATE_TEST_SUITE_P(
                          {Box::Inform, keptOnHand.arg("no QuickBooks inventory is staged"),
                           "Export Inventory to Kelvora"},
                          {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
-        NoInventoryCase{"none_validated_with_deduction",
-                        true,
-                        true,
-                        2,
-                        {{"500", "47"}, {"501", "50"}},
-                        {{Box::Question, exportQuestion, "Export Data"},
-                         {Box::Inform,
-                          keptOnHand.arg("none of the 2 QuickBooks inventory items staged has a Kelvora item number"),
-                          "Export Inventory to Kelvora"},
-                         {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
+        NoInventoryCase{
+            "none_validated_with_deduction",
+            true,
+            true,
+            2,
+            {{"500", "47"}, {"501", "50"}},
+            {{Box::Question, exportQuestion, "Export Data"},
+             {Box::Inform,
+              keptOnHand.arg(
+                  "none of the 2 QuickBooks inventory items staged has a Kelvora item number"),
+              "Export Inventory to Kelvora"},
+             {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
         NoInventoryCase{"nothing_to_export_either",
                         false,
                         false,
                         0,
                         {{"500", "50"}, {"501", "50"}},
                         {{Box::Inform,
-                          "No items were found to export.  Be sure to 'Validate Items' before exporting.\r\n\r\n"
-                          "There is no inventory to process either: no QuickBooks inventory is staged; use Tasks > "
+                          "No items were found to export.  Be sure to 'Validate Items' before "
+                          "exporting.\r\n\r\n"
+                          "There is no inventory to process either: no QuickBooks inventory is "
+                          "staged; use Tasks > "
                           "Get Inventory On Hand, then Validate items, before exporting.",
                           "Export Data"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -268,14 +278,17 @@ TEST_F(ExportItemsTest, TheClearQuestionSaysWhatDidNotGoAndThenDefaultsToNo)
          {{7, 500}, {0, 500}, {7, 0}, {0, 0}},
          false,
          {Box::QuestionNoByDefault,
-          lastQuestion("1", "1 of the 4 lines staged went to Kelvora; 3 did not (1 without a Kelvora customer "
-                            "number, 1 without a Kelvora item number, 1 without either number)."),
+          lastQuestion(
+              "1",
+              "1 of the 4 lines staged went to Kelvora; 3 did not (1 without a Kelvora customer "
+              "number, 1 without a Kelvora item number, 1 without either number)."),
           "Export to Kelvora"}},
         {"inventory only",
          {{7, 0}, {8, 0}},
          true,
          {Box::QuestionNoByDefault,
-          lastQuestion("0", "0 of the 2 lines staged went to Kelvora; 2 did not (2 without a Kelvora item number)."),
+          lastQuestion("0", "0 of the 2 lines staged went to Kelvora; 2 did not (2 without a "
+                            "Kelvora item number)."),
           "Export to Kelvora"}},
     };
     addItem(500, "a");

@@ -136,7 +136,8 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
 {
     exec("insert into Brimwell (Item_Description, Quantity, TxnLineID) values ('older', 1, '')");
     const auto line = [](const QString& id, const QString& desc) {
-        return QStringLiteral("<InvoiceLineRet>%1<Desc>%2</Desc><Quantity>1</Quantity></InvoiceLineRet>")
+        return QStringLiteral(
+                   "<InvoiceLineRet>%1<Desc>%2</Desc><Quantity>1</Quantity></InvoiceLineRet>")
             .arg(id.isEmpty() ? QString() : "<TxnLineID>" + id + "</TxnLineID>", desc);
     };
     struct Case {
@@ -145,7 +146,9 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
         QStringList added;
     };
     const Case cases[] = {
-        {{{"L-1", "first"}, {"L-2", "second"}}, "Processing complete. 2 lines processed.", {"first", "second"}},
+        {{{"L-1", "first"}, {"L-2", "second"}},
+         "Processing complete. 2 lines processed.",
+         {"first", "second"}},
         {{{"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
          "Processing complete. 2 lines processed. 1 line already staged was left out.",
          {"third", "no id"}},
@@ -158,8 +161,8 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
         QString lines;
         for (const auto& [id, desc] : c.lines)
             lines += line(id, desc);
-        ctx->newRequestProcessor =
-            cannedQuickBooks(qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A", lines)));
+        ctx->newRequestProcessor = cannedQuickBooks(
+            qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A", lines)));
         op = ScriptedOperator();
         op.answerNo(); // keep the earlier entries
         importData(*ctx, "01/01/2005", "01/31/2005");

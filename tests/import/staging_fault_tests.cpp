@@ -123,7 +123,8 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
         // Space again: the same connection stores the whole import, but for the
         // invoice lines the first one stored.
         EXPECT_EQ(boxes[2], "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
-        EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2000 lines processed. 3 lines already staged were left out.");
+        EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2000 lines processed. 3 lines already "
+                            "staged were left out.");
 
         Database db(path("brimwell.mdb"));
         EXPECT_EQ(rowsOf(db, "select count(*) from Brimwell"), (QList<QStringList>{{"2003"}}));

@@ -221,10 +221,11 @@ TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvo
         << op.boxes()[1].text.toStdString();
     // What stayed behind is said, and clearing is no longer the default.
     EXPECT_EQ(op.boxes().last().kind, Box::QuestionNoByDefault);
-    EXPECT_TRUE(op.boxes().last().text.contains(
-        QString("End of Export.  Total Qty Shipped: 0\r\n\r\nOK to clear entries ?\r\n\r\n0 of the ")))
+    EXPECT_TRUE(op.boxes().last().text.contains(QString(
+        "End of Export.  Total Qty Shipped: 0\r\n\r\nOK to clear entries ?\r\n\r\n0 of the ")))
         << op.boxes().last().text.toStdString();
-    EXPECT_TRUE(op.boxes().last().text.contains(QString("%1 left out as already exported").arg(exportable)))
+    EXPECT_TRUE(
+        op.boxes().last().text.contains(QString("%1 left out as already exported").arg(exportable)))
         << op.boxes().last().text.toStdString();
     EXPECT_EQ(kelvoraContents(), exported);
 

@@ -1,12 +1,12 @@
 // Another program exports the same staged lines while an export waits on the
 // operator: once it holds Kelvora's write lock, the export that waited reads
 // the journal again and writes nothing the other one sent.
-#include "core/Errors.h"
-#include "data/Database.h"
-#include "export/ExportItems.h"
 #include "ExportItemsTexts.h"
 #include "JournalFixture.h"
 #include "RunSupport.h"
+#include "core/Errors.h"
+#include "data/Database.h"
+#include "export/ExportItems.h"
 
 #include <functional>
 #include <utility>
@@ -45,7 +45,8 @@ void PrintTo(const MeanwhileCase& c, std::ostream* os)
 
 } // namespace
 
-class ExportMeanwhileTest : public JournalFixture, public ::testing::WithParamInterface<MeanwhileCase> {};
+class ExportMeanwhileTest : public JournalFixture,
+                            public ::testing::WithParamInterface<MeanwhileCase> {};
 
 TEST_P(ExportMeanwhileTest, TheExportThatWaitedWritesNothingTheOtherSent)
 {
@@ -53,18 +54,22 @@ TEST_P(ExportMeanwhileTest, TheExportThatWaitedWritesNothingTheOtherSent)
     stageSale("L-1", "1001", 500, 2);
     stageSale("L-2", "1002", 501, 3);
     stageSale("L-2", "1002", 501, 3); // staged twice, so that the export asks
-    const QString tracking = QStringLiteral("select item_number, invoice_number, quantity_shipped from item_tracking "
-                                            "order by id");
+    const QString tracking =
+        QStringLiteral("select item_number, invoice_number, quantity_shipped from item_tracking "
+                       "order by id");
 
     InterruptedOperator waiting;
     waiting.answerYes(); // export
     waiting.answerNo();  // each QuickBooks line once
     waiting.meanwhile = [&] {
         if (c.otherLeftPending)
-            exec("create trigger unrecorded before update on Export_Journal when new.State = 'exported' "
+            exec("create trigger unrecorded before update on Export_Journal when new.State = "
+                 "'exported' "
                  "begin select raise(abort, 'disk full'); end");
-        const ProgramRun other = runProcess({QStringLiteral("--workspace"), dir.path(), QStringLiteral("export")});
-        EXPECT_EQ(other.exitCode, c.otherRunStatus) << other.out.toStdString() << other.err.toStdString();
+        const ProgramRun other =
+            runProcess({QStringLiteral("--workspace"), dir.path(), QStringLiteral("export")});
+        EXPECT_EQ(other.exitCode, c.otherRunStatus)
+            << other.out.toStdString() << other.err.toStdString();
         if (c.otherLeftPending)
             exec("drop trigger unrecorded");
     };
@@ -73,16 +78,19 @@ TEST_P(ExportMeanwhileTest, TheExportThatWaitedWritesNothingTheOtherSent)
         exportItems(waitingContext);
         ADD_FAILURE() << "the export that waited must fail";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.description(),
-                  "Another export sent 2 lines of this export to Kelvora while it was being prepared (the export of " +
-                      momentOf(1) +
-                      "). Nothing was written to Kelvora. Export again: Halvane then asks whether to send the lines "
-                      "already exported.");
+        EXPECT_EQ(failure.description(), "Another export sent 2 lines of this export to Kelvora "
+                                         "while it was being prepared (the export of " +
+                                             momentOf(1) +
+                                             "). Nothing was written to Kelvora. Export again: "
+                                             "Halvane then asks whether to send the lines "
+                                             "already exported.");
     }
     EXPECT_FALSE(waiting.answersLeft());
     // Each QuickBooks line once, as the other export sent it.
-    EXPECT_EQ(kelvoraRows(tracking), (QList<QStringList>{{"500", "1001", "2"}, {"501", "1002", "3"}}));
-    EXPECT_EQ(rows("select id, State from Export_Journal"), (QList<QStringList>{{"1", c.otherState}}));
+    EXPECT_EQ(kelvoraRows(tracking),
+              (QList<QStringList>{{"500", "1001", "2"}, {"501", "1002", "3"}}));
+    EXPECT_EQ(rows("select id, State from Export_Journal"),
+              (QList<QStringList>{{"1", c.otherState}}));
     EXPECT_EQ(count("Brimwell"), 3);
 }
 
