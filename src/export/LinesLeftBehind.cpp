@@ -1,17 +1,13 @@
 #include "export/LinesLeftBehind.h"
 
 #include "core/Operator.h"
+#include "export/ExportDescription.h"
 
 #include <QStringList>
 
 namespace halvane {
 
 namespace {
-
-QString lines(qsizetype count)
-{
-    return count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count);
-}
 
 QString why(const LinesLeftBehind& left)
 {
@@ -55,7 +51,7 @@ bool askToClearAfterExport(Operator& op, const QString& quantityShipped, qsizety
         question + QStringLiteral("\r\n\r\n%1 of the %2 went to Kelvora; %3 did not (%4). "
                                   "Clearing discards them too; No keeps every staged line.")
                        .arg(sent)
-                       .arg(lines(staged) + QStringLiteral(" staged"))
+                       .arg(lineCount(staged) + QStringLiteral(" staged"))
                        .arg(left.total())
                        .arg(why(left)),
         title);

@@ -8,11 +8,6 @@ namespace halvane {
 
 namespace {
 
-QString lineCount(qsizetype lines)
-{
-    return lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines);
-}
-
 // The repeats among the lines about to be exported, each QuickBooks line counted once.
 struct Repeats {
     qsizetype copies = 0;     // staged lines whose QuickBooks line is staged before them
@@ -120,9 +115,9 @@ RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, Expo
 void refuseLinesSentMeanwhile(const QList<JournalTrackingRow>& lines, ExportJournal& journal,
                               const RepeatedLinesChoice& choice)
 {
-    const QHash<QString, QList<QDateTime>> journalled = journal.exportedLines();
-    if (journalled.isEmpty())
+    if (lines.isEmpty())
         return;
+    const QHash<QString, QList<QDateTime>> journalled = journal.exportedLines();
     QSet<QString> sentMeanwhile;
     QList<QDateTime> moments;
     for (const JournalTrackingRow& line : lines) {
