@@ -178,7 +178,7 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
     QSqlQuery query = m_staging.query(
         QStringLiteral("select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
                        "inner join Export_Journal j on j.id = t.Export_Id "
-                       "where j.State = 'exported' and t.TxnLineID <> '' order by j.id"));
+                       "where j.State <> 'undone' and t.TxnLineID <> '' order by j.id"));
     QHash<QString, QList<QDateTime>> lines;
     // Each export's time is read once: parsing one looks up the time zone, and
     // a large export has a million lines.

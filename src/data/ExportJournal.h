@@ -89,6 +89,7 @@ public:
     // The newest export that has not been undone.
     std::optional<JournalEntry> lastExported();
     // For each QuickBooks line already exported and not undone, when it went.
+    // An export not yet settled counts: its lines may be in Kelvora.
     QHash<QString, QList<QDateTime>> exportedLines();
 
 private:

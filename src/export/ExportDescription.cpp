@@ -33,4 +33,9 @@ QString exportMoments(QList<QDateTime> moments)
                            : shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+QString lineCount(qsizetype lines)
+{
+    return lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines);
+}
+
 } // namespace halvane

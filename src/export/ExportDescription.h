@@ -13,4 +13,7 @@ QString exportName(const JournalEntry& entry);
 // "12/15/2026 at 10:02 and 12/16/2026 at 09:12": each moment once, in order.
 QString exportMoments(QList<QDateTime> moments);
 
+// "1 line", "3 lines".
+QString lineCount(qsizetype lines);
+
 } // namespace halvane

@@ -11,12 +11,15 @@
 #include "data/StagingStore.h"
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
+#include "export/LinesLeftBehind.h"
 #include "export/OnHandRecord.h"
+#include "export/RepeatedLines.h"
 #include "export/UnfinishedExports.h"
 
 #include <QSet>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace halvane {
 
@@ -51,8 +54,9 @@ const RowColumns<OnHandRow> onHandColumns{
 };
 
 // The lines as they go to Kelvora and into the journal, in one list: a
-// million of them are held once, not once more as they are written.
-QList<JournalTrackingRow> exportableLines(Database& staging)
+// million of them are held once, not once more as they are written. The
+// others are counted in left.
+QList<JournalTrackingRow> exportableLines(Database& staging, LinesLeftBehind& left)
 {
     QList<JournalTrackingRow> rows;
     // An invoice's lines follow each other, and reading a number the
@@ -62,8 +66,11 @@ QList<JournalTrackingRow> exportableLines(Database& staging)
     forEachRow(staging, stagedLineColumns, QStringLiteral("from Brimwell order by id"),
                [&](StagedLine&& line) {
                    // A missing number reads as 0, which leaves the line unmatched.
-                   if (line.tracking.itemNumber == 0 || line.tracking.customerNumber == 0)
+                   if (line.tracking.itemNumber == 0 || line.tracking.customerNumber == 0) {
+                       left.countUnmatched(line.tracking.itemNumber != 0,
+                                           line.tracking.customerNumber != 0);
                        return;
+                   }
                    if (line.invoiceRef != lastRef) {
                        lastRef = line.invoiceRef;
                        lastNumber = invoiceNumber(lastRef);
@@ -73,6 +80,25 @@ QList<JournalTrackingRow> exportableLines(Database& staging)
                });
     return rows;
 }
+
+// Why no staged QuickBooks inventory can replace Kelvora's, or nothing when some can.
+// Replacing with none would set every on-hand quantity to 0.
+std::optional<QString> noInventoryToReplace(Database& staging)
+{
+    if (staging.hasRows(QStringLiteral("select * from QB_Inventory where Item_Number <> 0")))
+        return std::nullopt;
+    QSqlQuery staged = staging.query(QStringLiteral("select count(*) from QB_Inventory"));
+    Database::next(staged);
+    const qint64 items = staged.value(0).toLongLong();
+    if (items == 0)
+        return QStringLiteral("no QuickBooks inventory is staged");
+    return QStringLiteral("none of the %1 QuickBooks inventory items staged has a Kelvora item "
+                          "number")
+        .arg(items);
+}
+
+const QString inventorySteps =
+    QStringLiteral("use Tasks > Get Inventory On Hand, then Validate items, before exporting.");
 
 QList<OnHandRow> stagedOnHand(Database& staging)
 {
@@ -95,36 +121,6 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
                           plainNumber(double(line.itemNumber)),
                       QStringLiteral("Update Inventory"));
     }
-}
-
-// Lines whose QuickBooks line already went to Kelvora, and was not undone,
-// go again only when the operator says so.
-void leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal, Operator& op)
-{
-    const QHash<QString, QList<QDateTime>> exported = journal.exportedLines();
-    qsizetype repeated = 0;
-    QList<QDateTime> moments;
-    for (const JournalTrackingRow& line : lines) {
-        const auto found = exported.constFind(line.txnLineId);
-        if (found == exported.constEnd())
-            continue;
-        ++repeated;
-        moments << *found;
-    }
-    if (repeated == 0)
-        return;
-    const QString question =
-        QStringLiteral("%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
-                       "Export them again ?\r\n\r\nYes exports all %2 lines; No leaves those %1 "
-                       "out and exports the other %4.")
-            .arg(repeated)
-            .arg(lines.size())
-            .arg(exportMoments(moments))
-            .arg(lines.size() - repeated);
-    if (op.askNoByDefault(question, exportTitle))
-        return;
-    lines.removeIf(
-        [&](const JournalTrackingRow& line) { return exported.contains(line.txnLineId); });
 }
 
 // Writes the lines into item_tracking, each noting the key of its Kelvora row.
@@ -178,10 +174,21 @@ void exportItems(CommandContext& ctx)
 
     const bool anyMatchedItem =
         staging.hasRows(QStringLiteral("select * from brimwell where item_number <> 0"));
+    const std::optional<QString> noInventory =
+        settings.PROCESS_INVENTORY ? noInventoryToReplace(staging) : std::nullopt;
+    const bool replaceInventory = settings.PROCESS_INVENTORY && !noInventory;
     if (!anyMatchedItem) {
+        const QString nothingToExport = QStringLiteral(
+            "No items were found to export.  Be sure to 'Validate Items' before exporting.");
         if (!settings.PROCESS_INVENTORY) {
-            op.inform(QStringLiteral("No items were found to export.  Be sure to 'Validate Items' "
-                                     "before exporting."),
+            op.inform(nothingToExport, exportTitle);
+            return;
+        }
+        if (noInventory) {
+            op.inform(nothingToExport +
+                          QStringLiteral("\r\n\r\nThere is no inventory to process either: %1; ")
+                              .arg(*noInventory) +
+                          inventorySteps,
                       exportTitle);
             return;
         }
@@ -195,9 +202,11 @@ void exportItems(CommandContext& ctx)
     KelvoraStore kelvora(settings.PM_PATH);
     Database& target = kelvora.database();
     target.requireIntact();
-    QList<JournalTrackingRow> lines =
-        anyMatchedItem ? exportableLines(staging) : QList<JournalTrackingRow>{};
-    leaveOutRepeatedLines(lines, journal, op);
+    LinesLeftBehind left;
+    QList<JournalTrackingRow> lines = exportableLines(staging, left);
+    const RepeatedLinesChoice repeats = leaveOutRepeatedLines(lines, journal, op);
+    left.alreadyExported = repeats.alreadyExported;
+    left.stagedTwice = repeats.stagedTwice;
     if (anyMatchedItem) {
         op.status(QString());
         target.requireColumns(QStringLiteral("item_tracking"),
@@ -206,13 +215,12 @@ void exportItems(CommandContext& ctx)
                                QStringLiteral("quantity_shipped")});
     }
     const bool deduct = settings.DEDUCT_SALES && !lines.isEmpty();
-    if (deduct || settings.PROCESS_INVENTORY)
+    if (deduct || replaceInventory)
         target.requireColumns(QStringLiteral("inventory"),
                               {QStringLiteral("item_number"), QStringLiteral("inventory_onhand")});
     if (deduct)
         warnAboutMissingItems(target, lines, op);
-    const QList<OnHandRow> onHand =
-        settings.PROCESS_INVENTORY ? stagedOnHand(staging) : QList<OnHandRow>{};
+    const QList<OnHandRow> onHand = replaceInventory ? stagedOnHand(staging) : QList<OnHandRow>{};
 
     RunningTotal quantityShipped;
     for (const JournalTrackingRow& line : lines)
@@ -221,29 +229,38 @@ void exportItems(CommandContext& ctx)
     for (const OnHandRow& row : onHand)
         inventoryTotal.add(row.quantity);
 
+    qsizetype sent = 0;
     {
         Transaction transaction(target);
         QSet<qint64> deducted;
         if (deduct)
             for (const JournalTrackingRow& line : lines)
                 deducted.insert(line.itemNumber);
-        const OnHandRecord onHandRecord(target, settings.PROCESS_INVENTORY, deducted);
+        const OnHandRecord onHandRecord(target, replaceInventory, deducted);
         JournalEntry entry = newExportEntry(ExportKind::Items, target.filePath());
         entry.tracking = std::move(lines);
         writeTracking(target, entry.tracking, deduct);
-        if (settings.PROCESS_INVENTORY)
+        if (replaceInventory)
             replaceOnHand(target, onHand);
         entry.onHand = onHandRecord.changes();
+        // Kelvora's write lock is held by now (on Access since the first
+        // write): an export that got in since the question has committed.
+        refuseLinesSentMeanwhile(entry.tracking, journal, repeats);
         commitExport(transaction, journal, entry);
+        sent = entry.tracking.size();
     }
 
-    if (settings.PROCESS_INVENTORY)
+    if (replaceInventory)
         op.inform(QStringLiteral("Inventory Export Complete.  Total Inventory: ") +
                       inventoryTotal.text(),
                   QStringLiteral("Export Inventory to Kelvora"));
-    if (op.ask(QStringLiteral("End of Export.  Total Qty Shipped: ") + quantityShipped.text() +
-                   QStringLiteral("\r\n\r\nOK to clear entries ?"),
-               QStringLiteral("Export to Kelvora")))
+    else if (noInventory)
+        op.inform(QStringLiteral("Kelvora's on-hand quantities were left as they are: %1. To "
+                                 "replace them with QuickBooks' quantities, ")
+                          .arg(*noInventory) +
+                      inventorySteps,
+                  QStringLiteral("Export Inventory to Kelvora"));
+    if (askToClearAfterExport(op, quantityShipped.text(), sent, left))
         ctx.staging.clearEntries(op);
 }
 

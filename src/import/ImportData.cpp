@@ -14,7 +14,35 @@ namespace halvane {
 namespace {
 const QString clearQuestion =
     QStringLiteral("Existing entries were found. OK to clear previous entries before proceeding ?");
+
+// The key of the last staged line, null when none is staged.
+QVariant lastStagedLine(Database& staging)
+{
+    QSqlQuery last = staging.query(QStringLiteral("select max(id) from Brimwell"));
+    Database::next(last);
+    return last.value(0);
 }
+
+// Takes out the lines staged after lastBefore whose QuickBooks line was staged
+// already, as when the same dates are imported again, and returns how many.
+// A line without a TxnLineID (staged by an older version) is never one of them.
+qint64 leaveOutLinesStagedBefore(Database& staging, const QVariant& lastBefore)
+{
+    if (lastBefore.isNull())
+        return 0;
+    QSqlQuery removed = staging.query(
+        QStringLiteral("delete from Brimwell where id > ? and TxnLineID <> '' and TxnLineID in "
+                       "(select TxnLineID from Brimwell where id <= ? and TxnLineID <> '')"),
+        {lastBefore, lastBefore});
+    return removed.numRowsAffected();
+}
+
+QString alreadyStagedSentence(qint64 lines)
+{
+    return lines == 1 ? QStringLiteral(" 1 line already staged was left out.")
+                      : QStringLiteral(" %1 lines already staged were left out.").arg(lines);
+}
+} // namespace
 
 ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const QString& toText)
 {
@@ -36,15 +64,21 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         ctx.staging.clearEntries(ctx.op);
 
     session.lineCount = 0;
+    qint64 alreadyStaged = 0;
     {
-        const StagedLinesUnindexed loading(ctx.staging.database());
+        Database& staging = ctx.staging.database();
+        const QVariant lastBefore = lastStagedLine(staging);
+        const StagedLinesUnindexed loading(staging);
         ctx.op.status(QStringLiteral("Begin processing ... "));
         runQuery(ctx);
         ctx.op.status(QStringLiteral("Processing Credit Memos ... "));
         runCreditQuery(ctx);
+        alreadyStaged = leaveOutLinesStagedBefore(staging, lastBefore);
+        session.lineCount -= double(alreadyStaged);
     }
     ctx.op.inform(QStringLiteral("Processing complete. ") + plainNumber(session.lineCount) +
-                      QStringLiteral(" lines processed."),
+                      QStringLiteral(" lines processed.") +
+                      (alreadyStaged == 0 ? QString() : alreadyStagedSentence(alreadyStaged)),
                   QStringLiteral("Get Items"));
     ctx.op.status(QString());
     return ImportDataOutcome::Completed;

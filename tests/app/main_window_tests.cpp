@@ -27,6 +27,14 @@ using namespace halvane::testing;
 
 namespace {
 
+// What Export Items says in a workspace with nothing validated and no inventory staged.
+const QString nothingToExport =
+    QStringLiteral("No items were found to export.  Be sure to 'Validate Items' before "
+                   "exporting.\r\n\r\nThere is no inventory "
+                   "to process either: no QuickBooks inventory is staged; use Tasks > Get "
+                   "Inventory On Hand, then Validate items, "
+                   "before exporting.");
+
 // One line per entry: indentation for the depth, then name, caption and shortcut.
 void describeMenu(const QList<QAction*>& entries, int depth, QStringList& lines)
 {
@@ -302,8 +310,8 @@ TEST_F(MainWindowTest, FunctionKeysStartValidationAndExport)
     QTest::keyClick(ws.window.get(), Qt::Key_F3);
     ws.op.answerNo();
     QTest::keyClick(ws.window.get(), Qt::Key_F6);
-    EXPECT_EQ(ws.op.boxTexts(), (QStringList{QStringLiteral("OK to validate items/customers ?"),
-                                             QStringLiteral("No items were found to export. OK to process inventory ?")}));
+    EXPECT_EQ(ws.op.boxTexts(),
+              (QStringList{QStringLiteral("OK to validate items/customers ?"), nothingToExport}));
 }
 
 } // namespace
@@ -316,7 +324,7 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
     };
     const Case cases[] = {
         {"mnuValidate", "OK to validate items/customers ?"},
-        {"mnuExport", "No items were found to export. OK to process inventory ?"},
+        {"mnuExport", nullptr},
         {"mnuExportC", "OK to export customers to Kelvora ?"},
         {"mnuUndoExport", "No export is left to undo."},
     };
@@ -324,7 +332,9 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         ws.op = ScriptedOperator();
         ws.op.answerNo();
         ws.entry(QString::fromLatin1(c.entry))->trigger();
-        EXPECT_EQ(ws.op.boxTexts(), QStringList{QString::fromLatin1(c.firstBox)}) << c.entry;
+        EXPECT_EQ(ws.op.boxTexts(),
+                  QStringList{c.firstBox ? QString::fromLatin1(c.firstBox) : nothingToExport})
+            << c.entry;
     }
 }
 

@@ -39,10 +39,13 @@ TEST_F(ExportItemsTest, NothingValidated)
 
     op = ScriptedOperator();
     session.settings.PROCESS_INVENTORY = true;
+    addItem(1, "a");
+    stageOnHand(1, 4);
     op.answerNo();
     exportItems(*ctx);
     EXPECT_EQ(op.boxTexts(), (QStringList{"No items were found to export. OK to process inventory ?"}));
     EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
+    EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"1", "0"}}));
 }
 
 TEST_F(ExportItemsTest, InventoryOnlyWhenNoLineIsValidated)
@@ -80,7 +83,12 @@ TEST_F(ExportItemsTest, ExportsLinesWithBothNumbersAndDerivesInvoiceNumbers)
                                                          {"500", "7", "2026-12-15", "12", "1.25"},
                                                          {"501", "7", "2026-12-15", "0", "1"},
                                                          {"501", "8", "2026-12-15", "0", "3"}}));
-    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, lastQuestion("7.25")}));
+    EXPECT_EQ(
+        op.boxTexts(),
+        (QStringList{exportQuestion,
+                     lastQuestion("7.25",
+                                  "4 of the 6 lines staged went to Kelvora; 2 did not (1 without a "
+                                  "Kelvora customer number, 1 without a Kelvora item number).")}));
     EXPECT_EQ(op.boxes().last().title, QStringLiteral("Export to Kelvora"));
     EXPECT_EQ(count("Brimwell"), 6); // No keeps the staged lines
 }
@@ -109,7 +117,13 @@ TEST_F(ExportItemsTest, OnlyUnmatchedCustomersStillAskAndShipNothing)
     op.answerYes();
     exportItems(*ctx);
     EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
-    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, lastQuestion("0"), "Entries have been cleared"}));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{
+                  exportQuestion,
+                  lastQuestion(
+                      "0", "0 of the 1 line staged went to Kelvora; 1 did not (1 without a Kelvora "
+                           "customer number)."),
+                  "Entries have been cleared"}));
     EXPECT_EQ(count("Brimwell"), 0);
 }
 
@@ -161,6 +175,137 @@ TEST_F(ExportItemsTest, FailureLeavesKelvoraAndStagingAsTheyWere)
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "10"}}));
     EXPECT_EQ(count("Brimwell"), 2);
     EXPECT_EQ(count("QB_Inventory"), 1);
+}
+
+// Replacing Kelvora's on-hand quantities needs staged QuickBooks inventory
+// with Kelvora item numbers: without any, replacing would set every quantity
+// to 0, so none is touched but by the deduction, and the operator is told.
+struct NoInventoryCase {
+    const char* name;
+    bool lineToExport;
+    bool deduct;
+    int unmatchedInventory; // inventory rows retrieved but not validated
+    QList<QStringList> onHand;
+    QList<Box> boxes;
+};
+
+void PrintTo(const NoInventoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoInventoryTest : public ExportItemsTest,
+                        public ::testing::WithParamInterface<NoInventoryCase> {};
+
+TEST_P(NoInventoryTest, LeavesOnHandQuantitiesAsTheyAre)
+{
+    const NoInventoryCase& c = GetParam();
+    session.settings.PROCESS_INVENTORY = true;
+    session.settings.DEDUCT_SALES = c.deduct;
+    addItem(500, "a");
+    addItem(501, "b");
+    kelvora->execute("update inventory set inventory_onhand = 50");
+    if (c.lineToExport)
+        stageSale("1", 7, 500, 3);
+    for (int i = 0; i < c.unmatchedInventory; ++i)
+        stageOnHand(0, 9);
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(kelvoraRows(onHand), c.onHand);
+    EXPECT_EQ(op.boxes(), c.boxes);
+}
+
+const QString keptOnHand =
+    QStringLiteral("Kelvora's on-hand quantities were left as they are: %1. To replace them "
+                   "with QuickBooks' quantities, use Tasks > Get Inventory On Hand, then "
+                   "Validate items, before exporting.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, NoInventoryTest,
+    ::testing::Values(
+        NoInventoryCase{"none_retrieved",
+                        true,
+                        false,
+                        0,
+                        {{"500", "50"}, {"501", "50"}},
+                        {{Box::Question, exportQuestion, "Export Data"},
+                         {Box::Inform, keptOnHand.arg("no QuickBooks inventory is staged"),
+                          "Export Inventory to Kelvora"},
+                         {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
+        NoInventoryCase{
+            "none_validated_with_deduction",
+            true,
+            true,
+            2,
+            {{"500", "47"}, {"501", "50"}},
+            {{Box::Question, exportQuestion, "Export Data"},
+             {Box::Inform,
+              keptOnHand.arg(
+                  "none of the 2 QuickBooks inventory items staged has a Kelvora item number"),
+              "Export Inventory to Kelvora"},
+             {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
+        NoInventoryCase{"nothing_to_export_either",
+                        false,
+                        false,
+                        0,
+                        {{"500", "50"}, {"501", "50"}},
+                        {{Box::Inform,
+                          "No items were found to export.  Be sure to 'Validate Items' before "
+                          "exporting.\r\n\r\n"
+                          "There is no inventory to process either: no QuickBooks inventory is "
+                          "staged; use Tasks > "
+                          "Get Inventory On Hand, then Validate items, before exporting.",
+                          "Export Data"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clearing after an export also discards the staged lines that did not go:
+// the question says so, and No is then its default.
+TEST_F(ExportItemsTest, TheClearQuestionSaysWhatDidNotGoAndThenDefaultsToNo)
+{
+    struct Case {
+        const char* name;
+        QList<std::pair<qint64, qint64>> lines; // customer and item number
+        bool inventoryOnly;
+        Box clearQuestion;
+    };
+    const Case cases[] = {
+        {"everything went",
+         {{7, 500}, {8, 501}},
+         false,
+         {Box::Question, lastQuestion("2"), "Export to Kelvora"}},
+        {"some did not",
+         {{7, 500}, {0, 500}, {7, 0}, {0, 0}},
+         false,
+         {Box::QuestionNoByDefault,
+          lastQuestion(
+              "1",
+              "1 of the 4 lines staged went to Kelvora; 3 did not (1 without a Kelvora customer "
+              "number, 1 without a Kelvora item number, 1 without either number)."),
+          "Export to Kelvora"}},
+        {"inventory only",
+         {{7, 0}, {8, 0}},
+         true,
+         {Box::QuestionNoByDefault,
+          lastQuestion("0", "0 of the 2 lines staged went to Kelvora; 2 did not (2 without a "
+                            "Kelvora item number)."),
+          "Export to Kelvora"}},
+    };
+    addItem(500, "a");
+    stageOnHand(500, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.settings.PROCESS_INVENTORY = c.inventoryOnly;
+        exec("delete from Brimwell");
+        for (const auto& [customer, item] : c.lines)
+            stageSale("1", customer, item, 1);
+        op = ScriptedOperator();
+        op.answerYes();
+        op.answerNo();
+        exportItems(*ctx);
+        EXPECT_EQ(op.boxes().last(), c.clearQuestion);
+        EXPECT_EQ(count("Brimwell"), c.lines.size());
+    }
 }
 
 TEST(InvoiceNumber, ReadsTheReferenceByTheLocaleOnly)

@@ -92,9 +92,17 @@ TEST_F(ExportJournalTest, RepeatedLinesAskWithNoAsDefaultAndNoSkipsThem)
         c.exportAgain ? op.answerYes() : op.answerNo();
         op.answerNo();
         exportItems(*ctx);
+        const Box clearQuestion =
+            c.exportAgain
+                ? Box{Box::Question, lastQuestion(c.shipped), "Export to Kelvora"}
+                : Box{Box::QuestionNoByDefault,
+                      lastQuestion(c.shipped,
+                                   "1 of the 3 lines staged went to Kelvora; 2 did not (2 left "
+                                   "out as already exported)."),
+                      "Export to Kelvora"};
         EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, exportQuestion, "Export Data"},
                                           {Box::QuestionNoByDefault, question, "Export Data"},
-                                          {Box::Question, lastQuestion(c.shipped), "Export to Kelvora"}}));
+                                          clearQuestion}));
         EXPECT_EQ(kelvoraRows(trackingRows), before + c.added);
 
         // Taken back, so that the next case starts alike.
@@ -104,6 +112,119 @@ TEST_F(ExportJournalTest, RepeatedLinesAskWithNoAsDefaultAndNoSkipsThem)
         EXPECT_EQ(kelvoraRows(trackingRows), before);
     }
 }
+
+// A QuickBooks line staged twice, as when the same dates are imported while
+// the earlier entries are kept, goes once unless the operator says Yes; the
+// question counts each QuickBooks line once. Lines without a TxnLineID
+// (staged by an older version) are never repeats.
+struct StagedTwiceCase {
+    const char* name;
+    bool exportedBefore;        // L-1 went in an earlier export
+    bool exportAgain;           // the answer to the repeated-lines question
+    const char* question;       // "" for none; MOMENT stands for the earlier export's
+    QList<QStringList> written; // item, customer, invoice number, quantity
+    const char* shipped;
+    QList<QStringList> onHand; // after the deduction
+    const char* wentAndWhyNot; // the clear question's addition, "" for none
+};
+
+void PrintTo(const StagedTwiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StagedTwiceTest : public ExportJournalTest,
+                        public ::testing::WithParamInterface<StagedTwiceCase> {};
+
+TEST_P(StagedTwiceTest, EachQuickBooksLineGoesOnceUnlessTheOperatorSaysYes)
+{
+    const StagedTwiceCase& c = GetParam();
+    session.settings.DEDUCT_SALES = true;
+    if (c.exportedBefore) {
+        stageSale("L-1", "1001", 500, 2);
+        exportItemsAnswering(true);
+    }
+    const QList<QStringList> before = kelvoraRows(trackingRows);
+    stageSale("L-1", "1001", 500, 2);
+    stageSale("L-2", "1002", 501, 3);
+    stageSale("L-2", "1002", 501, 3);
+    stageSale("", "1003", 500, 1);
+    stageSale("", "1003", 500, 1);
+
+    op = ScriptedOperator();
+    op.answerYes();
+    if (*c.question)
+        c.exportAgain ? op.answerYes() : op.answerNo();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_FALSE(op.answersLeft());
+
+    QList<Box> expected{{Box::Question, exportQuestion, "Export Data"}};
+    if (*c.question)
+        expected << Box{Box::QuestionNoByDefault,
+                        QString::fromUtf8(c.question).replace("MOMENT", momentOf(1)),
+                        "Export Data"};
+    expected << (*c.wentAndWhyNot
+                     ? Box{Box::QuestionNoByDefault, lastQuestion(c.shipped, c.wentAndWhyNot),
+                           "Export to Kelvora"}
+                     : Box{Box::Question, lastQuestion(c.shipped), "Export to Kelvora"});
+    EXPECT_EQ(op.boxes(), expected);
+    EXPECT_EQ(kelvoraRows(trackingRows), before + c.written);
+    EXPECT_EQ(
+        kelvoraRows("select item_number, inventory_onhand from inventory order by item_number"),
+        c.onHand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, StagedTwiceTest,
+    ::testing::Values(
+        StagedTwiceCase{
+            "no_sends_each_once",
+            false,
+            false,
+            "1 of the 5 lines to export repeats a QuickBooks line staged before it, as when the "
+            "same "
+            "dates are imported twice.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; "
+            "No "
+            "exports each QuickBooks line once: 4 lines.",
+            {{"500", "7", "1001", "2"},
+             {"501", "7", "1002", "3"},
+             {"500", "7", "1003", "1"},
+             {"500", "7", "1003", "1"}},
+            "7",
+            {{"500", "6"}, {"501", "7"}},
+            "4 of the 5 lines staged went to Kelvora; 1 did not (1 left out as staged twice)."},
+        StagedTwiceCase{"yes_sends_every_copy",
+                        false,
+                        true,
+                        "1 of the 5 lines to export repeats a QuickBooks line staged before it, as "
+                        "when the same "
+                        "dates are imported twice.\r\n\r\nExport them again ?\r\n\r\nYes exports "
+                        "all 5 lines; No "
+                        "exports each QuickBooks line once: 4 lines.",
+                        {{"500", "7", "1001", "2"},
+                         {"501", "7", "1002", "3"},
+                         {"501", "7", "1002", "3"},
+                         {"500", "7", "1003", "1"},
+                         {"500", "7", "1003", "1"}},
+                        "10",
+                        {{"500", "6"}, {"501", "4"}},
+                        ""},
+        StagedTwiceCase{
+            "no_also_leaves_out_lines_exported_before",
+            true,
+            false,
+            "1 of the 5 lines to export repeats a QuickBooks line staged before it, as when the "
+            "same "
+            "dates are imported twice, and 1 of the 4 QuickBooks lines already went to Kelvora, on "
+            "MOMENT.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; No exports each "
+            "QuickBooks line once and leaves out those already exported: 3 lines.",
+            {{"501", "7", "1002", "3"}, {"500", "7", "1003", "1"}, {"500", "7", "1003", "1"}},
+            "5",
+            {{"500", "6"}, {"501", "7"}},
+            "3 of the 5 lines staged went to Kelvora; 2 did not (1 left out as already exported, 1 "
+            "left out as staged twice)."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportJournalTest, UndoneLinesAreNoLongerRepeats)
 {

@@ -30,9 +30,11 @@ inline QString salesLine(const char* lineElement, const QString& item, const QSt
     const QString itemRef = item.isNull() ? QString()
                                           : QStringLiteral("<ItemRef><ListID>80000001-1646382185</ListID>") +
                                                 element("FullName", item) + QStringLiteral("</ItemRef>");
-    return QStringLiteral("<%1><TxnLineID>1-1</TxnLineID>%2%3%4%5<Amount>0.00</Amount></%1>")
-        .arg(QLatin1String(lineElement), itemRef, element("Desc", desc), element("Quantity", quantity),
-             element("Rate", rate));
+    // Each line its own, as in QuickBooks: a line already staged is not staged again.
+    static int lines = 0;
+    return QStringLiteral("<%1><TxnLineID>%2-1</TxnLineID>%3%4%5%6<Amount>0.00</Amount></%1>")
+        .arg(QLatin1String(lineElement), QString::number(++lines), itemRef, element("Desc", desc),
+             element("Quantity", quantity), element("Rate", rate));
 }
 
 inline QString salesRecord(const char* recordElement, const QString& date, const QString& ref,

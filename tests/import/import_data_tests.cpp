@@ -128,3 +128,50 @@ TEST_F(ImportDataTest, TheStagedLinesAreIndexedAgainOnceTheLinesAreIn)
                    "order by name"),
               (QList<QStringList>{{"Brimwell_C_Name"}, {"Brimwell_Full_Name"}}));
 }
+
+// Importing overlapping dates while keeping the earlier entries stages each
+// QuickBooks line once; a line without a TxnLineID is never taken for one
+// already staged.
+TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBooksLineOnce)
+{
+    exec("insert into Brimwell (Item_Description, Quantity, TxnLineID) values ('older', 1, '')");
+    const auto line = [](const QString& id, const QString& desc) {
+        return QStringLiteral(
+                   "<InvoiceLineRet>%1<Desc>%2</Desc><Quantity>1</Quantity></InvoiceLineRet>")
+            .arg(id.isEmpty() ? QString() : "<TxnLineID>" + id + "</TxnLineID>", desc);
+    };
+    struct Case {
+        QList<std::pair<QString, QString>> lines; // TxnLineID (empty: none), description
+        QString message;
+        QStringList added;
+    };
+    const Case cases[] = {
+        {{{"L-1", "first"}, {"L-2", "second"}},
+         "Processing complete. 2 lines processed.",
+         {"first", "second"}},
+        {{{"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
+         "Processing complete. 2 lines processed. 1 line already staged was left out.",
+         {"third", "no id"}},
+        {{{"L-1", "first"}, {"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
+         "Processing complete. 1 lines processed. 3 lines already staged were left out.",
+         {"no id"}},
+    };
+    QStringList staged{"older"};
+    for (const Case& c : cases) {
+        QString lines;
+        for (const auto& [id, desc] : c.lines)
+            lines += line(id, desc);
+        ctx->newRequestProcessor = cannedQuickBooks(
+            qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A", lines)));
+        op = ScriptedOperator();
+        op.answerNo(); // keep the earlier entries
+        importData(*ctx, "01/01/2005", "01/31/2005");
+        EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, c.message, "Get Items"}));
+        EXPECT_EQ(session.lineCount, c.added.size());
+        staged << c.added;
+        QStringList descriptions;
+        for (const QStringList& row : rows("select Item_Description from Brimwell order by id"))
+            descriptions << row.value(0);
+        EXPECT_EQ(descriptions, staged);
+    }
+}

@@ -138,8 +138,8 @@ TEST_F(QueryCommandsTest, AnUnwritableExchangeLogIsToldOnceInTheStatusLineAndImp
     EXPECT_TRUE(notices[0].startsWith(
         QStringLiteral("Could not write the QuickBooks exchange log %1: ")
             .arg(QDir::toNativeSeparators(path(StandInProcessor::exchangeLogName)))));
-    // January holds two invoice lines and one credit memo line, staged each time.
-    EXPECT_EQ(count(QStringLiteral("Brimwell")), 6);
+    // January holds two invoice lines and one credit memo line, staged once.
+    EXPECT_EQ(count(QStringLiteral("Brimwell")), 3);
     for (const Box& box : op.boxes())
         EXPECT_NE(box.title, QStringLiteral("Error")) << box.text.toStdString();
 }

@@ -120,12 +120,14 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
                         .hasMatch())
             << boxes[0];
         EXPECT_EQ(boxes[1], "Get Items: Processing complete. 3 lines processed.");
-        // Space again: the same connection stores the whole import.
+        // Space again: the same connection stores the whole import, but for the
+        // invoice lines the first one stored.
         EXPECT_EQ(boxes[2], "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
-        EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2003 lines processed.");
+        EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2000 lines processed. 3 lines already "
+                            "staged were left out.");
 
         Database db(path("brimwell.mdb"));
-        EXPECT_EQ(rowsOf(db, "select count(*) from Brimwell"), (QList<QStringList>{{"2006"}}));
+        EXPECT_EQ(rowsOf(db, "select count(*) from Brimwell"), (QList<QStringList>{{"2003"}}));
         EXPECT_EQ(rowsOf(db, "pragma integrity_check"), (QList<QStringList>{{"ok"}}));
     }
 }

@@ -219,7 +219,14 @@ TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvo
     EXPECT_TRUE(op.boxes()[1].text.startsWith(
         QString("%1 of the %1 lines to export already went to Kelvora, on ").arg(exportable)))
         << op.boxes()[1].text.toStdString();
-    EXPECT_EQ(op.boxes().last().text, "End of Export.  Total Qty Shipped: 0\r\n\r\nOK to clear entries ?");
+    // What stayed behind is said, and clearing is no longer the default.
+    EXPECT_EQ(op.boxes().last().kind, Box::QuestionNoByDefault);
+    EXPECT_TRUE(op.boxes().last().text.contains(QString(
+        "End of Export.  Total Qty Shipped: 0\r\n\r\nOK to clear entries ?\r\n\r\n0 of the ")))
+        << op.boxes().last().text.toStdString();
+    EXPECT_TRUE(
+        op.boxes().last().text.contains(QString("%1 left out as already exported").arg(exportable)))
+        << op.boxes().last().text.toStdString();
     EXPECT_EQ(kelvoraContents(), exported);
 
     op = ScriptedOperator();

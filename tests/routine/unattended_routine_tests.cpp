@@ -87,3 +87,65 @@ TEST(UnattendedRoutine, ImportValidateExportLeavesWhatTheWindowRoutineLeaves)
     Database kelvora(QDir(byRun).filePath(QStringLiteral("kelvora/torvex.mdb")));
     EXPECT_FALSE(tableRows(kelvora, QStringLiteral("item_tracking")).isEmpty());
 }
+
+// The README's evening line on a generated workspace with inventory processing
+// on and no inventory step, run on three evenings that import the same day:
+// Kelvora's on-hand quantities change by the deductions alone, and each
+// QuickBooks line reaches Kelvora once. --clear-after then clears lines that
+// stayed behind too.
+TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBooksLineOnce)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("evening"));
+    Database staging(QDir(workspace).filePath(QStringLiteral("brimwell.mdb")));
+    staging.execute(QStringLiteral("update settings set DeductSales = 1"));
+    ASSERT_EQ(rowsOf(staging, QStringLiteral("select ProcessInventory from settings")),
+              (QList<QStringList>{{QStringLiteral("1")}}));
+    Database kelvora(QDir(workspace).filePath(QStringLiteral("kelvora/torvex.mdb")));
+    const QString onHand =
+        QStringLiteral("select item_number, inventory_onhand from inventory order by item_number");
+    const QList<QStringList> before = rowsOf(kelvora, onHand);
+
+    const QStringList evening =
+        QStringList{QStringLiteral("--workspace"), workspace} + saleDayArguments() +
+        QStringList{QStringLiteral("import"), QStringLiteral("validate"), QStringLiteral("export")};
+    for (int run = 0; run < 3; ++run) {
+        const ProgramRun ran = runProcess(evening);
+        ASSERT_EQ(ran.exitCode, 0) << ran.out.toStdString() << ran.err.toStdString();
+        EXPECT_TRUE(
+            ran.out.contains(QStringLiteral("[Export Inventory to Kelvora] Kelvora's on-hand "
+                                            "quantities were left as they are")))
+            << ran.out.toStdString();
+    }
+
+    const QList<QStringList> sent = rowsOf(
+        staging,
+        QStringLiteral("select count(*), count(distinct TxnLineID) from Export_Journal_Tracking"));
+    ASSERT_NE(sent.value(0).value(0), QStringLiteral("0"));
+    EXPECT_EQ(sent.value(0).value(0), sent.value(0).value(1));
+    EXPECT_EQ(rowsOf(kelvora, QStringLiteral("select count(*) from item_tracking")),
+              (QList<QStringList>{{sent.value(0).value(0)}}));
+    QList<QStringList> deducted = before;
+    for (QStringList& item : deducted) {
+        QSqlQuery shipped = staging.query(
+            QStringLiteral(
+                "select sum(Quantity_Shipped) from Export_Journal_Tracking where Item_Number = ?"),
+            {item.value(0).toLongLong()});
+        Database::next(shipped);
+        item[1] = QString::number(item.value(1).toDouble() - shipped.value(0).toDouble());
+    }
+    QList<QStringList> after = rowsOf(kelvora, onHand);
+    for (QStringList& item : after)
+        item[1] = QString::number(item.value(1).toDouble());
+    EXPECT_EQ(after, deducted);
+
+    const ProgramRun clearing =
+        runProcess({QStringLiteral("--workspace"), workspace, QStringLiteral("--clear-after"),
+                    QStringLiteral("export")});
+    ASSERT_EQ(clearing.exitCode, 0) << clearing.out.toStdString();
+    EXPECT_TRUE(clearing.out.contains(QStringLiteral("did not (")) &&
+                clearing.out.contains(QStringLiteral("-> Yes (--clear-after given)")))
+        << clearing.out.toStdString();
+    EXPECT_EQ(rowsOf(staging, QStringLiteral("select count(*) from Brimwell")),
+              (QList<QStringList>{{QStringLiteral("0")}}));
+}

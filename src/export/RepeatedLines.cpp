@@ -1,0 +1,142 @@
+#include "export/RepeatedLines.h"
+
+#include "core/Errors.h"
+#include "core/Operator.h"
+#include "export/ExportDescription.h"
+
+namespace halvane {
+
+namespace {
+
+// The repeats among the lines about to be exported, each QuickBooks line counted once.
+struct Repeats {
+    qsizetype copies = 0;     // staged lines whose QuickBooks line is staged before them
+    QSet<QString> exported;   // QuickBooks lines the journal lists
+    QList<QDateTime> moments; // when those went
+};
+
+Repeats findRepeats(const QList<JournalTrackingRow>& lines,
+                    const QHash<QString, QList<QDateTime>>& journalled)
+{
+    Repeats repeats;
+    QSet<QString> seen;
+    for (const JournalTrackingRow& line : lines) {
+        if (line.txnLineId.isEmpty())
+            continue;
+        if (seen.contains(line.txnLineId)) {
+            ++repeats.copies;
+            continue;
+        }
+        seen.insert(line.txnLineId);
+        const auto found = journalled.constFind(line.txnLineId);
+        if (found == journalled.constEnd())
+            continue;
+        repeats.exported.insert(line.txnLineId);
+        repeats.moments << *found;
+    }
+    return repeats;
+}
+
+QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
+{
+    const qsizetype exported = repeats.exported.size();
+    const QString moments = exported == 0 ? QString() : exportMoments(repeats.moments);
+    if (repeats.copies == 0)
+        return QStringLiteral(
+                   "%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
+                   "Export them again ?\r\n\r\nYes exports all %2 lines; No leaves those "
+                   "%1 out and exports the other %4.")
+            .arg(exported)
+            .arg(lines)
+            .arg(moments)
+            .arg(lines - exported);
+    const qsizetype distinct = lines - repeats.copies;
+    const QString copies =
+        QStringLiteral("%1 of the %2 lines to export %3 a QuickBooks line "
+                       "staged before %4, as when the same dates are "
+                       "imported twice")
+            .arg(repeats.copies)
+            .arg(lines)
+            .arg(repeats.copies == 1 ? QStringLiteral("repeats") : QStringLiteral("repeat"),
+                 repeats.copies == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    if (exported == 0)
+        return copies + QStringLiteral(".\r\n\r\nExport them again ?\r\n\r\nYes exports all %1 "
+                                       "lines; No exports each QuickBooks line once: %2.")
+                            .arg(lines)
+                            .arg(lineCount(distinct));
+    return copies + QStringLiteral(", and %1 of the %2 QuickBooks lines already went to Kelvora, "
+                                   "on %3.\r\n\r\nExport them again ?\r\n\r\nYes exports all %4 "
+                                   "lines; No exports each QuickBooks line once and leaves out "
+                                   "those already exported: %5.")
+                        .arg(exported)
+                        .arg(distinct)
+                        .arg(moments)
+                        .arg(lines)
+                        .arg(lineCount(distinct - exported));
+}
+
+} // namespace
+
+RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal,
+                                          Operator& op)
+{
+    Repeats repeats = findRepeats(lines, journal.exportedLines());
+    RepeatedLinesChoice choice;
+    if (repeats.copies == 0 && repeats.exported.isEmpty())
+        return choice;
+    if (op.askNoByDefault(repeatsQuestion(repeats, lines.size()), QStringLiteral("Export Data"))) {
+        choice.sentAgain = std::move(repeats.exported);
+        return choice;
+    }
+    // Kept in place, in their order: a million lines are not held twice.
+    QSet<QString> kept;
+    qsizetype keptLines = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& id = lines.at(i).txnLineId;
+        if (!id.isEmpty()) {
+            if (repeats.exported.contains(id)) {
+                ++choice.alreadyExported;
+                continue;
+            }
+            if (kept.contains(id)) {
+                ++choice.stagedTwice;
+                continue;
+            }
+            kept.insert(id);
+        }
+        if (keptLines != i)
+            lines[keptLines] = std::move(lines[i]);
+        ++keptLines;
+    }
+    lines.resize(keptLines);
+    return choice;
+}
+
+void refuseLinesSentMeanwhile(const QList<JournalTrackingRow>& lines, ExportJournal& journal,
+                              const RepeatedLinesChoice& choice)
+{
+    if (lines.isEmpty())
+        return;
+    const QHash<QString, QList<QDateTime>> journalled = journal.exportedLines();
+    QSet<QString> sentMeanwhile;
+    QList<QDateTime> moments;
+    for (const JournalTrackingRow& line : lines) {
+        if (line.txnLineId.isEmpty() || choice.sentAgain.contains(line.txnLineId) ||
+            sentMeanwhile.contains(line.txnLineId))
+            continue;
+        const auto found = journalled.constFind(line.txnLineId);
+        if (found == journalled.constEnd())
+            continue;
+        sentMeanwhile.insert(line.txnLineId);
+        moments << *found;
+    }
+    if (sentMeanwhile.isEmpty())
+        return;
+    throw Failure(QStringLiteral("Another export sent %1 of this export to Kelvora while it was "
+                                 "being prepared (the export of %2). Nothing was written to "
+                                 "Kelvora. Export again: Halvane then asks whether to send the "
+                                 "lines already exported.")
+                      .arg(lineCount(sentMeanwhile.size()), exportMoments(moments)));
+}
+
+} // namespace halvane
