@@ -68,19 +68,21 @@ struct Unsettled {
     QString why;
 };
 
-QString whyUnsettled(const JournalEntry& entry, const DatabaseError& error)
+Unsettled unsettledBy(const JournalEntry& entry, const DatabaseError& error)
 {
     if (error.fault() == DatabaseFault::InUse)
-        return QStringLiteral("Whether %1 reached Kelvora is not recorded yet, and Kelvora's file "
-                              "%2 is in use: an export or undo into it may still be under way, "
-                              "from this or another workspace, or another program holds the "
-                              "file. Halvane looks again before the next export or undo and at "
-                              "its next start.")
-            .arg(exportName(entry), shownFile(entry));
-    return QStringLiteral("Whether %1 reached Kelvora is not recorded, and Kelvora's file %2 "
-                          "could not be read to find out (%3). Halvane looks again before the "
-                          "next export or undo and at its next start.")
-        .arg(exportName(entry), shownFile(entry), error.description());
+        return {entry, true,
+                QStringLiteral("Whether %1 reached Kelvora is not recorded yet, and Kelvora's file "
+                               "%2 is in use: an export or undo into it may still be under way, "
+                               "from this or another workspace, or another program holds the "
+                               "file. Halvane looks again before the next export or undo and at "
+                               "its next start.")
+                    .arg(exportName(entry), shownFile(entry))};
+    return {entry, false,
+            QStringLiteral("Whether %1 reached Kelvora is not recorded, and Kelvora's file %2 "
+                           "could not be read to find out (%3). Halvane looks again before the "
+                           "next export or undo and at its next start.")
+                .arg(exportName(entry), shownFile(entry), error.description())};
 }
 
 // Looks at Kelvora for the entry under Kelvora's write lock and records what
@@ -90,20 +92,30 @@ std::variant<QString, Unsettled> lookAtKelvora(ExportJournal& journal, const Jou
 {
     std::unique_ptr<Database> kelvora;
     std::optional<Transaction> writeLock; // released before kelvora is closed
-    bool inKelvora = false;
     try {
         kelvora = std::make_unique<Database>(entry.kelvoraFile);
         kelvora->requireIntact();
         // A live export holds this lock from its first write to its commit;
         // nothing is written under it, so it ends in a rollback.
         writeLock.emplace(*kelvora);
-        if (journal.stateOf(entry.id) != entry.state)
-            return QString(); // its own export finished it, or another Halvane settled it
+    } catch (const DatabaseError& error) {
+        return unsettledBy(entry, error);
+    }
+    if (journal.stateOf(entry.id) != entry.state)
+        return QString(); // its own export finished it, or another Halvane settled it
+    bool inKelvora = false;
+    try {
         inKelvora = exportInKelvora(*kelvora, entry);
     } catch (const DatabaseError& error) {
-        return Unsettled{entry, error.fault() == DatabaseFault::InUse, whyUnsettled(entry, error)};
+        return unsettledBy(entry, error);
     }
-    return settle(journal, entry, inKelvora);
+    try {
+        return settle(journal, entry, inKelvora);
+    } catch (const JournalEntryGone&) {
+        // An export whose commit failed takes its entry out after letting go
+        // of the lock, and may do so just before this does.
+        return QString();
+    }
 }
 
 struct Settling {
