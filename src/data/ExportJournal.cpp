@@ -100,6 +100,17 @@ QList<qint64> entryIds(Database& staging, const QString& where, qsizetype most =
     return ids;
 }
 
+// An update of an entry that is no longer there would leave the journal
+// silent about what Kelvora holds; it fails instead.
+void requireEntryChanged(const QSqlQuery& statement, qint64 id)
+{
+    if (statement.numRowsAffected() == 0)
+        throw JournalEntryGone(
+            QStringLiteral("The export journal in the staging file no longer holds entry %1: "
+                           "another Halvane settled or removed it meanwhile.")
+                .arg(id));
+}
+
 } // namespace
 
 qint64 ExportJournal::addPending(const JournalEntry& entry)
@@ -139,9 +150,10 @@ void ExportJournal::setState(qint64 id, ExportState state)
     const QVariant undoneAt = state == ExportState::Undone
                                   ? QVariant(QDateTime::currentDateTime().toString(timeFormat))
                                   : QVariant();
-    m_staging.execute(
+    const QSqlQuery update = m_staging.query(
         QStringLiteral("update Export_Journal set State = ?, Undone_At = ? where id = ?"),
         {nameOf(stateNames, state), undoneAt, id});
+    requireEntryChanged(update, id);
 }
 
 void ExportJournal::remove(qint64 id)
@@ -151,8 +163,18 @@ void ExportJournal::remove(qint64 id)
          {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("Export_Journal_OnHand"),
           QStringLiteral("Export_Journal_Customers"), QStringLiteral("Export_Journal_History")})
         m_staging.execute(QStringLiteral("delete from %1 where Export_Id = ?").arg(table), {id});
-    m_staging.execute(QStringLiteral("delete from Export_Journal where id = ?"), {id});
+    requireEntryChanged(
+        m_staging.query(QStringLiteral("delete from Export_Journal where id = ?"), {id}), id);
     transaction.commit();
+}
+
+std::optional<ExportState> ExportJournal::stateOf(qint64 id)
+{
+    QSqlQuery query =
+        m_staging.query(QStringLiteral("select State from Export_Journal where id = ?"), {id});
+    if (!Database::next(query))
+        return std::nullopt;
+    return valueOf(stateNames, query.value(0).toString());
 }
 
 QList<JournalEntry> ExportJournal::unsettled()

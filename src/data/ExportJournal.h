@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Errors.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -72,6 +74,12 @@ struct JournalEntry {
     QList<JournalHistoryRow> history;
 };
 
+// A journal update found no entry to change: someone else settled or removed it.
+class JournalEntryGone : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // The export journal in the staging file. Every change is committed before
 // it returns, so that it stands before Kelvora's commit is tried.
 class ExportJournal {
@@ -80,9 +88,12 @@ public:
 
     // Stores entry as pending and returns its id.
     qint64 addPending(const JournalEntry& entry);
+    // Both fail with JournalEntryGone when the journal holds no entry id.
     void setState(qint64 id, ExportState state);
     // Removes an entry whose export did not land.
     void remove(qint64 id);
+    // The entry's state as stored now; nullopt when it is gone.
+    std::optional<ExportState> stateOf(qint64 id);
 
     // Entries whose outcome in Kelvora is not known, oldest first.
     QList<JournalEntry> unsettled();

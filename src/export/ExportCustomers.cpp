@@ -93,8 +93,7 @@ void exportCustomers(CommandContext& ctx)
     if (!op.ask(QStringLiteral("OK to export customers to Kelvora ?"),
                 QStringLiteral("Export Customer Data")))
         return;
-    if (!settleUnfinishedExports(ctx.staging, op))
-        return;
+    requireSettledExports(ctx.staging, op);
 
     const QList<StagedCustomer> customers = readRows(
         ctx.staging.database(), customerColumns, QStringLiteral("from qb_customers order by id"));

@@ -168,8 +168,7 @@ void exportItems(CommandContext& ctx)
     Operator& op = ctx.op;
     const Settings& settings = ctx.session.settings;
     Database& staging = ctx.staging.database();
-    if (!settleUnfinishedExports(ctx.staging, op))
-        return;
+    requireSettledExports(ctx.staging, op);
     ExportJournal journal(staging);
 
     const bool anyMatchedItem =

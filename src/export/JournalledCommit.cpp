@@ -17,6 +17,8 @@ void recordFinalState(ExportJournal& journal, const JournalEntry& entry, ExportS
 {
     try {
         journal.setState(entry.id, state);
+    } catch (const JournalEntryGone&) {
+        throw; // no later check can complete an entry that is gone
     } catch (const Failure& failure) {
         throw Failure(
             QStringLiteral("%1, but the export journal in the staging file could not "
@@ -25,6 +27,28 @@ void recordFinalState(ExportJournal& journal, const JournalEntry& entry, ExportS
                            "its next start, and completes it then.")
                 .arg(done, failure.description(), QDir::toNativeSeparators(entry.kelvoraFile)));
     }
+}
+
+// Kelvora now holds the export, but its entry was taken out meanwhile (by
+// another program judging it a leftover): it is recorded again, so that no row
+// in Kelvora goes unlisted and the double-export guard still knows its lines.
+void recordExported(ExportJournal& journal, const JournalEntry& entry)
+{
+    const QString done = QStringLiteral("The export reached Kelvora");
+    try {
+        recordFinalState(journal, entry, ExportState::Exported, done);
+        return;
+    } catch (const JournalEntryGone&) {
+    }
+    JournalEntry again = entry;
+    again.id = journal.addPending(entry);
+    recordFinalState(journal, again, ExportState::Exported, done);
+    throw Failure(QStringLiteral("The export reached Kelvora's file %1, but another Halvane took "
+                                 "its entry out of the export journal while it was under way and "
+                                 "may have said that it did not take place. It did: the journal "
+                                 "lists it again as exported, and Undo Last Export can take it "
+                                 "back.")
+                      .arg(QDir::toNativeSeparators(entry.kelvoraFile)));
 }
 
 } // namespace
@@ -63,8 +87,7 @@ void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEnt
         }
         throw;
     }
-    recordFinalState(journal, recorded, ExportState::Exported,
-                     QStringLiteral("The export reached Kelvora"));
+    recordExported(journal, recorded);
 }
 
 void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)

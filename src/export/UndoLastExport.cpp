@@ -17,8 +17,29 @@ namespace halvane {
 namespace {
 
 const QString undoTitle = QStringLiteral("Undo Last Export");
-// A refusal names this many rows and counts the rest.
+// A refusal names this many rows and counts the rest; the question as many
+// runs of customer numbers.
 constexpr qsizetype rowsNamed = 12;
+
+// "1001 to 1003, 1007, 1010 to 1800": runs of consecutive numbers, the first
+// rowsNamed of them and a count of the rest, so that the box fits the screen
+// however many customers an export created.
+QString numberRanges(QList<qint64> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    QStringList runs;
+    qsizetype i = 0;
+    for (; i < numbers.size() && runs.size() < rowsNamed; ++i) {
+        const qint64 first = numbers[i];
+        while (i + 1 < numbers.size() && numbers[i + 1] == numbers[i] + 1)
+            ++i;
+        runs << (numbers[i] == first ? QString::number(first)
+                                     : QStringLiteral("%1 to %2").arg(first).arg(numbers[i]));
+    }
+    const qsizetype more = numbers.size() - i;
+    return more > 0 ? runs.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(more)
+                    : runs.join(QStringLiteral(", "));
+}
 
 QString whatItWrote(const JournalEntry& entry)
 {
@@ -34,22 +55,33 @@ QString whatItWrote(const JournalEntry& entry)
     if (!entry.onHand.isEmpty())
         parts << QStringLiteral("the on-hand quantity of %1 items").arg(entry.onHand.size());
     if (!entry.customers.isEmpty()) {
-        QStringList numbers;
+        QList<qint64> numbers;
         for (const JournalCustomer& customer : entry.customers)
-            numbers << QString::number(customer.number);
+            numbers << customer.number;
         parts << QStringLiteral("%1 customers (%2) with their sales history")
                      .arg(entry.customers.size())
-                     .arg(numbers.join(QStringLiteral(", ")));
+                     .arg(numberRanges(numbers));
     }
     return parts.join(QStringLiteral("; "));
+}
+
+// Names only what this export did.
+QString whatUndoingDoes(const JournalEntry& entry)
+{
+    QStringList parts;
+    if (!entry.tracking.isEmpty() || !entry.customers.isEmpty())
+        parts << QStringLiteral("removes what it added");
+    if (!entry.onHand.isEmpty())
+        parts << QStringLiteral("puts back the on-hand quantities it changed");
+    return parts.join(QStringLiteral(" and "));
 }
 
 QString undoQuestion(const JournalEntry& entry)
 {
     const QString name = exportName(entry);
-    return QStringLiteral("Undo %1 into %2 ?\r\n\r\nIt wrote %3. Undoing removes what it added "
-                          "and puts back the on-hand quantities it replaced.")
-        .arg(name, QDir::toNativeSeparators(entry.kelvoraFile), whatItWrote(entry));
+    return QStringLiteral("Undo %1 into %2 ?\r\n\r\nIt wrote %3. Undoing %4.")
+        .arg(name, QDir::toNativeSeparators(entry.kelvoraFile), whatItWrote(entry),
+             whatUndoingDoes(entry));
 }
 
 QString refusal(const JournalEntry& entry, QStringList inTheWay)
@@ -100,8 +132,7 @@ void takeBack(Database& kelvora, const JournalEntry& entry)
 void undoLastExport(CommandContext& ctx)
 {
     Operator& op = ctx.op;
-    if (!settleUnfinishedExports(ctx.staging, op))
-        return;
+    requireSettledExports(ctx.staging, op);
     ExportJournal journal(ctx.staging.database());
     const std::optional<JournalEntry> entry = journal.lastExported();
     if (!entry) {
@@ -117,7 +148,7 @@ void undoLastExport(CommandContext& ctx)
                   undoTitle);
         return;
     }
-    if (!op.ask(undoQuestion(*entry), undoTitle))
+    if (!op.askNoByDefault(undoQuestion(*entry), undoTitle))
         return;
 
     Database kelvora(entry->kelvoraFile);

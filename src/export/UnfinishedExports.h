@@ -5,11 +5,31 @@ namespace halvane {
 class Operator;
 class StagingStore;
 
-// Settles the journal's exports and undos whose outcome in Kelvora is not
-// recorded (a crash or failure between the journal's writes and Kelvora's
-// commit) by looking at Kelvora's file, and tells the operator what it found.
-// An entry whose Kelvora file cannot be read stays for the next look; false
-// then, and the caller writes nothing to Kelvora until it is settled.
+// The journal's exports and undos whose outcome in Kelvora is not recorded (a
+// crash or failure between the journal's writes and Kelvora's commit) are
+// settled by looking at Kelvora's file while holding its write lock, and the
+// operator is told what was found. A live export holds that lock until its
+// commit, so an entry of one still under way is left alone, as is an entry
+// whose Kelvora file cannot be read; they stay for the next look.
+
+// At start-up: each entry left unsettled is told in an information box;
+// false then.
 bool settleUnfinishedExports(StagingStore& staging, Operator& op);
+
+// Before a command writes to Kelvora: an entry left unsettled fails the
+// command, saying what stands in the way and how to settle it by hand.
+void requireSettledExports(StagingStore& staging, Operator& op);
+
+// What the operator found in Kelvora about the oldest unsettled export or undo.
+enum class FoundInKelvora {
+    Went,    // it reached Kelvora
+    NotSent, // it did not
+};
+
+// Settles the oldest unsettled entry as the operator found it, once they have
+// looked at Kelvora, for an entry whose Kelvora file cannot be read; an entry
+// Halvane can settle by looking is settled so instead. Fails while Kelvora's
+// file is in use, as an export may still be under way.
+void settleExportByHand(StagingStore& staging, Operator& op, FoundInKelvora found);
 
 } // namespace halvane

@@ -19,6 +19,12 @@ const QList<std::pair<QString, StepKind>> stepWords{
     {QStringLiteral("edit-list"), StepKind::EditList},
     {QStringLiteral("export"), StepKind::Export},
     {QStringLiteral("export-customers"), StepKind::ExportCustomers},
+    {QStringLiteral("settle-export"), StepKind::SettleExport},
+};
+
+const QList<std::pair<QString, FoundInKelvora>> findings{
+    {QStringLiteral("went"), FoundInKelvora::Went},
+    {QStringLiteral("not-sent"), FoundInKelvora::NotSent},
 };
 
 const QStringList flagOptions{QStringLiteral("help"), QStringLiteral("version"),
@@ -118,7 +124,7 @@ struct CommandLine {
             throw UsageError(QStringLiteral("Unknown step \"%1\"; the steps are %2.")
                                  .arg(word, words.join(QStringLiteral(", "))));
         }
-        RunStep step{known->second, word, std::nullopt, QString()};
+        RunStep step{known->second, word, std::nullopt, QString(), std::nullopt};
         if (step.kind == StepKind::EditList) {
             if (i + 1 >= arguments.size())
                 throw UsageError(
@@ -129,7 +135,20 @@ struct CommandLine {
                 throw UsageError(QStringLiteral("There is no edit list \"%1\"; the lists are %2.")
                                      .arg(name, editListNames()));
         }
+        if (step.kind == StepKind::SettleExport)
+            step.found = finding(i + 1 < arguments.size() ? arguments[++i] : QString());
         steps << step;
+    }
+
+    static FoundInKelvora finding(const QString& word)
+    {
+        for (const auto& [known, found] : findings) {
+            if (known == word)
+                return found;
+        }
+        throw UsageError(QStringLiteral("settle-export needs what you found in Kelvora: \"went\" "
+                                        "when the unfinished export reached it, \"not-sent\" "
+                                        "when it did not."));
     }
 };
 
@@ -191,6 +210,15 @@ RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
     return parsed;
 }
 
+QString findingWord(FoundInKelvora found)
+{
+    for (const auto& [word, known] : findings) {
+        if (known == found)
+            return word;
+    }
+    return {};
+}
+
 QString usageText()
 {
     return QStringLiteral(
@@ -216,6 +244,11 @@ QString helpText()
                "  edit-list NAME     an edit list below, written as PDF to the --pdf file\n"
                "  export             Export Items to Kelvora\n"
                "  export-customers   Export Customers to Kelvora (needs --start)\n"
+               "  settle-export went|not-sent\n"
+               "                     record whether the export (or undo) that the export\n"
+               "                     journal could not settle reached Kelvora, once you have\n"
+               "                     looked there; the oldest such one, for a Kelvora file\n"
+               "                     Halvane cannot read\n"
                "\n"
                "Options:\n"
                "  --workspace DIR    the workspace folder (default: the current folder)\n"

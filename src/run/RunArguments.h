@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Errors.h"
+#include "export/UnfinishedExports.h"
 #include "run/EditListNames.h"
 #include "run/RunAnswers.h"
 
@@ -12,13 +13,23 @@
 
 namespace halvane {
 
-enum class StepKind { Import, Inventory, Customers, Validate, EditList, Export, ExportCustomers };
+enum class StepKind {
+    Import,
+    Inventory,
+    Customers,
+    Validate,
+    EditList,
+    Export,
+    ExportCustomers,
+    SettleExport
+};
 
 struct RunStep {
     StepKind kind;
     QString word; // as given on the command line
     std::optional<NamedEditList> editList;
-    QString pdf; // where an edit list is written
+    QString pdf;                         // where an edit list is written
+    std::optional<FoundInKelvora> found; // what settle-export records
 };
 
 struct RunOptions {
@@ -46,6 +57,9 @@ public:
 // Reads the arguments after the program name. Relative paths are taken from
 // the current folder, dates default to today. Fails with UsageError.
 RunArguments parseRunArguments(const QStringList& arguments, const QDate& today);
+
+// "went" or "not-sent", as settle-export takes it.
+QString findingWord(FoundInKelvora found);
 
 // The synopsis shown after a usage error.
 QString usageText();

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
+#include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "reports/EditLists.h"
@@ -65,11 +66,16 @@ void runStep(const RunStep& step, const RunOptions& options, CommandContext& ctx
         requireCustomerExport();
         exportCustomers(ctx);
         break;
+    case StepKind::SettleExport:
+        settleExportByHand(ctx.staging, ctx.op, *step.found);
+        break;
     }
 }
 
 QString stepName(const RunStep& step)
 {
+    if (step.found)
+        return step.word + QLatin1Char(' ') + findingWord(*step.found);
     return step.editList ? step.word + QStringLiteral(" \"") + step.editList->name +
                                QStringLiteral("\" to ") + step.pdf
                          : step.word;

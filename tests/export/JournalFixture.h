@@ -46,6 +46,14 @@ protected:
         return all;
     }
     QList<QStringList> kelvoraRows(const QString& sql) { return rowsOf(*kelvora, sql); }
+    // The state of each export in the journal, oldest first.
+    QStringList states()
+    {
+        QStringList states;
+        for (const QStringList& row : rows(QStringLiteral("select State from Export_Journal order by id")))
+            states << row.value(0);
+        return states;
+    }
 
     // When export number id went, as the operator reads it: "12/16/2026 at 09:12".
     QString momentOf(qint64 id)

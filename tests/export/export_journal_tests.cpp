@@ -362,12 +362,12 @@ TEST_F(ExportJournalTest, UndoShowsWhatItTakesBackAndStepsBackOneExportAtATime)
     op = ScriptedOperator();
     op.answerNo();
     undoLastExport(*ctx);
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question,
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::QuestionNoByDefault,
                                        "Undo the export of items of " + momentOf(2) + " into " +
                                            path("kelvora/torvex.mdb") +
                                            " ?\r\n\r\nIt wrote 2 sales lines with a total quantity of 2.5; the "
                                            "on-hand quantity of 1 items. Undoing removes what it added and puts "
-                                           "back the on-hand quantities it replaced.",
+                                           "back the on-hand quantities it changed.",
                                        "Undo Last Export"}}));
     for (const QList<QStringList>& expected : {afterFirst, empty}) {
         op = ScriptedOperator();
@@ -466,3 +466,94 @@ TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
                            "Undo Last Export"}}));
     EXPECT_EQ(kelvoraContents(), before);
 }
+
+struct QuestionCase {
+    const char* name;
+    qsizetype lines;         // sales lines the export wrote
+    qsizetype onHand;        // items whose on-hand quantity it changed
+    QList<qint64> customers; // the customer numbers it gave out
+    const char* whatItWrote; // the question after "It wrote "
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QList<qint64> numbersFrom(qint64 first, qsizetype count, qint64 step = 1)
+{
+    QList<qint64> numbers;
+    for (qsizetype i = 0; i < count; ++i)
+        numbers << first + i * step;
+    return numbers;
+}
+
+class UndoQuestionTest : public ExportJournalTest,
+                         public ::testing::WithParamInterface<QuestionCase> {};
+
+// The question names only what this export did, and however many customers
+// it created, it stays a few lines long; No is its default and changes nothing.
+TEST_P(UndoQuestionTest, NamesWhatTheExportWroteInAFewLinesWithNoAsDefault)
+{
+    const QuestionCase& c = GetParam();
+    JournalEntry entry;
+    entry.kind = c.customers.isEmpty() ? ExportKind::Items : ExportKind::Customers;
+    entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12));
+    entry.kelvoraFile = path("kelvora/torvex.mdb");
+    for (qsizetype i = 0; i < c.lines; ++i)
+        entry.tracking << JournalTrackingRow{i + 1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
+    for (qsizetype i = 0; i < c.onHand; ++i)
+        entry.onHand << JournalOnHand{500 + i, 10, 8};
+    for (qint64 number : c.customers) {
+        entry.customers << JournalCustomer{number, number, "Smith & Sons", {}, {}, {}, {}};
+        entry.history << JournalHistoryRow{number, number, 1};
+    }
+    ExportJournal journal(staging->database());
+    journal.setState(journal.addPending(entry), ExportState::Exported);
+
+    op.answerNo();
+    undoLastExport(*ctx);
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::QuestionNoByDefault,
+                                       "Undo the export of " +
+                                           QString(c.customers.isEmpty() ? "items" : "customers") +
+                                           " of 12/15/2026 at 09:12 into " +
+                                           QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                                           " ?\r\n\r\nIt wrote " + c.whatItWrote,
+                                       "Undo Last Export"}}));
+    EXPECT_EQ(states(), QStringList{"exported"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, UndoQuestionTest,
+    ::testing::Values(
+        QuestionCase{"lines_and_on_hand",
+                     2,
+                     1,
+                     {},
+                     "2 sales lines with a total quantity of 4; the on-hand quantity of 1 items. "
+                     "Undoing removes what "
+                     "it added and puts back the on-hand quantities it changed."},
+        QuestionCase{"lines_only",
+                     1,
+                     0,
+                     {},
+                     "1 sales lines with a total quantity of 2. Undoing removes what it added."},
+        QuestionCase{"on_hand_only",
+                     0,
+                     2,
+                     {},
+                     "the on-hand quantity of 2 items. Undoing puts back the on-hand quantities it "
+                     "changed."},
+        QuestionCase{"customers_in_runs", 0, 0,
+                     numbersFrom(1001, 4) + QList<qint64>{1006} + numbersFrom(1008, 3),
+                     "8 customers (1001 to 1004, 1006, 1008 to 1010) with their sales history. "
+                     "Undoing removes what "
+                     "it added."},
+        QuestionCase{"eight_hundred_customers", 0, 0, numbersFrom(1001, 800),
+                     "800 customers (1001 to 1800) with their sales history. Undoing removes what "
+                     "it added."},
+        QuestionCase{"eight_hundred_customers_apart", 0, 0, numbersFrom(1001, 800, 2),
+                     "800 customers (1001, 1003, 1005, 1007, 1009, 1011, 1013, 1015, 1017, 1019, "
+                     "1021, 1023 and 788 "
+                     "more) with their sales history. Undoing removes what it added."}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "core/Errors.h"
+#include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
 #include "export/UnfinishedExports.h"
@@ -54,13 +55,6 @@ protected:
         op.answerYes();
         op.answerNo();
         exportItems(*ctx);
-    }
-    QStringList states()
-    {
-        QStringList states;
-        for (const QStringList& row : rows("select State from Export_Journal"))
-            states << row.value(0);
-        return states;
     }
 };
 
@@ -137,7 +131,95 @@ INSTANTIATE_TEST_SUITE_P(
                   "no longer holds what the export wrote, so the export journal now lists it as undone"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(JournalStepFaultTest, UnreadableKelvoraLeavesTheEntryForLaterAndStopsExports)
+struct UnsettledCase {
+    const char* name;
+    bool moved; // Kelvora's file was moved away; otherwise another program holds it
+    const char* command;
+    const char* named; // what the failure says stands in the way
+    const char* toDo;  // and what the operator can do
+};
+
+void PrintTo(const UnsettledCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const char* const unreadable = " reached Kelvora is not recorded, and Kelvora's file ";
+const char* const inUse = "is in use: an export or undo into it may still be under way";
+const char* const byHand =
+    "then record what you found by running, in this workspace,\r\n  halvane-run --workspace";
+const char* const waitForIt = "try again once the export under way has finished";
+
+class UnsettledEntryTest : public JournalFixture,
+                           public ::testing::WithParamInterface<UnsettledCase> {};
+
+// An entry that cannot be settled fails every command that would write to
+// Kelvora, before it asks or writes anything, until it is settled.
+TEST_P(UnsettledEntryTest, FailsTheCommandSayingWhatToDo)
+{
+    const UnsettledCase& c = GetParam();
+    stageSale("L-1", "1001", 500, 2);
+    stageCustomer("Smith & Sons");
+    exec(refusing(exportedRefused));
+    op.answerYes();
+    EXPECT_THROW(exportItems(*ctx), Failure);
+    exec("drop trigger refused");
+    const QList<QStringList> before = kelvoraContents();
+    const QString kelvoraFile = path("kelvora/torvex.mdb");
+    std::unique_ptr<HeldLock> held;
+    if (c.moved) {
+        kelvora.reset();
+        QFile::rename(kelvoraFile, path("kelvora/moved.mdb"));
+    } else {
+        held = std::make_unique<HeldLock>(kelvoraFile, HeldLock::Exclusive);
+    }
+
+    op = ScriptedOperator();
+    const QString command = QString::fromLatin1(c.command);
+    if (command == "customers")
+        op.answerYes(); // its first question comes before any look at Kelvora
+    try {
+        if (command == "items")
+            exportItems(*ctx);
+        else if (command == "undo")
+            undoLastExport(*ctx);
+        else
+            exportCustomers(*ctx);
+        ADD_FAILURE() << "the command did not fail";
+    } catch (const Failure& failure) {
+        const QString text = failure.description();
+        EXPECT_TRUE(text.startsWith("Whether the export of items of " + momentOf(1)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.named))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.toDo))) << text.toStdString();
+    }
+    EXPECT_FALSE(op.answersLeft());
+    EXPECT_EQ(op.boxes().size(), command == "customers" ? 1 : 0);
+    EXPECT_EQ(states(), QStringList{"pending"});
+
+    held.reset();
+    if (c.moved) {
+        QFile::rename(path("kelvora/moved.mdb"), kelvoraFile);
+        kelvora = std::make_unique<Database>(kelvoraFile);
+    }
+    EXPECT_EQ(kelvoraContents(), before);
+    op = ScriptedOperator();
+    EXPECT_NO_THROW(requireSettledExports(*staging, op));
+    EXPECT_EQ(states(), QStringList{"exported"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UnsettledEntryTest,
+    ::testing::Values(UnsettledCase{"export_items_file_moved", true, "items", unreadable, byHand},
+                      UnsettledCase{"undo_file_moved", true, "undo", unreadable, byHand},
+                      UnsettledCase{"export_customers_file_moved", true, "customers", unreadable,
+                                    byHand},
+                      UnsettledCase{"export_items_file_held", false, "items", inUse, waitForIt},
+                      UnsettledCase{"undo_file_held", false, "undo", inUse, waitForIt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// At start-up the same entry is only told about: the window still starts.
+TEST_F(UnsettledEntryTest, AtStartUpAnUnreadableKelvoraIsToldAndTheEntryLeftForLater)
 {
     stageSale("L-1", "1001", 500, 2);
     exec(refusing(exportedRefused));
@@ -148,10 +230,12 @@ TEST_F(JournalStepFaultTest, UnreadableKelvoraLeavesTheEntryForLaterAndStopsExpo
     QFile::rename(path("kelvora/torvex.mdb"), path("kelvora/moved.mdb"));
 
     op = ScriptedOperator();
-    exportItems(*ctx); // asks nothing: the unsettled export comes first
+    EXPECT_FALSE(settleUnfinishedExports(*staging, op));
     ASSERT_EQ(op.boxes().size(), 1);
-    EXPECT_TRUE(op.boxes()[0].text.startsWith("Whether the export of items of " + momentOf(1) +
-                                              " reached Kelvora is not recorded, and Kelvora's file"))
+    EXPECT_EQ(op.boxes()[0].kind, Box::Inform);
+    EXPECT_EQ(op.boxes()[0].title, "Export Journal");
+    EXPECT_TRUE(
+        op.boxes()[0].text.startsWith("Whether the export of items of " + momentOf(1) + unreadable))
         << op.boxes()[0].text.toStdString();
     EXPECT_EQ(states(), QStringList{"pending"});
 

@@ -50,6 +50,19 @@ TEST(RunArguments, ReadsStepsInOrderWithTheirOptions)
     EXPECT_EQ(options.choices.startingNumber, 1500);
 }
 
+TEST(RunArguments, SettleExportTakesWhatTheOperatorFound)
+{
+    const RunOptions options =
+        parsed({QStringLiteral("settle-export"), QStringLiteral("not-sent"),
+                QStringLiteral("export"), QStringLiteral("settle-export"), QStringLiteral("went")});
+    ASSERT_EQ(options.steps.size(), 3);
+    EXPECT_EQ(options.steps[0].kind, StepKind::SettleExport);
+    EXPECT_EQ(options.steps[0].found, FoundInKelvora::NotSent);
+    EXPECT_EQ(options.steps[1].kind, StepKind::Export);
+    EXPECT_EQ(options.steps[1].found, std::nullopt);
+    EXPECT_EQ(options.steps[2].found, FoundInKelvora::Went);
+}
+
 TEST(RunArguments, HelpAndVersionNeedNothingElse)
 {
     EXPECT_EQ(parseRunArguments({QStringLiteral("--help")}, today).action, RunAction::Help);
@@ -72,7 +85,9 @@ TEST(RunArguments, UsageErrorsExitWithStatusTwoTouchingNothing)
     const Case cases[] = {
         {{"import", "fetch"},
          "Unknown step \"fetch\"; the steps are import, inventory, customers, validate, "
-         "edit-list, export, export-customers."},
+         "edit-list, export, export-customers, settle-export."},
+        {{"settle-export"}, "settle-export needs what you found in Kelvora: \"went\""},
+        {{"settle-export", "sent", "export"}, "settle-export needs what you found in Kelvora"},
         {{"--frm", "2026-03-01", "import"}, "Unknown option --frm."},
         {{"edit-list", "Everything", "--pdf", "f.pdf"}, "There is no edit list \"Everything\""},
         {{"edit-list"}, "edit-list needs the name of a list"},

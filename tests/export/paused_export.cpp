@@ -1,0 +1,87 @@
+// Another Halvane exporting into Kelvora, stopped between the export journal's
+// pending commit and Kelvora's commit, as a process the system suspends or a
+// debugger holds there would be, for the journal's fault tests:
+//   paused_export STAGING_FILE
+// Runs Export Items with the staging file's settings, answering Yes to the
+// export and No to every other question. Prints "paused" and stops itself
+// (SIGSTOP) right before Kelvora's commit; once continued it finishes, prints
+// each message it showed, one a line, and exits with 0, or 1 when the export
+// failed.
+#include "core/CommandContext.h"
+#include "core/Errors.h"
+#include "core/Operator.h"
+#include "core/Session.h"
+#include "data/Database.h"
+#include "data/StagingStore.h"
+#include "export/ExportItems.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+
+using namespace halvane;
+
+namespace {
+
+class PrintingOperator : public Operator {
+public:
+    void inform(const QString& text, const QString& title, MessageIcon) override
+    {
+        shown << title + QStringLiteral(": ") + text;
+    }
+    bool ask(const QString& text, const QString& title) override
+    {
+        shown << title + QStringLiteral(": ") + text;
+        return text == QLatin1String("OK to export validated items to Kelvora ?");
+    }
+    void status(const QString&) override {}
+    void progress(qint64, qint64) override {}
+    std::optional<QString> askStartingNumber() override { return std::nullopt; }
+
+    QStringList shown;
+};
+
+void print(const QString& line)
+{
+    std::puts(line.simplified().toUtf8().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    Database::openSqliteThroughOdbc(qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
+    // The journal's entry goes in with its insert and is committed by the
+    // next COMMIT; the one after it is Kelvora's.
+    int commitsSincePending = -1;
+    Database::recordStatements([&](const QString& sql, bool) {
+        if (sql.startsWith(QLatin1String("insert into Export_Journal (")))
+            commitsSincePending = 0;
+        else if (commitsSincePending >= 0 && sql == QLatin1String("COMMIT") &&
+                 ++commitsSincePending == 2) {
+            print(QStringLiteral("paused"));
+            std::raise(SIGSTOP);
+        }
+    });
+
+    PrintingOperator op;
+    int status = 0;
+    try {
+        StagingStore staging(QString::fromLocal8Bit(argv[1]));
+        Session session;
+        session.settings = staging.getPath();
+        CommandContext ctx{session, op, staging, {}};
+        exportItems(ctx);
+    } catch (const Failure& failure) {
+        op.shown << QStringLiteral("Error: ") + failure.description();
+        status = 1;
+    }
+    for (const QString& line : op.shown)
+        print(line);
+    return status;
+}
