@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/EngineFault.h"
+#include "data/KelvoraStore.h"
+#include "data/StagingStore.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
@@ -98,6 +100,36 @@ TEST_F(DatabaseTest, EngineTextReachesTheCaller)
                     .startsWith(QStringLiteral("<no failure>")));
     EXPECT_TRUE(failureOf([&] { db.requireColumns(QStringLiteral("customer"), {QStringLiteral("c_fax")}); })
                     .contains(QStringLiteral("The column c_fax is missing from the table customer")));
+}
+
+TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeGoingOn)
+{
+    const QString staging = dir.filePath(QStringLiteral("brimwell.mdb"));
+    Settings settings;
+    settings.PM_PATH = dir.path();
+    workspace::createStagingDatabase(staging, settings);
+    kelvoraFile();
+    struct Case {
+        const char* connection;
+        std::function<qint64()> synchronous;
+    };
+    const auto synchronousOf = [](Database& database) {
+        QSqlQuery pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
+        return pragma.next() ? pragma.value(0).toLongLong() : -1;
+    };
+    const Case cases[] = {
+        {"the staging file, opened as at start-up",
+         [&] { return synchronousOf(StagingStore(staging).database()); }},
+        {"Kelvora's file, opened to validate or export",
+         [&] { return synchronousOf(KelvoraStore(dir.path() + QLatin1Char('/')).database()); }},
+        {"any other reading or writing", [&] {
+             Database database(staging);
+             return synchronousOf(database);
+         }},
+    };
+    constexpr qint64 extra = 3; // the journal's removal synced to its folder too
+    for (const Case& c : cases)
+        EXPECT_EQ(c.synchronous(), extra) << c.connection;
 }
 
 TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
