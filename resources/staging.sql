@@ -40,6 +40,7 @@ CREATE TABLE QB_Inventory (
 );
 
 CREATE TABLE settings (
+    id INTEGER PRIMARY KEY,
     DataPath TEXT,
     DeductSales INTEGER,
     ProcessInventory INTEGER,

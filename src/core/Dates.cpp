@@ -11,15 +11,32 @@ namespace {
 
 constexpr int yearsBack = 80; // a two-digit year reads as one from 80 years ago to 19 ahead
 
-std::optional<QDate> parseDateOnly(const QString& text, const QDate& today)
+const QString monthFirst = QStringLiteral("M/d/yyyy");
+const QString dayFirst = QStringLiteral("d/M/yyyy");
+
+// Whether the locale writes its dates in numbers with the day before the
+// month (en_GB, fr_FR, de_DE): a slashed date is then read day first. The C
+// locale names its month, and reads as Halvane's own month-first form.
+bool writesDayFirst(const QLocale& locale)
 {
-    for (const QString& format : {QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-M-d")}) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid() && date.year() >= 1)
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(QLatin1Char('d'));
+    const qsizetype month = format.indexOf(QLatin1Char('M'));
+    return day >= 0 && month > day && format.mid(month, 3) != QLatin1String("MMM");
+}
+
+// The text as a date without a time of day: yyyy-M-d, or one of the numeric
+// formats, in order, each taking a year of two or four digits.
+std::optional<QDate> parseDateOnly(const QString& text, const QStringList& formats, int firstYear)
+{
+    const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-M-d"));
+    if (iso.isValid() && iso.year() >= 1)
+        return iso;
+    for (const QString& format : formats) {
+        if (auto date = readNumericDate(text, format, firstYear))
             return date;
     }
-    return readNumericDate(text, QLocale().dateFormat(QLocale::ShortFormat),
-                           today.year() - yearsBack);
+    return std::nullopt;
 }
 
 bool isTimeOfDay(const QString& text)
@@ -31,27 +48,50 @@ bool isTimeOfDay(const QString& text)
     return false;
 }
 
-} // namespace
-
-QString operatorDate(const QDate& date)
+// The typed text as a date in one of the formats, a time of day after it ignored.
+std::optional<QDate> parseTypedDate(const QString& text, const QStringList& formats,
+                                    const QDate& today)
 {
-    return date.toString(QStringLiteral("MM/dd/yyyy"));
-}
-
-std::optional<QDate> parseOperatorDate(const QString& text, const QDate& today)
-{
+    const int firstYear = today.year() - yearsBack;
     const QString typed = text.trimmed();
-    if (auto date = parseDateOnly(typed, today))
+    if (auto date = parseDateOnly(typed, formats, firstYear))
         return date;
     const qsizetype space = typed.indexOf(QLatin1Char(' '));
     if (space < 0 || !isTimeOfDay(typed.mid(space + 1).trimmed()))
         return std::nullopt;
-    return parseDateOnly(typed.left(space), today);
+    return parseDateOnly(typed.left(space), formats, firstYear);
+}
+
+} // namespace
+
+QString operatorDate(const QDate& date)
+{
+    return writesDayFirst(QLocale()) ? date.toString(QStringLiteral("dd/MM/yyyy"))
+                                     : monthFirstDate(date);
+}
+
+std::optional<QDate> parseOperatorDate(const QString& text, const QDate& today)
+{
+    const QLocale locale;
+    return parseTypedDate(
+        text,
+        {writesDayFirst(locale) ? dayFirst : monthFirst, locale.dateFormat(QLocale::ShortFormat)},
+        today);
 }
 
 std::optional<QDate> parseOperatorDate(const QString& text)
 {
     return parseOperatorDate(text, QDate::currentDate());
+}
+
+QString monthFirstDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+std::optional<QDate> parseMonthFirstDate(const QString& text, const QDate& today)
+{
+    return parseTypedDate(text, {monthFirst}, today);
 }
 
 } // namespace halvane

@@ -138,6 +138,26 @@ Database::Database(const QString& filePath)
     }
     db.driver()->setProperty(filePathProperty, m_filePath);
     db.driver()->setProperty(accessProperty, m_engine == Engine::Access);
+    if (m_engine == Engine::SQLite)
+        makeCommitsDurable(db);
+}
+
+void Database::makeCommitsDurable(QSqlDatabase& db)
+{
+    // By default the removal of the rollback journal, which is what commits,
+    // is not synced to its folder: on a file system that does not keep its
+    // metadata writes in order (a network share) a power cut could roll back
+    // a commit the next step already relied on, such as Kelvora's rows under
+    // the journal's "exported". EXTRA syncs the folder before a commit returns.
+    QSqlQuery pragma(db);
+    if (pragma.exec(QStringLiteral("PRAGMA synchronous = EXTRA")))
+        return;
+    const DatabaseError error = failure(pragma.lastError());
+    pragma = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    throw error;
 }
 
 void Database::openSqliteThroughOdbc(const QString& odbcDriver)

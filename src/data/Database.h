@@ -107,6 +107,9 @@ public:
     void rollback();
 
 private:
+    // Every commit on a SQLite file is on the disk, folder included, before
+    // it returns; fails closing the connection.
+    void makeCommitsDurable(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
     QSqlQuery prepared(const QString& sql, bool engineSpecific);
 

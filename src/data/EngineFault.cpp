@@ -1,9 +1,14 @@
 #include "data/EngineFault.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <optional>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace halvane {
 
@@ -144,6 +149,27 @@ std::optional<int> sqliteCode(const QSqlError& error)
     return std::nullopt;
 }
 
+// The folder SQLite keeps its temporary files in (temporary tables, large
+// sorts, statement journals), found the way SQLite finds it.
+QString sqliteTemporaryFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir::tempPath(); // SQLite asks Windows, as Qt does
+#else
+    QStringList candidates;
+    for (const char* variable : {"SQLITE_TMPDIR", "TMPDIR"})
+        candidates << qEnvironmentVariable(variable);
+    candidates << QStringLiteral("/var/tmp") << QStringLiteral("/usr/tmp") << QStringLiteral("/tmp")
+               << QStringLiteral(".");
+    for (const QString& folder : candidates) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
+            ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+            return QFileInfo(folder).absoluteFilePath();
+    }
+    return QDir::tempPath();
+#endif
+}
+
 } // namespace
 
 QString engineText(const QSqlError& error)
@@ -179,6 +205,15 @@ DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString
                                  .arg(shown, text),
                              fault);
     case DatabaseFault::CannotWrite:
+        // Nothing tells SQLite's own file from its temporary ones: both are named.
+        if (engine == Engine::SQLite)
+            return DatabaseError(
+                QStringLiteral("The database file %1 could not be written (%2). Make sure its "
+                               "disk, and the temporary folder %3 where the database engine keeps "
+                               "its working files, have free space and can be written, then try "
+                               "again.")
+                    .arg(shown, text, QDir::toNativeSeparators(sqliteTemporaryFolder())),
+                fault);
         return DatabaseError(QStringLiteral("The database file %1 could not be written (%2). Make "
                                             "sure its disk has free space and can be written, then "
                                             "try again.")

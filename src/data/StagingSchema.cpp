@@ -26,7 +26,7 @@ const QList<StagingTable>& stagingTables()
           QStringLiteral("Description_Ref"), QStringLiteral("Full_Name"),
           QStringLiteral("Item_Name")},
          true},
-        {QStringLiteral("settings"), settingsColumns(), false},
+        {QStringLiteral("settings"), settingsColumns(), true},
         {QStringLiteral("QB_Customers"),
          {QStringLiteral("c_name"), QStringLiteral("c_address"), QStringLiteral("c_city"),
           QStringLiteral("c_state"), QStringLiteral("c_zip")},

@@ -44,6 +44,7 @@ Settings StagingStore::getPath()
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
                                 .arg(QDir::toNativeSeparators(m_database.filePath())));
     const SettingsRow row(query.record());
+    m_settingsRowKey = query.value(QStringLiteral("id"));
 
     Settings settings;
     settings.PM_PATH = normalisedDataPath(row.text(QStringLiteral("DataPath")));
@@ -62,16 +63,27 @@ Settings StagingStore::getPath()
 
 void StagingStore::saveSettings(const Settings& settings)
 {
-    // The table holds the one settings row, so the update needs no key.
+    // The row getPath read, by its key: a second row is left alone.
     QStringList assignments;
     for (const QString& column : settingsColumns())
         assignments << column + QStringLiteral(" = ?");
-    m_database.execute(QStringLiteral("update settings set ") +
-                           assignments.join(QStringLiteral(", ")),
-                       {settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY,
-                        settings.SELECT_ITEMS, settings.SELECT_CHARACTER, settings.ITEM_VALIDATE,
-                        settings.CUST_VALIDATE, settings.GROUP_SELECT, settings.GROUP_LEVELS,
-                        settings.WARNING_CUSTOMER, settings.WARNING_ITEM});
+    const QSqlQuery update = m_database.query(
+        QStringLiteral("update settings set ") + assignments.join(QStringLiteral(", ")) +
+            QStringLiteral(" where id = ?"),
+        {settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY, settings.SELECT_ITEMS,
+         settings.SELECT_CHARACTER, settings.ITEM_VALIDATE, settings.CUST_VALIDATE,
+         settings.GROUP_SELECT, settings.GROUP_LEVELS, settings.WARNING_CUSTOMER,
+         settings.WARNING_ITEM, m_settingsRowKey});
+    if (update.numRowsAffected() == 0)
+        throw Failure(
+            QStringLiteral(
+                "The settings were not saved: the settings row Halvane read at start-up "
+                "is no longer in the staging file %1; another program deleted it. The new "
+                "settings stay in force until Halvane closes. Make sure the file's settings "
+                "table holds a settings row (restore it from a backup of the file, or add "
+                "it with a database tool), then start Halvane again and make the settings "
+                "there.")
+                .arg(QDir::toNativeSeparators(m_database.filePath())));
 }
 
 bool StagingStore::hasSalesLines()

@@ -28,7 +28,8 @@ public:
     // Loads the settings row; a missing row, a null outside Select_Group or a
     // value its column cannot hold fails naming the column.
     Settings getPath();
-    // Writes every setting back to the settings row.
+    // Writes every setting back to the settings row getPath read; fails,
+    // saying what to do, when that row is no longer there.
     void saveSettings(const Settings& settings);
 
     bool hasSalesLines();
@@ -42,6 +43,8 @@ public:
 private:
     Database m_database;
     QString m_schemaNotice;
+    // The hidden key of the settings row getPath read; null before it has.
+    QVariant m_settingsRowKey;
 };
 
 } // namespace halvane

@@ -36,8 +36,10 @@ void printList(ReportPrinter& printer, Operator& op, const QString& reportFile,
     try {
         printer.printReport();
     } catch (const ReportError& error) {
-        op.inform(QStringLiteral("An error occurred during printing."),
-                  QStringLiteral("Print Error: ") + QString::number(error.code()));
+        QString text = QStringLiteral("An error occurred during printing.");
+        if (!error.advice().isEmpty())
+            text += QStringLiteral("\n\n") + error.advice();
+        op.inform(text, QStringLiteral("Print Error: ") + QString::number(error.code()));
     }
 }
 

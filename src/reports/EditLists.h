@@ -26,7 +26,8 @@ extern const QString exportHistoryReport;
 
 // Runs a report the way every print command does: sets the file name and the
 // formula, then runs it. A failed run is shown as "An error occurred during
-// printing." titled "Print Error: " and its number; nothing else changes.
+// printing." titled "Print Error: " and its number, followed by what to do
+// where the fault lies outside the report; nothing else changes.
 void printList(ReportPrinter& printer, Operator& op, const QString& reportFile,
                const QString& formula);
 

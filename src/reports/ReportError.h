@@ -23,18 +23,21 @@ enum class ReportErrorNumber {
 };
 
 // A report that could not be produced. The description is for the developer
-// and the tests; the operator is shown the number.
+// and the tests; the operator is shown the number, and the advice where the
+// fault lies outside the report and the operator can mend it.
 class ReportError : public Failure {
 public:
-    ReportError(ReportErrorNumber number, QString description)
-        : Failure(std::move(description)), m_number(number)
+    ReportError(ReportErrorNumber number, QString description, QString advice = {})
+        : Failure(std::move(description)), m_number(number), m_advice(std::move(advice))
     {
     }
     ReportErrorNumber number() const { return m_number; }
     int code() const { return int(m_number); }
+    const QString& advice() const { return m_advice; }
 
 private:
     ReportErrorNumber m_number;
+    QString m_advice;
 };
 
 } // namespace halvane

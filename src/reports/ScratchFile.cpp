@@ -45,7 +45,11 @@ void ScratchFile::fail(const QString& what) const
     throw ReportError(ReportErrorNumber::ScratchFailed,
                       QStringLiteral("The report's temporary file %1 %2. Free some space in that "
                                      "folder and print the list again.")
-                          .arg(QDir::toNativeSeparators(m_file.fileName()), what));
+                          .arg(QDir::toNativeSeparators(m_file.fileName()), what),
+                      QStringLiteral("The temporary folder %1 could not hold the list while it was "
+                                     "sorted and paged. Make sure it has free space and can be "
+                                     "written, then print the list again.")
+                          .arg(QDir::toNativeSeparators(QDir::tempPath())));
 }
 
 } // namespace halvane

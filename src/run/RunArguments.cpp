@@ -51,10 +51,11 @@ QString editListLines()
 
 QDate dateOption(const QString& option, const QString& text, const QDate& today)
 {
-    const auto date = parseOperatorDate(text, today);
+    const auto date = parseMonthFirstDate(text, today);
     if (!date)
-        throw UsageError(QStringLiteral("--%1 takes a date such as %2 or %3, not \"%4\".")
-                             .arg(option, operatorDate(today), today.toString(Qt::ISODate), text));
+        throw UsageError(
+            QStringLiteral("--%1 takes a date such as %2 or %3, not \"%4\".")
+                .arg(option, monthFirstDate(today), today.toString(Qt::ISODate), text));
     return *date;
 }
 

@@ -61,6 +61,8 @@ QStringList AppWorkspace::settingsRow()
     const QSqlRecord row = query.record();
     QStringList fields;
     for (int i = 0; i < row.count(); ++i) {
+        if (row.fieldName(i) == QLatin1String("id"))
+            continue; // the hidden row key, no setting
         const QVariant value = row.value(i);
         fields << row.fieldName(i) + QLatin1Char('=') +
                       (value.isNull() ? QStringLiteral("<null>") : value.toString());

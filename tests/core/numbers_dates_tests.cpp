@@ -63,6 +63,7 @@ TEST(ToInt32HalfEven, RoundsHalvesToEvenWithinRange)
 
 TEST(OperatorDate, WritesAndReadsMonthDayYear)
 {
+    const LocaleScope scope(usEnglish());
     EXPECT_EQ(operatorDate(QDate(2005, 1, 9)), QStringLiteral("01/09/2005"));
     struct Case {
         const char* text;
@@ -110,9 +111,7 @@ TEST(OperatorDate, ReadsTwoDigitYearsNearTodayAndRefusesYearsBeforeOne)
         {german(), mid2026, "01.12.45", QDate(2045, 12, 1)},
         {german(), mid2026, "29.02.00", QDate(2000, 2, 29)},
         {german(), mid2026, "01.12.2025", QDate(2025, 12, 1)},
-        {german(), mid2026, "1/2/2005", QDate(2005, 1, 2)},
         {german(), mid2026, "2005-01-02", QDate(2005, 1, 2)},
-        {german(), mid2026, "12/1/25", QDate()},
         {german(), mid2026, "1.12.-25", QDate()},
         {german(), mid2026, "1.12.25.", QDate()},
     };
@@ -121,6 +120,71 @@ TEST(OperatorDate, ReadsTwoDigitYearsNearTodayAndRefusesYearsBeforeOne)
         const auto date = parseOperatorDate(QString::fromLatin1(c.text), c.today);
         EXPECT_EQ(date.value_or(QDate()), c.expected)
             << c.text << " under " << c.locale.name().toStdString();
+    }
+}
+
+TEST(OperatorDate, ReadsSlashedDatesInTheLocalesOrderWhateverTheLengthOfTheYear)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale french(QLocale::French, QLocale::France);
+    struct Case {
+        QLocale locale;
+        const char* text;
+        QDate expected; // invalid: no date
+    };
+    const QDate may1(2026, 5, 1);
+    const QDate jan5(2026, 1, 5);
+    const Case cases[] = {
+        {usEnglish(), "05/01/2026", may1},
+        {usEnglish(), "05/01/26", may1},
+        {usEnglish(), "5/1/2026 14:30", may1},
+        {usEnglish(), "2026-05-01", may1},
+        {usEnglish(), "13/01/2026", QDate()},
+        {british, "05/01/2026", jan5},
+        {british, "05/01/26", jan5},
+        {british, "5/1/2026 14:30", jan5},
+        {british, "2026-01-05", jan5},
+        {british, "31/12/2026", QDate(2026, 12, 31)},
+        {british, "12/31/2026", QDate()},
+        {french, "05/01/2026", jan5},
+        {french, "05/01/26", jan5},
+        {french, "5/1/2026", jan5},
+        {french, "12/31/2026", QDate()},
+        {german(), "05/01/2026", jan5},
+        {german(), "05/01/26", jan5},
+        {german(), "05.01.2026", jan5},
+        {german(), "5.1.26", jan5},
+        {german(), "2026-01-05", jan5},
+        {german(), "12/31/2026", QDate()},
+    };
+    const QDate mid2026(2026, 6, 15);
+    for (const Case& c : cases) {
+        const LocaleScope scope(c.locale);
+        EXPECT_EQ(parseOperatorDate(QString::fromLatin1(c.text), mid2026)
+                      .value_or(QDate())
+                      .toString(Qt::ISODate),
+                  c.expected.toString(Qt::ISODate))
+            << c.text << " under " << c.locale.name().toStdString();
+    }
+
+    // The date fields are filled in the order they are read back; halvane-run's
+    // dates are month first in every locale.
+    const std::pair<QLocale, const char*> written[] = {
+        {usEnglish(), "01/05/2026"},
+        {british, "05/01/2026"},
+        {french, "05/01/2026"},
+        {german(), "05/01/2026"},
+    };
+    for (const auto& [locale, text] : written) {
+        const LocaleScope scope(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(operatorDate(jan5), QLatin1String(text));
+        EXPECT_EQ(parseOperatorDate(operatorDate(jan5), mid2026), jan5);
+        EXPECT_EQ(monthFirstDate(jan5), QStringLiteral("01/05/2026"));
+        EXPECT_EQ(parseMonthFirstDate(QStringLiteral("01/05/2026"), mid2026), jan5);
+        EXPECT_EQ(parseMonthFirstDate(QStringLiteral("1/5/26 9:15 AM"), mid2026), jan5);
+        EXPECT_EQ(parseMonthFirstDate(QStringLiteral("2026-01-05"), mid2026), jan5);
+        EXPECT_EQ(parseMonthFirstDate(QStringLiteral("05.01.2026"), mid2026), std::nullopt);
     }
 }
 

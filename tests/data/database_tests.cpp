@@ -3,11 +3,16 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/EngineFault.h"
+#include "data/KelvoraStore.h"
+#include "data/StagingStore.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,6 +103,36 @@ TEST_F(DatabaseTest, EngineTextReachesTheCaller)
                     .startsWith(QStringLiteral("<no failure>")));
     EXPECT_TRUE(failureOf([&] { db.requireColumns(QStringLiteral("customer"), {QStringLiteral("c_fax")}); })
                     .contains(QStringLiteral("The column c_fax is missing from the table customer")));
+}
+
+TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeGoingOn)
+{
+    const QString staging = dir.filePath(QStringLiteral("brimwell.mdb"));
+    Settings settings;
+    settings.PM_PATH = dir.path();
+    workspace::createStagingDatabase(staging, settings);
+    kelvoraFile();
+    struct Case {
+        const char* connection;
+        std::function<qint64()> synchronous;
+    };
+    const auto synchronousOf = [](Database& database) {
+        QSqlQuery pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
+        return pragma.next() ? pragma.value(0).toLongLong() : -1;
+    };
+    const Case cases[] = {
+        {"the staging file, opened as at start-up",
+         [&] { return synchronousOf(StagingStore(staging).database()); }},
+        {"Kelvora's file, opened to validate or export",
+         [&] { return synchronousOf(KelvoraStore(dir.path() + QLatin1Char('/')).database()); }},
+        {"any other reading or writing", [&] {
+             Database database(staging);
+             return synchronousOf(database);
+         }},
+    };
+    constexpr qint64 extra = 3; // the journal's removal synced to its folder too
+    for (const Case& c : cases)
+        EXPECT_EQ(c.synchronous(), extra) << c.connection;
 }
 
 TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
@@ -291,6 +326,58 @@ TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
     // Reads elsewhere in the file do not notice the damage.
     EXPECT_EQ(outcomeOf([](Database& db) { db.query(QStringLiteral("select * from inventory")); }),
               noFailure);
+}
+
+TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
+{
+    const QString staging = dir.filePath(QStringLiteral("brimwell.mdb"));
+    Settings settings;
+    settings.PM_PATH = dir.path() + QLatin1Char('/');
+    workspace::createStagingDatabase(staging, settings);
+    {
+        Database kelvora(kelvoraFile());
+        Database lines(staging);
+        Transaction kelvoraRows(kelvora);
+        Transaction stagedLines(lines);
+        for (int i = 1; i <= 2000; ++i) {
+            const QString customer = QStringLiteral("Customer %1").arg(i);
+            kelvora.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
+                            {i, customer});
+            lines.execute(QStringLiteral("insert into Brimwell (C_Name, Quantity, C_Number, "
+                                         "Item_Number) values (?, 1, 0, 0)"),
+                          {customer});
+        }
+        kelvoraRows.commit();
+        stagedLines.commit();
+    }
+    const QString temporary = dir.filePath(QStringLiteral("temporary"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SQLITE_TMPDIR"), temporary);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(HALVANE_VALIDATE_WITH_FULL_TEMP), {staging, temporary});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    if (child.exitCode() == 77)
+        GTEST_SKIP() << "this system lets no process mount a small disk of its own";
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
+    const QByteArray output = child.readAllStandardOutput();
+    const QJsonArray boxes = QJsonDocument::fromJson(output).array();
+    ASSERT_FALSE(boxes.isEmpty()) << output.toStdString();
+    const QJsonArray failure = boxes.last().toArray();
+    EXPECT_EQ(failure.at(0).toString(), QStringLiteral("Error"));
+    EXPECT_EQ(failure.at(1).toString().toStdString(),
+              ("The database file " + QDir::toNativeSeparators(staging) +
+                  " could not be written (database or disk is full). Make sure its disk, and "
+                  "the temporary folder " +
+                  QDir::toNativeSeparators(temporary) +
+                  " where the database engine keeps its working files, have free space and can "
+                  "be written, then try again.")
+                  .toStdString());
+    Database lines(staging);
+    EXPECT_FALSE(lines.hasRows(QStringLiteral("select * from Brimwell where C_Number <> 0")));
 }
 
 TEST(AccessFaults, AreToldApartByWhatItsOdbcDriverSaysWithoutTheDriversNames)

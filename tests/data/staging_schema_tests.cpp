@@ -24,6 +24,9 @@ const char* const convertedTables[] = {
     "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state TEXT, c_zip TEXT)",
     "create table QB_Inventory (Item_Name TEXT, Full_Name TEXT, Item_Description TEXT, Quantity_OnHand REAL, "
     "Item_Number INTEGER)",
+    "create table settings (DataPath TEXT, DeductSales INTEGER, ProcessInventory INTEGER, SelectedItemsOnly "
+    "INTEGER, SelectCharacter TEXT, Item_Validate TEXT, Cust_Validate TEXT, Select_Group TEXT, item_levels "
+    "INTEGER, warning_customer INTEGER, warning_item INTEGER)",
 };
 
 class StagingSchemaTest : public ::testing::Test {
@@ -39,13 +42,14 @@ protected:
         QFile::remove(file);
         workspace::createStagingDatabase(file, Settings{});
         Database db(file);
-        for (const char* table : {"Brimwell", "QB_Customers", "QB_Inventory"})
+        for (const char* table : {"Brimwell", "QB_Customers", "QB_Inventory", "settings"})
             db.execute(QStringLiteral("drop table %1").arg(QLatin1String(table)));
         for (const char* sql : convertedTables)
             db.execute(QLatin1String(sql));
         db.execute("create index by_customer on Brimwell (C_Name)");
         db.execute("insert into Brimwell (C_Name, Quantity) values ('Twin', 1), ('Twin', 1), ('Other', 2)");
         db.execute("insert into QB_Customers (c_name) values ('Corner''s Deli')");
+        db.execute("insert into settings values ('C:\\DATA', 0, 1, 0, '*', '2', '0', null, 0, 0, 0)");
     }
 
     QList<QStringList> rows(const QString& sql)
@@ -66,7 +70,7 @@ TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
         StagingStore store(file);
         EXPECT_EQ(store.schemaNotice(),
                   "The staging file " + QDir::toNativeSeparators(file) +
-                      " lacked the hidden row key id in Brimwell, QB_Customers, QB_Inventory. Halvane added "
+                      " lacked the hidden row key id in Brimwell, settings, QB_Customers, QB_Inventory. Halvane added "
                       "it, keeping every row; nothing else was changed.");
     }
     EXPECT_EQ(rows("select id, C_Name, Quantity from Brimwell order by id"),
@@ -93,6 +97,13 @@ TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
               (QList<QStringList>{{"Twin"}, {"Other"}}));
     EXPECT_EQ(rowsOf(store.database(), "select id, Item_Number from QB_Inventory"),
               (QList<QStringList>{{"1", "0"}}));
+    // The settings row is written back by its key.
+    Settings settings = store.getPath();
+    EXPECT_EQ(settings.PM_PATH, "C:\\DATA\\");
+    settings.PM_PATH = "D:\\KELVORA\\";
+    store.saveSettings(settings);
+    EXPECT_EQ(rowsOf(store.database(), "select id, DataPath, Item_Validate from settings"),
+              (QList<QStringList>{{"1", "D:\\KELVORA\\", "2"}}));
 }
 
 TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
@@ -113,7 +124,7 @@ TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
           "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state TEXT, "
           "c_zip TEXT) without rowid"},
          "The staging file " + shown +
-             " lacks the hidden row key id in Brimwell, QB_Customers, QB_Inventory, and Halvane could not add it "
+             " lacks the hidden row key id in Brimwell, settings, QB_Customers, QB_Inventory, and Halvane could not add it "
              "(no such column: rowid); the file is unchanged. Close any other program that has the file open "
              "and start Halvane again; if this message returns, give those tables an id INTEGER PRIMARY KEY "
              "column with a database tool."},

@@ -5,6 +5,7 @@
 #include "StagingFixture.h"
 #include "workspace/SchemaWriter.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace halvane;
@@ -151,6 +152,62 @@ TEST_F(StagingStoreTest, SaveSettingsRoundTrips)
     EXPECT_EQ(staging->getPath(), s);
 }
 
+TEST(StagingStoreSettings, OkWritesOnlyTheRowReadAndSaysWhenItIsGone)
+{
+    struct Case {
+        const char* name;
+        QStringList meanwhile; // what another program did after start-up
+        bool saved;
+        QStringList dataPaths; // the settings rows afterwards, by key
+    };
+    const QString other = QStringLiteral("insert into settings (DataPath, DeductSales, "
+                                         "ProcessInventory, SelectedItemsOnly, SelectCharacter, "
+                                         "Item_Validate, Cust_Validate, item_levels, "
+                                         "warning_customer, warning_item) values ('E:\\OTHER\\', "
+                                         "0, 0, 0, '*', '0', '0', 0, 0, 0)");
+    const Case cases[] = {
+        {"a second row", {other}, true, {"D:\\KELVORA\\", "E:\\OTHER\\"}},
+        {"the row deleted", {"delete from settings"}, false, {}},
+        {"the row deleted, another left", {other, "delete from settings where id = 1"}, false,
+         {"E:\\OTHER\\"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("brimwell.mdb"));
+        Settings settings;
+        settings.PM_PATH = QStringLiteral("C:\\DATA\\");
+        workspace::createStagingDatabase(file, settings);
+        StagingStore staging(file);
+        settings = staging.getPath();
+        for (const QString& change : c.meanwhile)
+            Database(file).execute(change);
+
+        settings.PM_PATH = QStringLiteral("D:\\KELVORA\\");
+        try {
+            staging.saveSettings(settings);
+            EXPECT_TRUE(c.saved);
+        } catch (const DatabaseError& error) {
+            ADD_FAILURE() << error.what();
+        } catch (const Failure& failure) {
+            EXPECT_FALSE(c.saved);
+            EXPECT_EQ(failure.description(),
+                      "The settings were not saved: the settings row Halvane read at start-up "
+                      "is no longer in the staging file " +
+                          QDir::toNativeSeparators(file) +
+                          "; another program deleted it. The new settings stay in force until "
+                          "Halvane closes. Make sure the file's settings table holds a settings "
+                          "row (restore it from a backup of the file, or add it with a database "
+                          "tool), then start Halvane again and make the settings there.");
+        }
+        QStringList dataPaths;
+        for (const QStringList& row : rowsOf(staging.database(),
+                                             QStringLiteral("select DataPath from settings order by id")))
+            dataPaths << row.first();
+        EXPECT_EQ(dataPaths, c.dataPaths);
+    }
+}
+
 TEST_F(StagingStoreTest, ClearOperationsEmptyTheirTablesAndConfirm)
 {
     exec(QStringLiteral("insert into Brimwell (C_Name) values ('a'), ('b')"));
@@ -269,7 +326,7 @@ TEST_F(StagingFileFaultTest, DamagedSettingsPageIsDamagedNotEmpty)
     damageTablePage(file, QStringLiteral("settings"));
     EXPECT_EQ(startUpFailure().toStdString(), ("The database file " + file +
                                                " is damaged (integrity check: On tree page 5 cell "
-                                               "0: Offset 61456 out of range 4079..4092). "
+                                               "0: Offset 61457 out of range 4078..4092). "
                                                "Nothing was written to it; restore it from a "
                                                "backup, then try again.")
                                                   .toStdString());

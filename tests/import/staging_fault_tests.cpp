@@ -82,11 +82,12 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
     const Case cases[] = {
         {"limit met at the commit", 2000,
          "2000 rows read from QuickBooks were not stored\\. The database file FILE could not be written "
-         "\\(disk I/O error\\)\\. Make sure its disk has free space and can be written, then try "
-         "again\\."},
+         "\\(disk I/O error\\)\\. Make sure its disk, and the temporary folder [^ ]+ where the database "
+         "engine keeps its working files, have free space and can be written, then try again\\."},
         {"limit met while rows are written", 5,
-         "The database file FILE could not be written \\(disk I/O error\\)\\. Make sure its disk has free "
-         "space and can be written, then try again\\.\n[1-9][0-9]* rows read from QuickBooks were not stored\\."},
+         "The database file FILE could not be written \\(disk I/O error\\)\\. Make sure its disk, and the "
+         "temporary folder [^ ]+ where the database engine keeps its working files, have free space and can be "
+         "written, then try again\\.\n[1-9][0-9]* rows read from QuickBooks were not stored\\."},
     };
     const QString responseFile = path("response.xml");
     {

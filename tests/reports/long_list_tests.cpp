@@ -144,15 +144,21 @@ TEST_F(LongListTest, ATemporaryFolderThatCannotHoldTheListIsAPrintErrorAndWrites
     ReportPrinter printer(&window);
     const QString pdf = path(QStringLiteral("long.pdf"));
     printer.setPdfOutput(pdf);
+    QString temporaryFolder;
     {
         const ScratchFolder scratch;
+        temporaryFolder = QDir::toNativeSeparators(QDir::tempPath());
         const FileSizeLimit nearlyFull(16 * 1024);
         printEditList(printer, op, editLists().first());
         EXPECT_TRUE(scratch.files().isEmpty()) << scratch.files().join(' ').toStdString();
     }
     ASSERT_EQ(op.boxes().size(), 1);
     EXPECT_EQ(op.boxes().first().title, QStringLiteral("Print Error: 20512"));
-    EXPECT_EQ(op.boxes().first().text, QStringLiteral("An error occurred during printing."));
+    // The fault lies with the temporary folder, not the report or the staging file.
+    EXPECT_EQ(op.boxes().first().text,
+              "An error occurred during printing.\n\nThe temporary folder " + temporaryFolder +
+                  " could not hold the list while it was sorted and paged. Make sure it has free "
+                  "space and can be written, then print the list again.");
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

@@ -5,6 +5,8 @@
 #include "reports/ReportQuery.h"
 #include "reports/RowChannel.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <stdexcept>
 #include <thread>
 
@@ -173,6 +175,31 @@ TEST_F(RowReadingTest, AChangeCommittedWhileTheListIsReadFailsTheReading)
         EXPECT_EQ(error.number(), ReportErrorNumber::DataUnreadable);
     }
     EXPECT_LT(sink.taken, 90);
+}
+
+TEST_F(RowReadingTest, TheListsOwnConnectionSyncsEveryCommitAsTheProgramsDo)
+{
+    // At the first row, the synchronous setting of every connection open on
+    // the staging file: the program's own and the one the list reads through.
+    struct SettingsSink final : RowSink {
+        QList<qint64> synchronous;
+        bool take(QVariantList) override
+        {
+            for (const QString& name : QSqlDatabase::connectionNames()) {
+                const QSqlDatabase db = QSqlDatabase::database(name, false);
+                if (!db.isOpen() || !db.databaseName().contains(QLatin1String("brimwell.mdb")))
+                    continue;
+                QSqlQuery pragma(db);
+                synchronous << (pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next()
+                                    ? pragma.value(0).toLongLong()
+                                    : -1);
+            }
+            return false;
+        }
+    } sink;
+    readReportRows(listOf(QStringLiteral("C_Name"), QString()), std::nullopt, sink);
+    constexpr qint64 extra = 3;
+    EXPECT_EQ(sink.synchronous, (QList<qint64>{extra, extra}));
 }
 
 TEST(RowChannel, GivesTheRowsInOrderThenTheFailureAtEveryLook)
