@@ -23,7 +23,7 @@ void LogOperator::inform(const QString& text, const QString& title, MessageIcon)
 
 bool LogOperator::ask(const QString& text, const QString& title)
 {
-    const RunAnswer answer = answerQuestion(text, m_choices);
+    const RunAnswer answer = answerQuestion(text, title, m_choices);
     m_log.write(title, text + QStringLiteral(" -> %1 (%2)")
                                   .arg(answer.yes ? QStringLiteral("Yes") : QStringLiteral("No"),
                                        answer.reason));

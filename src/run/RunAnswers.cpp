@@ -10,28 +10,38 @@ enum class Rule { Yes, WithClear, WithClearAfter };
 
 struct KnownQuestion {
     QString textStart; // the question's text begins so; some end in a count
+    QString title;     // the box's title where the same text is asked by several commands
     Rule rule;
     QString help;
+
+    bool matches(const QString& text, const QString& boxTitle) const
+    {
+        return text.startsWith(textStart) && (title.isEmpty() || title == boxTitle);
+    }
 };
 
 // Every question of the commands a run can take, with its documented answer.
 const QList<KnownQuestion>& knownQuestions()
 {
+    static const QString existingEntries = QStringLiteral(
+        "Existing entries were found. OK to clear previous entries before proceeding ?");
     static const QList<KnownQuestion> questions{
-        {QStringLiteral("Existing entries were found. OK to clear previous entries before "
-                        "proceeding ?"),
-         Rule::WithClear,
-         QStringLiteral("clear earlier entries before import, inventory or customers:  "
-                        "No; Yes with --clear")},
-        {QStringLiteral("OK to validate items/customers ?"), Rule::Yes,
+        // QuickBooks' on-hand quantities are a snapshot: one kept from an earlier
+        // retrieval would put its quantities back into Kelvora on export.
+        {existingEntries, QStringLiteral("Clear Inventory"), Rule::Yes,
+         QStringLiteral("clear the inventory staged earlier before inventory:  Yes")},
+        {existingEntries, QString(), Rule::WithClear,
+         QStringLiteral("clear earlier entries before import or customers:  No; Yes with "
+                        "--clear")},
+        {QStringLiteral("OK to validate items/customers ?"), QString(), Rule::Yes,
          QStringLiteral("validate items/customers:  Yes")},
-        {QStringLiteral("OK to export validated items to Kelvora ?"), Rule::Yes,
+        {QStringLiteral("OK to export validated items to Kelvora ?"), QString(), Rule::Yes,
          QStringLiteral("export validated items to Kelvora:  Yes")},
-        {QStringLiteral("No items were found to export. OK to process inventory ?"), Rule::Yes,
-         QStringLiteral("no items to export, process inventory only:  Yes")},
-        {QStringLiteral("End of Export."), Rule::WithClearAfter,
+        {QStringLiteral("No items were found to export. OK to process inventory ?"), QString(),
+         Rule::Yes, QStringLiteral("no items to export, process inventory only:  Yes")},
+        {QStringLiteral("End of Export."), QString(), Rule::WithClearAfter,
          QStringLiteral("clear entries after the export:  No; Yes with --clear-after")},
-        {QStringLiteral("OK to export customers to Kelvora ?"), Rule::Yes,
+        {QStringLiteral("OK to export customers to Kelvora ?"), QString(), Rule::Yes,
          QStringLiteral("export customers to Kelvora:  Yes")},
     };
     return questions;
@@ -39,10 +49,10 @@ const QList<KnownQuestion>& knownQuestions()
 
 } // namespace
 
-RunAnswer answerQuestion(const QString& text, const RunChoices& choices)
+RunAnswer answerQuestion(const QString& text, const QString& title, const RunChoices& choices)
 {
     for (const KnownQuestion& question : knownQuestions()) {
-        if (!text.startsWith(question.textStart))
+        if (!question.matches(text, title))
             continue;
         switch (question.rule) {
         case Rule::Yes:

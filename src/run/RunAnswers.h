@@ -20,7 +20,7 @@ struct RunAnswer {
 // The answer an unattended run gives to a question the window would ask.
 // A question without a default here is answered No, the safe side of every
 // question the commands ask.
-RunAnswer answerQuestion(const QString& text, const RunChoices& choices);
+RunAnswer answerQuestion(const QString& text, const QString& title, const RunChoices& choices);
 
 // The questions and their defaults, for --help.
 QString questionDefaultsHelp();

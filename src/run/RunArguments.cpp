@@ -256,7 +256,7 @@ QString helpText()
                "  --from DATE        first day to import, mm/dd/yyyy or yyyy-mm-dd (default: "
                "today)\n"
                "  --to DATE          last day to import (default: today)\n"
-               "  --clear            clear earlier entries before import, inventory, customers\n"
+               "  --clear            clear earlier entries before import and customers\n"
                "  --clear-after      clear the staged entries after the export\n"
                "  --start N          first Kelvora customer number for export-customers\n"
                "  --pdf FILE         where an edit-list step writes its PDF; give one for each\n"

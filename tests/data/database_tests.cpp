@@ -408,7 +408,8 @@ TEST(AccessFaults, AreToldApartByWhatItsOdbcDriverSaysWithoutTheDriversNames)
             engineFailure(error, Engine::Access, QStringLiteral("torvex.mdb"));
         EXPECT_EQ(failure.fault(), c.fault) << c.text;
         EXPECT_FALSE(failure.description().contains(QLatin1String("[Microsoft]"))) << c.text;
-        if (c.fault == DatabaseFault::Other)
+        if (c.fault == DatabaseFault::Other) {
             EXPECT_EQ(failure.description(), text);
+        }
     }
 }

@@ -33,6 +33,8 @@ TEST(LogOperator, AnswersEveryQuestionByItsDocumentedDefault)
         {"existing", "Clear", none, false},
         {"existing", "Clear", clear, true},
         {"existing", "Clear Inventory", clear, true},
+        // An inventory kept from an earlier retrieval would put its quantities back on export.
+        {"existing", "Clear Inventory", none, true},
         {"existing", "Clear", clearAfter, false},
         {"OK to validate items/customers ?", "Validate", none, true},
         {"OK to export validated items to Kelvora ?", "Export Data", none, true},

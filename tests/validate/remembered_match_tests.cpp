@@ -15,6 +15,13 @@ const QString numbers = QStringLiteral("select C_Name, C_Number, Item_Number fro
 
 class RememberedMatchTest : public KelvoraFixture {
 protected:
+    // Settings as a new workspace has them, on this test's Kelvora file.
+    Settings freshSettings() const
+    {
+        Settings settings;
+        settings.PM_PATH = session.settings.PM_PATH;
+        return settings;
+    }
     void validate()
     {
         op = ScriptedOperator();
@@ -72,7 +79,7 @@ TEST_F(RememberedMatchTest, KeysCompareAsTheModeCompares)
         validate();
         EXPECT_EQ(rows("select C_Number + Item_Number from Brimwell"),
                   (QList<QStringList>{{c.applies ? (customer ? "301" : "501") : "0"}}));
-        session.settings = Settings{.PM_PATH = session.settings.PM_PATH};
+        session.settings = freshSettings();
     }
 }
 
@@ -263,7 +270,8 @@ TEST_F(RememberedMatchTest, ForgettingAMatchTakesItsNumberOffTheLinesItCanHaveGi
         exec("delete from QB_Inventory");
         exec("delete from QB_Match");
         const bool customer = QLatin1String(c.kind) == QLatin1String("C");
-        session.settings = Settings{.PM_PATH = session.settings.PM_PATH, .PROCESS_INVENTORY = true};
+        session.settings = freshSettings();
+        session.settings.PROCESS_INVENTORY = true;
         (customer ? session.settings.CUST_VALIDATE : session.settings.ITEM_VALIDATE) = c.mode.isEmpty() ? "0" : c.mode;
         addMatch(c.kind, c.mode, c.remembered, customer ? 3 : 40);
         // The item's key is its description in description mode, its name in the number modes.
@@ -282,8 +290,9 @@ TEST_F(RememberedMatchTest, ForgettingAMatchTakesItsNumberOffTheLinesItCanHaveGi
         forgetMatchAndItsNumbers(staging->database(), remembered[0]);
         EXPECT_EQ(count("QB_Match"), 0);
         EXPECT_EQ(rows(number), (QList<QStringList>{{QString::number(c.afterForget)}}));
-        if (!customer)
+        if (!customer) {
             EXPECT_EQ(rows("select Item_Number from QB_Inventory"), (QList<QStringList>{{QString::number(c.afterForget)}}));
+        }
         validate();
         EXPECT_EQ(rows(number), (QList<QStringList>{{QString::number(c.afterValidate)}}));
     }
