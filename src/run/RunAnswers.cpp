@@ -6,7 +6,7 @@ namespace halvane {
 
 namespace {
 
-enum class Rule { Yes, WithClear, WithClearAfter };
+enum class Rule { Yes, ReplaceInventory, WithClear, WithClearAfter };
 
 struct KnownQuestion {
     QString textStart; // the question's text begins so; some end in a count
@@ -28,7 +28,7 @@ const QList<KnownQuestion>& knownQuestions()
     static const QList<KnownQuestion> questions{
         // QuickBooks' on-hand quantities are a snapshot: one kept from an earlier
         // retrieval would put its quantities back into Kelvora on export.
-        {existingEntries, QStringLiteral("Clear Inventory"), Rule::Yes,
+        {existingEntries, QStringLiteral("Clear Inventory"), Rule::ReplaceInventory,
          QStringLiteral("clear the inventory staged earlier before inventory:  Yes")},
         {existingEntries, QString(), Rule::WithClear,
          QStringLiteral("clear earlier entries before import or customers:  No; Yes with "
@@ -57,6 +57,8 @@ RunAnswer answerQuestion(const QString& text, const QString& title, const RunCho
         switch (question.rule) {
         case Rule::Yes:
             return {true, QStringLiteral("the step was asked for")};
+        case Rule::ReplaceInventory:
+            return {true, QStringLiteral("a new inventory replaces the one staged before")};
         case Rule::WithClear:
             return {choices.clearBefore, choices.clearBefore ? QStringLiteral("--clear given")
                                                              : QStringLiteral("no --clear")};
