@@ -12,7 +12,8 @@ namespace {
 
 // Drops the operator's input for as long as it is installed. Dropped, not
 // deferred: a click made while the program was busy must not start a command
-// once it is free again.
+// once it is free again. A close goes through: the window it is meant for
+// decides whether it can close now.
 class InputDropper : public QObject {
 public:
     InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
@@ -35,7 +36,6 @@ protected:
         case QEvent::TouchEnd:
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
-        case QEvent::Close:
             return true;
         default:
             return false;

@@ -4,6 +4,7 @@
 #include "app/FormScale.h"
 #include "app/MessageBoxOperator.h"
 #include "app/StatusLine.h"
+#include "app/WorkspaceInUse.h"
 #include "app/qbMatch.h"
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
@@ -12,6 +13,7 @@
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/WorkspaceLock.h"
 #include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
@@ -24,15 +26,47 @@
 #include "validate/ValidateItems.h"
 #include "ui_qbQuery.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
+#include <utility>
 
 namespace halvane {
 
 namespace {
 constexpr qsizetype dateLength = 10;
 } // namespace
+
+// Marks a command as running for its life, with every entry and button off.
+// A disabled button would pass its focus on, so the focus waits on the window
+// and goes back afterwards unless the command put it somewhere itself.
+class qbQuery::CommandInProgress {
+public:
+    explicit CommandInProgress(qbQuery& window)
+        : m_window(window), m_focusBefore(window.focusWidget())
+    {
+        m_window.setFocus(Qt::OtherFocusReason);
+        m_window.m_commandRunning = true;
+        m_window.applyEnabling();
+    }
+    ~CommandInProgress()
+    {
+        m_window.m_commandRunning = false;
+        m_window.applyEnabling();
+        if (m_focusBefore && m_window.focusWidget() == &m_window)
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+    }
+    CommandInProgress(const CommandInProgress&) = delete;
+    CommandInProgress& operator=(const CommandInProgress&) = delete;
+
+private:
+    qbQuery& m_window;
+    QPointer<QWidget> m_focusBefore;
+};
 
 qbQuery::qbQuery(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -80,13 +114,18 @@ qbQuery::qbQuery(QWidget* parent)
     // One report component serves every edit list and keeps its settings between runs.
     auto* report = new ReportPrinter(this);
     for (const EditList& list : editLists())
-        connectCommand(list.menuEntry, [report, list](CommandContext& ctx) {
-            printEditList(*report, ctx.op, list);
-        });
+        connectCommand(
+            list.menuEntry,
+            [report, list](CommandContext& ctx) { printEditList(*report, ctx.op, list); },
+            WorkspaceUse::Reads);
     connectCommand(QStringLiteral("mnuUndoExport"), undoLastExport);
-    connectCommand(QStringLiteral("mnuHistory"), [report](CommandContext& ctx) {
-        printList(*report, ctx.op, exportHistoryReport, QString());
-    });
+    connectCommand(
+        QStringLiteral("mnuHistory"),
+        [report](CommandContext& ctx) {
+            printList(*report, ctx.op, exportHistoryReport, QString());
+        },
+        WorkspaceUse::Reads);
+    // The review window writes each cell edit and deletion straight to the staging file.
     connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
         qbviewCust review(ctx.staging.database(), ctx.op, this);
         review.exec();
@@ -103,50 +142,84 @@ qbQuery::~qbQuery() = default;
 
 std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor)
 {
+    m_workspace = QDir::currentPath();
+    // Opening may add what an older program left out, and settling writes.
+    WorkspaceLock lock(m_workspace);
+    const std::optional<WorkspaceLockRefusal> refusal = lock.acquire();
     try {
         m_staging = std::make_unique<StagingStore>(m_session.DBFILE);
         if (!m_staging->schemaNotice().isEmpty())
             m_op->inform(m_staging->schemaNotice(), QStringLiteral("Staging File"));
         m_session.settings = m_staging->getPath();
-        settleUnfinishedExports(*m_staging, *m_op);
+        if (refusal)
+            m_op->inform(startUpRefusalText(*refusal, m_workspace), workspaceInUseTitle,
+                         MessageIcon::Exclamation);
+        else
+            settleUnfinishedExports(*m_staging, *m_op);
     } catch (const Failure& failure) {
         m_staging.reset();
         return failure.description();
     }
     m_newRequestProcessor = std::move(newRequestProcessor);
-    applyInventoryRule();
     const QString today = operatorDate(QDate::currentDate());
     m_form.fromDateField->setText(today);
     m_form.toDateField->setText(today);
-    applyCustomerExportRule();
+    m_customerExportOff = customerExportDisabled();
+    applyEnabling();
     return std::nullopt;
 }
 
-void qbQuery::applyInventoryRule()
+void qbQuery::applyEnabling()
 {
-    m_form.inventoryEntry->setEnabled(m_session.settings.PROCESS_INVENTORY);
-}
-
-void qbQuery::applyCustomerExportRule()
-{
-    const bool disabled = customerExportDisabled();
+    const bool idle = !m_commandRunning;
+    for (QAction* entry : std::as_const(m_commandEntries))
+        entry->setEnabled(idle);
+    m_form.importDataButton->setEnabled(idle);
+    m_form.exitButton->setEnabled(idle);
+    m_form.exitEntry->setEnabled(idle);
+    m_form.inventoryEntry->setEnabled(idle && m_session.settings.PROCESS_INVENTORY);
     for (QAction* entry : {m_form.customerExportMenu->menuAction(), m_form.retrieveCustomersEntry,
                            m_form.viewCustomersEntry, m_form.exportCustomersEntry})
-        entry->setEnabled(!disabled);
+        entry->setEnabled(idle && !m_customerExportOff);
 }
 
-void qbQuery::connectCommand(const QString& entryName, Command command)
+void qbQuery::connectCommand(const QString& entryName, Command command, WorkspaceUse use)
 {
     QAction* entry = findChild<QAction*>(entryName);
     if (!entry)
         qFatal("The main window has no menu entry %s", qPrintable(entryName));
+    if (!m_commandEntries.contains(entry))
+        m_commandEntries << entry;
     connect(entry, &QAction::triggered, this,
-            [this, command = std::move(command)] { runCommand(command); });
+            [this, command = std::move(command), use] { runCommand(command, use); });
 }
 
-void qbQuery::runCommand(const Command& command)
+void qbQuery::runCommand(const Command& command, WorkspaceUse use)
 {
     Q_ASSERT(m_staging); // commands run only after a successful start-up
+    if (m_commandRunning) {
+        // Its entries are off; this keeps out whatever reaches a command another way.
+        QApplication::beep();
+        return;
+    }
+    {
+        const CommandInProgress running(*this);
+        runUnderLock(command, use);
+    }
+    if (std::exchange(m_closeWhenIdle, false))
+        close();
+}
+
+void qbQuery::runUnderLock(const Command& command, WorkspaceUse use)
+{
+    WorkspaceLock lock(m_workspace);
+    if (use == WorkspaceUse::Writes) {
+        if (const auto refusal = lock.acquire()) {
+            m_op->inform(commandRefusalText(*refusal, m_workspace), workspaceInUseTitle,
+                         MessageIcon::Exclamation);
+            return;
+        }
+    }
     CommandContext ctx{m_session, *m_op, *m_staging, m_newRequestProcessor};
     try {
         command(ctx);
@@ -164,6 +237,17 @@ void qbQuery::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void qbQuery::closeEvent(QCloseEvent* event)
+{
+    if (m_commandRunning) {
+        // Ending the program inside a command would cut it off halfway.
+        m_closeWhenIdle = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void qbQuery::importDataCommand(CommandContext& ctx)
@@ -185,10 +269,9 @@ void qbQuery::settingsCommand(CommandContext& ctx)
     ctx.session.updatePath = false;
     qbsettings dialog(ctx.session, ctx.op, this);
     dialog.exec();
-    if (!ctx.session.updatePath)
-        return;
-    applyInventoryRule();
-    ctx.staging.saveSettings(ctx.session.settings);
+    // The inventory entry follows the new settings when the command ends.
+    if (ctx.session.updatePath)
+        ctx.staging.saveSettings(ctx.session.settings);
 }
 
 } // namespace halvane

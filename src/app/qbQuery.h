@@ -29,11 +29,17 @@ class StagingStore;
 // Every menu entry is a QAction found by its documented name
 // (findChild<QAction*>("mnuValidate")); a submenu's entry carries the name of
 // the submenu. A command is connected with connectCommand().
+//
+// One command runs at a time: while it runs every other entry and both buttons
+// are disabled, and a close waits until it has finished. A command that writes
+// holds the workspace lock that halvane-run takes, so the two never write at once.
 class qbQuery : public QMainWindow {
     Q_OBJECT
 
 public:
     using Command = std::function<void(CommandContext&)>;
+    // Whether a command changes the workspace's files and so needs its lock.
+    enum class WorkspaceUse { Reads, Writes };
 
     explicit qbQuery(QWidget* parent = nullptr);
     ~qbQuery() override;
@@ -44,11 +50,14 @@ public:
     std::optional<QString> startUp(RequestProcessorFactory newRequestProcessor);
 
     // Runs command whenever the menu entry named entryName is chosen.
-    void connectCommand(const QString& entryName, Command command);
+    void connectCommand(const QString& entryName, Command command,
+                        WorkspaceUse use = WorkspaceUse::Writes);
     // Runs command the way every menu and button command runs: a failure that
     // no inner handler took is shown with its description, titled "Error" with
-    // the exclamation icon, and the program goes on.
-    void runCommand(const Command& command);
+    // the exclamation icon, and the program goes on. A command that writes
+    // first takes the workspace lock, and does not start when another program
+    // holds it. Does nothing while another command runs.
+    void runCommand(const Command& command, WorkspaceUse use = WorkspaceUse::Writes);
 
     Session& session() { return m_session; }
     // Message boxes and status writes go to op from now on (tests script them).
@@ -56,6 +65,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The designed controls and menu entries by what they are for.
@@ -74,8 +84,11 @@ private:
         QAction* exportCustomersEntry;
     };
 
-    void applyInventoryRule();
-    void applyCustomerExportRule();
+    class CommandInProgress;
+
+    // Both enabling rules, and every command off while one runs.
+    void applyEnabling();
+    void runUnderLock(const Command& command, WorkspaceUse use);
     void importDataCommand(CommandContext& ctx);
     void settingsCommand(CommandContext& ctx);
 
@@ -85,6 +98,11 @@ private:
     Session m_session;
     std::unique_ptr<StagingStore> m_staging;
     RequestProcessorFactory m_newRequestProcessor;
+    QString m_workspace;
+    bool m_customerExportOff = false;
+    QList<QAction*> m_commandEntries;
+    bool m_commandRunning = false;
+    bool m_closeWhenIdle = false;
 };
 
 } // namespace halvane

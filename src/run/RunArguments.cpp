@@ -272,7 +272,8 @@ QString helpText()
                "%2"
                "\n"
                "Exit status: 0 when no error was shown, 1 when one was (the run stops at that\n"
-               "step) or another run holds the workspace, 2 for a command line that cannot run.\n")
+               "step) or another run or the window holds the workspace, 2 for a command line\n"
+               "that cannot run.\n")
         .arg(editListLines(), questionDefaultsHelp());
 }
 

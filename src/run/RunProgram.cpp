@@ -2,13 +2,13 @@
 
 #include "core/CommandContext.h"
 #include "core/Session.h"
+#include "core/WorkspaceLock.h"
 #include "data/StagingStore.h"
 #include "qbxml/DefaultProcessor.h"
 #include "run/LogOperator.h"
 #include "run/RunArguments.h"
 #include "run/RunLog.h"
 #include "run/StepRunner.h"
-#include "run/WorkspaceLock.h"
 
 #include <QDate>
 #include <QDir>
@@ -56,6 +56,33 @@ int runInWorkspace(const RunOptions& options, RunLog& log)
     return runSteps(options, ctx, op, log) ? 0 : 1;
 }
 
+// Why this run cannot work in the workspace, naming whoever holds it.
+QString refusalText(const WorkspaceLockRefusal& refusal, const QString& workspace)
+{
+    const QString shown = QDir::toNativeSeparators(workspace);
+    if (!refusal.holder)
+        return QStringLiteral("The workspace %1 cannot be locked for this run (its folder may not "
+                              "be written). Nothing was done; check the folder's permissions.")
+            .arg(shown);
+    const WorkspaceLockHolder& holder = *refusal.holder;
+    switch (holder.program) {
+    case WorkspaceLockHolder::Program::Run:
+        return QStringLiteral("Another halvane-run (%1) is working in the workspace %2. This run "
+                              "did nothing; start it again when the other one has finished.")
+            .arg(holder.processText(), shown);
+    case WorkspaceLockHolder::Program::Window:
+        return QStringLiteral("The Halvane window (%1) is running a command in the workspace %2, "
+                              "perhaps waiting on a question there. This run did nothing; start "
+                              "it again when that command has finished.")
+            .arg(holder.processText(), shown);
+    case WorkspaceLockHolder::Program::Unknown:
+        break;
+    }
+    return QStringLiteral("Another Halvane program is working in the workspace %1. This run did "
+                          "nothing; start it again when it has finished.")
+        .arg(shown);
+}
+
 } // namespace
 
 int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -97,7 +124,7 @@ int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     WorkspaceLock lock(options.workspace);
     if (const auto refusal = lock.acquire()) {
-        log.write(QStringLiteral("Error"), *refusal);
+        log.write(QStringLiteral("Error"), refusalText(*refusal, options.workspace));
         return 1;
     }
     log.write(runTitle,

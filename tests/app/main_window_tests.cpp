@@ -1,4 +1,5 @@
 #include "AppWorkspace.h"
+#include "InterruptingOperator.h"
 
 #include "core/CommandContext.h"
 #include "core/Errors.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -266,6 +268,48 @@ TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow)
         EXPECT_FALSE(ws.window->isVisible());
     }
     EXPECT_TRUE(ws.op.boxes().isEmpty());
+}
+
+// While a command's question is open, nothing reached another way starts
+// inside it, and a close is done once the command has finished.
+TEST_F(MainWindowTest, WhileACommandAsksNoOtherCommandStartsAndACloseWaitsForIt)
+{
+    ws.exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    InterruptingOperator op;
+    ws.window->setOperator(op);
+    QStringList enabledWhileAsking;
+    bool closedWhileAsking = true;
+    bool asked = false;
+    op.whileAsking = [&](const QString&) {
+        if (std::exchange(asked, true))
+            return; // a command that did start asks too
+        for (const char* name : {"mnuValidate", "mnuExport", "mnuExit", "mnuSettings"})
+            if (ws.entry(QLatin1String(name))->isEnabled())
+                enabledWhileAsking << QLatin1String(name);
+        ws.entry(QStringLiteral("mnuValidate"))->trigger();
+        ws.entry(QStringLiteral("mnuExit"))->trigger();
+        ws.child<QPushButton>(QStringLiteral("Command1"))->click();
+        closedWhileAsking = ws.window->close() || !ws.window->isVisible();
+    };
+    auto* toDate = ws.child<QLineEdit>(QStringLiteral("Text2"));
+    toDate->setFocus();
+    op.answerYes();
+    ws.entry(QStringLiteral("mnuClear"))->trigger();
+
+    EXPECT_EQ(enabledWhileAsking, QStringList());
+    EXPECT_FALSE(closedWhileAsking);
+    EXPECT_EQ(op.boxTexts(), (QStringList{QStringLiteral("OK to clear previous entries ?"),
+                                          QStringLiteral("Entries have been cleared")}));
+    EXPECT_FALSE(ws.window->isVisible()) << "the close asked for during the command was not done";
+    EXPECT_EQ(ws.window->focusWidget(), toDate);
+
+    // Shown again, the window and its commands work as before.
+    ws.window->show();
+    op.whileAsking = nullptr;
+    op.answerNo();
+    ws.entry(QStringLiteral("mnuValidate"))->trigger();
+    EXPECT_EQ(op.boxTexts().last(), QStringLiteral("OK to validate items/customers ?"));
+    EXPECT_TRUE(ws.window->isVisible());
 }
 
 TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowStaysOpen)

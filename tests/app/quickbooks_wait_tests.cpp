@@ -1,12 +1,16 @@
 #include "AppWorkspace.h"
 #include "PaintedTexts.h"
+#include "core/CommandContext.h"
+#include "data/Database.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -144,6 +148,7 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             m_boxes << box->text();
             box->done(QMessageBox::Ok);
+            box->hide(); // the close done() asks for may be dropped while QuickBooks works
             return;
         }
         const int request = m_quickBooks.requestInProgress();
@@ -229,6 +234,52 @@ TEST(WaitingForQuickBooks, WindowPaintsShowsTheStepAndTakesNoCommandWhileQuickBo
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F3);
     EXPECT_EQ(validateStarted, 1);
+}
+
+// A command reached while another waits on QuickBooks, however it is reached,
+// does not start inside it; a close waits until the command has finished.
+TEST(WaitingForQuickBooks, NoOtherCommandStartsAndTheWindowClosesOnlyOnceTheImportHasFinished)
+{
+    SlowQuickBooks quickBooks;
+    AppWorkspace ws;
+    ASSERT_EQ(ws.startWithMessageBoxes(quickBooks.processors()), std::nullopt);
+    qbQuery& window = *ws.window;
+    auto* importData = ws.child<QPushButton>(QStringLiteral("Command1"));
+    QStringList enabledDuringWait;
+    int nestedCommands = 0;
+    QList<bool> closedDuringWait;
+    int waits = 0;
+
+    Watcher watcher(ws, quickBooks, [&] {
+        if (++waits > 2)
+            return; // the import has two requests; a later one is a command started inside
+        for (QAction* entry : window.findChildren<QAction*>())
+            if (entry->isEnabled() && !entry->menu() && !entry->objectName().isEmpty())
+                enabledDuringWait << entry->objectName();
+        for (auto* button : window.findChildren<QPushButton*>())
+            if (button->isEnabled())
+                enabledDuringWait << button->objectName();
+        // Outside the watcher's own timer, which would not run again to answer a box.
+        QTimer::singleShot(0, &window, [&] {
+            // As the accessibility interface reaches them: no input event to drop.
+            ws.entry(QStringLiteral("mnuClear"))->trigger();
+            window.runCommand([&](CommandContext&) { ++nestedCommands; });
+            closedDuringWait << window.close();
+            closedDuringWait << !window.isVisible();
+        });
+    });
+    importData->click();
+
+    EXPECT_EQ(enabledDuringWait, QStringList());
+    EXPECT_EQ(nestedCommands, 0);
+    EXPECT_EQ(watcher.boxes(),
+              QStringList{QStringLiteral("Processing complete. 1 lines processed.")});
+    Database staging(ws.path(QStringLiteral("brimwell.mdb")));
+    QSqlQuery count = staging.query(QStringLiteral("select count(*) from Brimwell"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1) << "a command started inside the import";
+    EXPECT_EQ(closedDuringWait, QList<bool>(4, false));
+    EXPECT_FALSE(window.isVisible()) << "the close asked for during the import was not done";
 }
 
 } // namespace

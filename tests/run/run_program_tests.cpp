@@ -1,15 +1,16 @@
 #include "ReportFixture.h"
 #include "RunSupport.h"
 #include "StagingFixture.h"
+#include "StoppedRun.h"
+#include "core/WorkspaceLock.h"
 #include "data/Database.h"
-#include "run/WorkspaceLock.h"
 #include "workspace/Workspace.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -79,13 +80,13 @@ TEST(RunProgram, ASecondRunInTheSameWorkspaceIsRefusedTouchingNothing)
     const QByteArray stagingBefore = bytesOf(staging);
     const QByteArray kelvoraBefore = bytesOf(kelvora);
     {
-        WorkspaceLock firstRun(workspace);
-        ASSERT_FALSE(firstRun.acquire());
+        StoppedRun firstRun(workspace, inWorkspace(workspace, {QStringLiteral("validate")}));
         const ProgramRun refused = runProcess(inWorkspace(workspace, steps));
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_TRUE(hasLine(refused.out, QStringLiteral("Error"),
-                            QStringLiteral("Another halvane-run (process %1 on ")
-                                .arg(QCoreApplication::applicationPid())))
+                            QStringLiteral("Another halvane-run (process %1 on %2) is working")
+                                .arg(firstRun.processId())
+                                .arg(QSysInfo::machineHostName())))
             << refused.out.toStdString();
         EXPECT_TRUE(refused.out.contains(QStringLiteral("This run did nothing")));
         EXPECT_EQ(bytesOf(staging), stagingBefore);
