@@ -128,6 +128,11 @@ struct StagedTwiceCase {
     const char* wentAndWhyNot; // the clear question's addition, "" for none
 };
 
+const char* const stagedTwiceQuestion =
+    "1 of the 5 lines to export repeats a QuickBooks line staged before it, as when the same "
+    "dates are imported twice.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; No "
+    "exports each QuickBooks line once: 4 lines.";
+
 void PrintTo(const StagedTwiceCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -182,11 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
             "no_sends_each_once",
             false,
             false,
-            "1 of the 5 lines to export repeats a QuickBooks line staged before it, as when the "
-            "same "
-            "dates are imported twice.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; "
-            "No "
-            "exports each QuickBooks line once: 4 lines.",
+            stagedTwiceQuestion,
             {{"500", "7", "1001", "2"},
              {"501", "7", "1002", "3"},
              {"500", "7", "1003", "1"},
@@ -197,11 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         StagedTwiceCase{"yes_sends_every_copy",
                         false,
                         true,
-                        "1 of the 5 lines to export repeats a QuickBooks line staged before it, as "
-                        "when the same "
-                        "dates are imported twice.\r\n\r\nExport them again ?\r\n\r\nYes exports "
-                        "all 5 lines; No "
-                        "exports each QuickBooks line once: 4 lines.",
+                        stagedTwiceQuestion,
                         {{"500", "7", "1001", "2"},
                          {"501", "7", "1002", "3"},
                          {"501", "7", "1002", "3"},
@@ -215,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             false,
             "1 of the 5 lines to export repeats a QuickBooks line staged before it, as when the "
-            "same "
-            "dates are imported twice, and 1 of the 4 QuickBooks lines already went to Kelvora, on "
+            "same dates are imported twice, and 1 of the 4 QuickBooks lines already went to Kelvora, on "
             "MOMENT.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; No exports each "
             "QuickBooks line once and leaves out those already exported: 3 lines.",
             {{"501", "7", "1002", "3"}, {"500", "7", "1003", "1"}, {"500", "7", "1003", "1"}},

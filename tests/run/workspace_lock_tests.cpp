@@ -107,16 +107,23 @@ QString runHolder(qint64 pid)
         .arg(QSysInfo::machineHostName());
 }
 
+// A workspace whose lines a run has imported and validated, ready to export.
+QString validatedWorkspace(const QTemporaryDir& dir)
+{
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const ProgramRun prepared =
+        runProcess(inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate")}));
+    EXPECT_EQ(prepared.exitCode, 0) << prepared.out.toStdString();
+    return workspace;
+}
+
 } // namespace
 
 TEST(WorkspaceLock, ARunStartedWhileTheWindowsExportQuestionIsOpenDoesNothing)
 {
     QTemporaryDir dir;
-    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
-    ASSERT_EQ(
-        runProcess(inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate")}))
-            .exitCode,
-        0);
+    const QString workspace = validatedWorkspace(dir);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     WindowInWorkspace ws(workspace);
     ASSERT_EQ(ws.start(), std::nullopt);
 
@@ -150,11 +157,8 @@ TEST(WorkspaceLock, ARunStartedWhileTheWindowsExportQuestionIsOpenDoesNothing)
 TEST(WorkspaceLock, WhileARunWorksTheWindowsCommandsThatWriteDoNotStartAndReadingGoesOn)
 {
     QTemporaryDir dir;
-    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
-    ASSERT_EQ(
-        runProcess(inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate")}))
-            .exitCode,
-        0);
+    const QString workspace = validatedWorkspace(dir);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     WindowInWorkspace ws(workspace);
     ASSERT_EQ(ws.start(), std::nullopt);
     const Files before(workspace);
