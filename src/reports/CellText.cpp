@@ -31,7 +31,7 @@ QDataStream& operator>>(QDataStream& in, TextLine& line)
 }
 
 CellText::CellText(const QFont& font, const QPaintDevice& device)
-    : m_font(font), m_device(device), m_metrics(font, &device),
+    : m_font(font), m_device(device), m_metrics(font, &device), m_face(QRawFont::fromFont(font)),
       // A laid out line is as high as the font, rounded up to a whole pixel.
       m_lineHeight(std::ceil(m_metrics.ascent() + m_metrics.descent()))
 {
@@ -44,10 +44,11 @@ qint64 CellText::layoutsMade()
 
 bool CellText::drawnAsOneLine(const QString& text) const
 {
-    // Breaks and characters drawn from another font change the line's height.
+    // Breaks and characters drawn from a fallback font change the line's height. The
+    // metrics' inFont() counts the fallbacks as the font's own, so the face is asked.
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-            (c.unicode() > 0x7e && !m_metrics.inFont(c)))
+            (c.unicode() > 0x7e && !m_face.supportsCharacter(c)))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 
 class QDataStream;
@@ -61,6 +62,8 @@ private:
     QFont m_font;
     const QPaintDevice& m_device;
     QFontMetricsF m_metrics;
+    // The font's own face, without the fallback fonts the metrics also answer for.
+    QRawFont m_face;
     qreal m_lineHeight;
 };
 
