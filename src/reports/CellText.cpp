@@ -18,6 +18,30 @@ bool endsLine(QChar c)
            c == QChar::ParagraphSeparator;
 }
 
+// The text as it is laid out: a zero-width space after every colon lets a
+// QuickBooks full name ("Electrical:Cords:Extension Cord") break between its
+// parts before it has to break inside one. Where each character of the text
+// went is kept so that the lines are told in the text's own positions.
+struct BreakableText {
+    QString text;
+    QList<qint32> original; // for every position of the laid-out text, and its end
+
+    explicit BreakableText(const QString& from)
+    {
+        text.reserve(from.size());
+        for (qint32 i = 0; i < from.size(); ++i) {
+            text += from.at(i);
+            original << i;
+            if (from.at(i) == QLatin1Char(':') && i + 1 < from.size() &&
+                !from.at(i + 1).isSpace()) {
+                text += QChar(0x200b);
+                original << i + 1;
+            }
+        }
+        original << qint32(from.size());
+    }
+};
+
 } // namespace
 
 QDataStream& operator<<(QDataStream& out, const TextLine& line)
@@ -57,7 +81,8 @@ bool CellText::drawnAsOneLine(const QString& text) const
 SetText CellText::wrapped(const QString& text, qreal width, Qt::Alignment alignment) const
 {
     ++layouts;
-    QTextLayout layout(text, m_font, &m_device);
+    const BreakableText breakable(text);
+    QTextLayout layout(breakable.text, m_font, &m_device);
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -73,8 +98,9 @@ SetText CellText::wrapped(const QString& text, qreal width, Qt::Alignment alignm
         const QTextLine line = layout.lineAt(i);
         // The alignment moves a line only where it is drawn, and so at its first cursor position.
         const qreal start = line.cursorToX(line.textStart());
-        laidOut.lines << TextLine{line.textStart(), line.textLength(), start,
-                                  line.y() + line.ascent()};
+        const qint32 first = breakable.original.at(line.textStart());
+        const qint32 end = breakable.original.at(line.textStart() + line.textLength());
+        laidOut.lines << TextLine{first, end - first, start, line.y() + line.ascent()};
     }
     return laidOut;
 }

@@ -39,8 +39,8 @@ struct SetText {
 // The text of one cell in one font on one device. Most texts fit their
 // column on one line: they are measured by the font's metrics and drawn as
 // they are. Only a text wider than its column is laid out, broken into lines
-// at word boundaries where it can be, and that once: its lines are kept to
-// draw it.
+// between words or the parts of a full name where it can be, and that once:
+// its lines are kept to draw it.
 class CellText {
 public:
     CellText(const QFont& font, const QPaintDevice& device);

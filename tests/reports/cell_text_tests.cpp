@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextItem>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST(CellText, MeasuresEveryTextAsItsLayoutWould)
         {QStringLiteral("Part 7 in a long description that cannot fit on one line"), 900, 3},
         {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ"), 600, 3},
         {QStringLiteral("first\u2028second"), 2000, 2},
+        {QStringLiteral("Electrical:Cords"), 1000, 2},
         {QStringLiteral("Tokyo \u6771\u4eac"), 2000, 1},
     };
     for (const bool bold : {false, true}) {
@@ -145,4 +147,49 @@ TEST(CellText, MeasuresEveryTextAsItsLayoutWould)
                 EXPECT_GT(expected, laidOutHeight(QStringLiteral("x"), font, c.width, page) * 1.5);
         }
     }
+}
+
+TEST(CellText, BreaksBetweenWordsOrNamePartsWhereEachFitsAndInsideOnlyOneThatCannot)
+{
+    QImage page(10, 10, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(1200 / 0.0254));
+    page.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const QFont font = reportstyle::font(8);
+    const CellText cell(font, page);
+    const QFontMetricsF metrics(font, &page);
+    // The words, and the parts of a QuickBooks full name, each fit the widths tried.
+    const QString texts[] = {
+        QStringLiteral("Outdoor Extension Cord 50 ft 12 Gauge Yellow"),
+        QStringLiteral("Electrical:Cords:Extension Cord"),
+        QStringLiteral("Hardware:Fasteners:Bolts:Hex 1/2 in"),
+    };
+    for (const QString& text : texts) {
+        qreal widestPart = 0;
+        for (const QString& part : text.split(QRegularExpression(QStringLiteral("(?<=:)| "))))
+            widestPart = qMax(widestPart, metrics.horizontalAdvance(part));
+        const qreal whole = metrics.horizontalAdvance(text);
+        for (qreal width = widestPart + 1; width < whole; width += 41) {
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width));
+            const SetText set = cell.set(text, width, Qt::AlignLeft);
+            ASSERT_GT(set.lines.size(), 1);
+            QStringList lines;
+            qint32 next = 0;
+            for (const TextLine& line : set.lines) {
+                EXPECT_EQ(line.start, next);
+                next = line.start + line.length;
+                lines << text.mid(line.start, line.length);
+            }
+            EXPECT_EQ(next, text.size());
+            for (qsizetype l = 1; l < lines.size(); ++l) {
+                const QChar before = text.at(set.lines.at(l).start - 1);
+                EXPECT_TRUE(before == QLatin1Char(' ') || before == QLatin1Char(':'))
+                    << lines.join(QLatin1Char('/')).toStdString();
+            }
+        }
+    }
+    // A word wider than its box is still broken, so that none of it is cut off.
+    const SetText narrow =
+        cell.set(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                 metrics.horizontalAdvance(QStringLiteral("ABCDEFGHI")), Qt::AlignLeft);
+    EXPECT_GE(narrow.lines.size(), 3);
 }
