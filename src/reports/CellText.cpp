@@ -12,6 +12,9 @@ namespace {
 
 std::atomic<qint64> layouts = 0;
 
+// How small a figure too wide for its box may be drawn, against the cell's font.
+constexpr qreal smallestFigure = 0.75;
+
 bool endsLine(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
@@ -125,13 +128,48 @@ void CellText::draw(QPainter& painter, const QString& text, const TextLines& lin
         painter.drawText(box.topLeft() + QPointF(line.x, line.baseline),
                          text.mid(line.start, length));
     }
-    if (!lines.isEmpty())
-        return;
+    if (lines.isEmpty())
+        drawLine(painter, text, box, alignment);
+}
+
+void CellText::drawLine(QPainter& painter, const QString& text, const QRectF& box,
+                        Qt::Alignment alignment) const
+{
     const qreal advance = m_metrics.horizontalAdvance(text);
     qreal left = box.left();
     if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
         left += alignment & Qt::AlignRight ? box.width() - advance : (box.width() - advance) / 2;
     painter.drawText(QPointF(left, box.top() + m_metrics.ascent()), text);
+}
+
+qreal CellText::figureHeight(const QString& figure) const
+{
+    return set(figure, 2 * m_metrics.horizontalAdvance(figure) + 1, Qt::AlignLeft).height;
+}
+
+void CellText::drawFigure(QPainter& painter, const QString& figure, const QRectF& box,
+                          Qt::Alignment alignment) const
+{
+    if (figure.isEmpty())
+        return;
+    painter.setFont(m_font);
+    const qreal advance = m_metrics.horizontalAdvance(figure);
+    if (advance <= box.width()) {
+        drawLine(painter, figure, box, alignment);
+        return;
+    }
+    const qreal scale = box.width() / advance;
+    if (scale < smallestFigure) {
+        const qsizetype marks = qMax(1, int(box.width() / m_metrics.horizontalAdvance(u'#')));
+        drawLine(painter, QString(marks, u'#'), box, alignment);
+        return;
+    }
+    // Smaller from the same baseline, so that it lines up with the figures beside it.
+    painter.save();
+    painter.translate(box.left(), box.top() + m_metrics.ascent());
+    painter.scale(scale, scale);
+    painter.drawText(QPointF(0, 0), figure);
+    painter.restore();
 }
 
 } // namespace halvane

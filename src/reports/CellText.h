@@ -47,6 +47,12 @@ public:
 
     // The text set in a box of that width.
     SetText set(const QString& text, qreal width, Qt::Alignment alignment) const;
+    // A figure (a number or a date) is never broken: it is set on one line.
+    qreal figureHeight(const QString& figure) const;
+    // Draws a figure on one line: smaller where it is somewhat too wide for its box,
+    // and as "###" where even that would not fit, so that no part of it is lost.
+    void drawFigure(QPainter& painter, const QString& figure, const QRectF& box,
+                    Qt::Alignment alignment) const;
     // Draws a text as it was set for a box of that width.
     void draw(QPainter& painter, const QString& text, const TextLines& lines, const QRectF& box,
               Qt::Alignment alignment) const;
@@ -58,6 +64,8 @@ private:
     // Whether the text, if it is narrow enough, is set as one line in this font.
     bool drawnAsOneLine(const QString& text) const;
     SetText wrapped(const QString& text, qreal width, Qt::Alignment alignment) const;
+    void drawLine(QPainter& painter, const QString& text, const QRectF& box,
+                  Qt::Alignment alignment) const;
 
     QFont m_font;
     const QPaintDevice& m_device;

@@ -43,18 +43,20 @@ ReportBodyLayout::ReportBodyLayout(const PreparedReport& report, const QPaintDev
         m_columnEdges << edge;
         headings << column.heading;
     }
-    m_headings = Row{Style::Headings, cellsOf(headings, 0)};
+    m_headings = Row{Style::Headings, cellsOf(headings, 0, true)};
     m_headingsSet = measure(m_headings);
     m_available = pageHeight - m_headingsSet.height;
     m_pages << PageStart{0, 0};
 }
 
-QList<ReportBodyLayout::Cell> ReportBodyLayout::cellsOf(const QStringList& texts, int from) const
+QList<ReportBodyLayout::Cell> ReportBodyLayout::cellsOf(const QStringList& texts, int from,
+                                                        bool headings) const
 {
     const QList<ReportColumn>& columns = m_report.definition.columns;
     QList<Cell> cells;
     for (int c = from; c < columns.size(); ++c)
-        cells << Cell{texts.value(c), c, c, alignmentOf(columns[c].alignment)};
+        cells << Cell{texts.value(c), c, c, alignmentOf(columns[c].alignment),
+                      !headings && columns[c].format != ValueFormat::Text};
     return cells;
 }
 
@@ -64,7 +66,7 @@ ReportBodyLayout::Row ReportBodyLayout::rowOf(const ReportLine& line, int& detai
     switch (line.kind) {
     case ReportLine::Kind::GroupHeading:
         detailInGroup = 0;
-        return Row{Style::Group, {Cell{line.label, 0, last, Qt::AlignLeft}}};
+        return Row{Style::Group, {Cell{line.label, 0, last, Qt::AlignLeft, false}}};
     case ReportLine::Kind::Detail:
         return Row{detailInGroup++ % 2 ? Style::StripedDetail : Style::Detail,
                    cellsOf(line.cells, 0)};
@@ -78,7 +80,7 @@ ReportBodyLayout::Row ReportBodyLayout::rowOf(const ReportLine& line, int& detai
         ++span;
     span = qMax(span, 1);
     Row row{line.kind == ReportLine::Kind::Total ? Style::Total : Style::Subtotal,
-            {Cell{line.label, 0, span - 1, Qt::AlignLeft}}};
+            {Cell{line.label, 0, span - 1, Qt::AlignLeft, false}}};
     row.cells += cellsOf(line.cells, span);
     return row;
 }
@@ -89,6 +91,10 @@ ReportBodyLayout::SetRow ReportBodyLayout::measure(const Row& row) const
     QList<TextLines> cells;
     for (qsizetype c = 0; c < row.cells.size(); ++c) {
         const Cell& cell = row.cells.at(c);
+        if (cell.figure) {
+            text = qMax(text, textOf(row.style).figureHeight(cell.text));
+            continue;
+        }
         SetText set = textOf(row.style).set(cell.text, textBox(cell, 0, 0).width(), cell.alignment);
         text = qMax(text, set.height);
         if (!set.lines.isEmpty()) {
@@ -172,8 +178,11 @@ void ReportBodyLayout::drawRow(QPainter& painter, const Row& row, const SetRow& 
     painter.setPen(ink);
     for (qsizetype c = 0; c < row.cells.size(); ++c) {
         const Cell& cell = row.cells.at(c);
-        textOf(row.style).draw(painter, cell.text, set.cells.value(c),
-                               textBox(cell, top, height).translated(left, 0), cell.alignment);
+        const QRectF box = textBox(cell, top, height).translated(left, 0);
+        if (cell.figure)
+            textOf(row.style).drawFigure(painter, cell.text, box, cell.alignment);
+        else
+            textOf(row.style).draw(painter, cell.text, set.cells.value(c), box, cell.alignment);
     }
 
     switch (row.style) {

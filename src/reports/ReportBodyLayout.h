@@ -43,6 +43,7 @@ private:
         int firstColumn;
         int lastColumn;
         Qt::Alignment alignment;
+        bool figure; // a number or a date, never broken
     };
 
     struct Row {
@@ -62,7 +63,7 @@ private:
     };
 
     Row rowOf(const ReportLine& line, int& detailInGroup) const;
-    QList<Cell> cellsOf(const QStringList& texts, int from) const;
+    QList<Cell> cellsOf(const QStringList& texts, int from, bool headings = false) const;
     SetRow measure(const Row& row) const;
     qreal heightOf(qsizetype line);
     QList<TextLines> cellLinesOf(qsizetype line) const;
@@ -77,14 +78,14 @@ private:
     QList<qreal> m_columnEdges; // left edge of every column, then the right edge
     Row m_headings;
     SetRow m_headingsSet;
-    qreal m_available = 0;  // below the headings
-    QList<qreal> m_heights; // of the lines measured so far
+    qreal m_available = 0;    // below the headings
+    QList<qreal> m_heights;   // of the lines measured so far
     QList<qint64> m_breaksAt; // of every line measured in m_breaks, -1 where nothing wraps
     mutable std::optional<ScratchFile> m_breaks; // made at the first text that wraps
     QList<PageStart> m_pages;
     qsizetype m_next = 0; // the first line not yet placed
     bool m_paginated = false;
-    qreal m_used = 0;     // on the last page
+    qreal m_used = 0; // on the last page
     int m_detailInGroup = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace halvane::testing {
@@ -59,21 +60,41 @@ void ReportFixture::writeFile(const QString& name, const QByteArray& text)
     file.write(text);
 }
 
-QString ReportFixture::pdfText(const QString& path)
+namespace {
+
+QString pdftotext(const QStringList& arguments)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (program.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is not installed, so the text of " << path.toStdString()
-                      << " cannot be checked: run scripts/setup (it installs poppler-utils)";
+        ADD_FAILURE() << "pdftotext is not installed, so a PDF's text cannot be checked: run "
+                         "scripts/setup (it installs poppler-utils)";
         return QString();
     }
     QProcess process;
-    process.start(program, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(program, arguments);
     if (!process.waitForFinished() || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
+        ADD_FAILURE() << "pdftotext failed: " << arguments.join(QLatin1Char(' ')).toStdString();
         return QString();
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString ReportFixture::pdfText(const QString& path)
+{
+    return pdftotext({QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+QList<ReportFixture::PdfWord> ReportFixture::pdfWords(const QString& path)
+{
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="[^"]+" yMin="([^"]+)" xMax="[^"]+" yMax="([^"]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    const QString html = pdftotext({QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    for (const QRegularExpressionMatch& m : word.globalMatch(html))
+        words << PdfWord{m.captured(3), m.captured(2).toDouble() - m.captured(1).toDouble()};
+    return words;
 }
 
 void ReportFixture::expectPdf(const QString& path)

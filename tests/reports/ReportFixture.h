@@ -24,6 +24,12 @@ public:
 
     // The text of a PDF file; a missing or failing pdftotext fails the test.
     static QString pdfText(const QString& path);
+    // The words of a PDF file with the height of each one's box, which follows its font size.
+    struct PdfWord {
+        QString text;
+        double height;
+    };
+    static QList<PdfWord> pdfWords(const QString& path);
     // Checks that a PDF file was written and has pages.
     static void expectPdf(const QString& path);
 

@@ -113,8 +113,8 @@ TEST_F(LongListTest, EveryWrappedCellIsLaidOutOnceWhenMeasuredAndNeverWhenDrawn)
     ReportPages pages(report, writer);
     const qint64 beforePaging = CellText::layoutsMade();
     pages.body().paginate();
-    // The long descriptions, and the total quantity, too wide for its column in bold.
-    EXPECT_EQ(CellText::layoutsMade() - beforePaging, wrapped + 1);
+    // The long descriptions; a figure, such as the total quantity, is never wrapped.
+    EXPECT_EQ(CellText::layoutsMade() - beforePaging, wrapped);
 
     const qint64 beforeDrawing = CellText::layoutsMade();
     QPainter painter(&writer);
