@@ -8,7 +8,11 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace halvane {
@@ -19,6 +23,7 @@ constexpr int linesPerStep = 2000;       // measured between two looks at the wi
 constexpr int readingLookMs = 10;        // between two looks at whether the rows are read
 constexpr int linesBeforeFirstLook = 64; // about a page: the first page waits for no more
 constexpr int pageWidthOnScreen = 820;
+constexpr qreal screenShare = 0.9; // of the screen's free area, leaving room for its frame
 
 const QPagedPaintDevice& setUp(QPrinter& printer, const PreparedReport& report)
 {
@@ -34,17 +39,27 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
       m_pages(report, setUp(m_printer, report)), m_pageLayout(m_printer.pageLayout()),
       m_dpi(m_printer.logicalDpiY()), m_page(new QLabel), m_pageNumber(new QLabel),
       m_previous(new QPushButton(tr("Previous"))), m_next(new QPushButton(tr("Next"))),
-      m_print(new QPushButton(tr("Print..."))), m_save(new QPushButton(tr("Save PDF...")))
+      m_goTo(new QSpinBox), m_print(new QPushButton(tr("Print..."))),
+      m_save(new QPushButton(tr("Save PDF...")))
 {
     setWindowTitle(report.definition.title);
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_previous->setObjectName(QStringLiteral("previousPage"));
     m_next->setObjectName(QStringLiteral("nextPage"));
+    m_goTo->setObjectName(QStringLiteral("goToPage"));
+    m_goTo->setAccessibleName(tr("Go to page"));
+    // A typed number is turned to once it is whole: at Enter or when the field is left.
+    m_goTo->setKeyboardTracking(false);
+    auto* goToLabel = new QLabel(tr("&Go to page:"));
+    goToLabel->setBuddy(m_goTo);
     auto* closeButton = new QPushButton(tr("Close"));
     auto* controls = new QHBoxLayout;
     controls->addWidget(m_previous);
     controls->addWidget(m_pageNumber);
     controls->addWidget(m_next);
+    controls->addSpacing(12);
+    controls->addWidget(goToLabel);
+    controls->addWidget(m_goTo);
     controls->addStretch();
     controls->addWidget(m_print);
     controls->addWidget(m_save);
@@ -56,19 +71,47 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(scroll);
-    resize(pageWidthOnScreen + 60, 900);
+    fitScreen();
 
     connect(m_previous, &QPushButton::clicked, this,
             [this] { guarded([this] { showPage(m_shown - 1); }); });
     connect(m_next, &QPushButton::clicked, this,
             [this] { guarded([this] { showPage(m_shown + 1); }); });
+    connect(m_goTo, &QSpinBox::valueChanged, this,
+            [this](int number) { guarded([this, number] { showPage(number - 1); }); });
+    addPageKey(QKeySequence(Qt::Key_PageUp), [this] { return m_shown - 1; });
+    addPageKey(QKeySequence(Qt::Key_PageDown), [this] { return m_shown + 1; });
+    addPageKey(QKeySequence(Qt::Key_Home), [] { return 0; });
+    addPageKey(QKeySequence(Qt::Key_End), [this] { return m_pages.body().pageCount() - 1; });
     connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter confirms a typed page number; it presses no button.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     connect(&m_pagination, &QTimer::timeout, this, [this] { guarded([this] { paginateSome(); }); });
 
     showControls();
     m_pagination.start(readingLookMs);
+}
+
+void ReportPreview::addPageKey(const QKeySequence& key, const std::function<int()>& page)
+{
+    // A shortcut of the window, so that the page scroller does not take the key for itself.
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [this, page] {
+        if (m_shown >= 0)
+            guarded([this, page] { showPage(page()); });
+    });
+}
+
+void ReportPreview::fitScreen()
+{
+    const QSizeF paper = m_pageLayout.fullRect().size();
+    const int pageHeightOnScreen = qRound(pageWidthOnScreen * paper.height() / paper.width());
+    const QSize wanted = QSize(pageWidthOnScreen, pageHeightOnScreen) + QSize(60, 100);
+    const QSize room = (QSizeF(screen()->availableGeometry().size()) * screenShare).toSize();
+    resize(wanted.boundedTo(room));
 }
 
 void ReportPreview::paginateSome()
@@ -123,6 +166,7 @@ void ReportPreview::showControls()
 {
     m_print->setEnabled(m_shown >= 0);
     m_save->setEnabled(m_shown >= 0);
+    m_goTo->setEnabled(m_shown >= 0);
     if (m_shown < 0) {
         m_pageNumber->setText(tr("Reading lines..."));
         m_previous->setEnabled(false);
@@ -130,6 +174,11 @@ void ReportPreview::showControls()
         return;
     }
     const int known = m_pages.body().pageCount();
+    {
+        const QSignalBlocker quiet(m_goTo);
+        m_goTo->setRange(1, known);
+        m_goTo->setValue(m_shown + 1);
+    }
     m_pageNumber->setText(m_pages.body().paginated()
                               ? tr("Page %1 of %2").arg(m_shown + 1).arg(known)
                               : tr("Page %1 of %2 so far...").arg(m_shown + 1).arg(known));

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace halvane {
 
@@ -34,6 +35,9 @@ private:
     void paginateSome();
     void showFirstPage();
     void showControls();
+    void addPageKey(const QKeySequence& key, const std::function<int()>& page);
+    // As large as the page, as far as the screen allows.
+    void fitScreen();
     void print();
     void savePdf();
     // Runs a step of the window's own; a failure closes the window.
@@ -49,6 +53,7 @@ private:
     QLabel* m_pageNumber;
     QPushButton* m_previous;
     QPushButton* m_next;
+    QSpinBox* m_goTo; // the page number the operator types
     QPushButton* m_print;
     QPushButton* m_save;
     int m_shown = -1; // none while the rows are read
