@@ -127,7 +127,7 @@ qbQuery::qbQuery(QWidget* parent)
         WorkspaceUse::Reads);
     // The review window writes each cell edit and deletion straight to the staging file.
     connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
-        qbviewCust review(ctx.staging.database(), ctx.op, this);
+        qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, this);
         review.exec();
     });
     connectCommand(QStringLiteral("mnuMatch"), [this](CommandContext& ctx) {

@@ -4,13 +4,16 @@
 #include "core/Errors.h"
 #include "core/ListOrder.h"
 #include "core/Operator.h"
+#include "core/Session.h"
 #include "data/Database.h"
+#include "data/KelvoraStore.h"
 #include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
 #include "ui_qbviewCust.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -71,10 +74,36 @@ private:
     std::function<void()> m_refused;
 };
 
-// The rows by one column in the order of the printed lists.
+const QColor inKelvoraShade(0xff, 0xe2, 0xa8);
+
+// The rows by one column in the order of the printed lists, a customer that
+// Kelvora already has shaded.
 class ListOrderModel : public QSortFilterProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using KelvoraNumber = std::function<std::optional<qint64>(const QString& name)>;
+
+    ListOrderModel(QObject* parent, KelvoraNumber kelvoraNumber)
+        : QSortFilterProxyModel(parent), m_kelvoraNumber(std::move(kelvoraNumber))
+    {
+    }
+
+    void setNameColumn(int column) { m_nameColumn = column; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::BackgroundRole && role != Qt::ToolTipRole)
+            return QSortFilterProxyModel::data(index, role);
+        const auto number = m_kelvoraNumber(
+            QSortFilterProxyModel::data(index.siblingAtColumn(m_nameColumn), Qt::EditRole)
+                .toString());
+        if (!number)
+            return QSortFilterProxyModel::data(index, role);
+        if (role == Qt::BackgroundRole)
+            return inKelvoraShade;
+        return QStringLiteral("Already Kelvora customer %1: Export Customers would add it again. "
+                              "Delete the row to leave it out.")
+            .arg(*number);
+    }
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
@@ -84,20 +113,30 @@ protected:
 
 private:
     ListOrder m_order;
+    KelvoraNumber m_kelvoraNumber;
+    int m_nameColumn = 0;
 };
 
 } // namespace
 
-qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
+qbviewCust::qbviewCust(Database& staging, const Settings& settings, Operator& op, QWidget* parent)
     : DialogWithoutCancel(parent),
       m_customers(new CustomerTable(staging.connection(), this, [this] { reportRefusal(); })),
-      m_shown(new ListOrderModel(this)), m_report(new ReportPrinter(this)), m_op(op)
+      m_shown(
+          new ListOrderModel(this, [this](const QString& name) { return kelvoraNumber(name); })),
+      m_report(new ReportPrinter(this)), m_op(op)
 {
     Ui::qbviewCust ui;
     ui.setupUi(this);
-    m_form = {.customerGrid = ui.DBGrid1, .okButton = ui.Command1, .printListButton = ui.Command2};
+    m_form = {.customerGrid = ui.DBGrid1,
+              .okButton = ui.Command1,
+              .printListButton = ui.Command2,
+              .kelvoraNote = ui.KelvoraNote};
     scaleFormToFont(this);
-    setFixedSize(size());
+    setMinimumSize(size());
+    m_designed = {size(), m_form.customerGrid->geometry(), m_form.kelvoraNote->geometry(),
+                  m_form.okButton->geometry(), m_form.printListButton->geometry()};
+    readKelvoraCustomers(settings);
 
     QStringList columns;
     for (const GridColumn& column : gridColumns)
@@ -107,12 +146,75 @@ qbviewCust::qbviewCust(Database& staging, Operator& op, QWidget* parent)
     if (!m_customers->select())
         throw DatabaseError(m_customers->lastError().text());
     m_shown->setSourceModel(m_customers);
+    static_cast<ListOrderModel*>(m_shown)->setNameColumn(
+        m_customers->fieldIndex(QStringLiteral("c_name")));
     m_shown->sort(m_customers->fieldIndex(QStringLiteral("c_name")));
     setUpGrid();
+    // An edit or a deletion can make a customer new to Kelvora, or one it has.
+    connect(m_shown, &QAbstractItemModel::dataChanged, this, &qbviewCust::showKelvoraNote);
+    connect(m_shown, &QAbstractItemModel::modelReset, this, &qbviewCust::showKelvoraNote);
+    connect(m_shown, &QAbstractItemModel::rowsRemoved, this, &qbviewCust::showKelvoraNote);
+    showKelvoraNote();
 
     connect(m_form.okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_form.printListButton, &QPushButton::clicked, this,
             [this] { printList(*m_report, m_op, customerListReport, QString()); });
+}
+
+void qbviewCust::readKelvoraCustomers(const Settings& settings)
+{
+    try {
+        KelvoraStore kelvora(settings.PM_PATH);
+        m_kelvoraCustomers.emplace(kelvora.database(), CustomerMatch::Name);
+    } catch (const Failure& failure) {
+        // The staged customers can still be reviewed; only the marks are missing.
+        m_kelvoraUnread = failure.description();
+    }
+}
+
+std::optional<qint64> qbviewCust::kelvoraNumber(const QString& name) const
+{
+    return m_kelvoraCustomers ? m_kelvoraCustomers->find(name) : std::nullopt;
+}
+
+void qbviewCust::showKelvoraNote()
+{
+    QLabel* note = m_form.kelvoraNote;
+    if (!m_kelvoraCustomers) {
+        note->setText(tr("Kelvora's customers could not be read, so none is marked: %1")
+                          .arg(m_kelvoraUnread));
+        return;
+    }
+    const int nameColumn = m_customers->fieldIndex(QStringLiteral("c_name"));
+    int known = 0;
+    for (int row = 0; row < m_customers->rowCount(); ++row) {
+        if (kelvoraNumber(m_customers->index(row, nameColumn).data(Qt::EditRole).toString()))
+            ++known;
+    }
+    if (known == 0)
+        note->clear();
+    else if (known == 1)
+        note->setText(tr("1 shaded customer is already in Kelvora: delete it before Export "
+                         "Customers adds it again."));
+    else
+        note->setText(tr("%1 shaded customers are already in Kelvora: delete them before Export "
+                         "Customers adds them again.")
+                          .arg(known));
+}
+
+void qbviewCust::resizeEvent(QResizeEvent* event)
+{
+    DialogWithoutCancel::resizeEvent(event);
+    if (m_designed.form.isEmpty())
+        return;
+    // The grid takes what the window grows by; the rest keeps its place below it.
+    const QSize grown = size() - m_designed.form;
+    m_form.customerGrid->setGeometry(m_designed.grid.adjusted(0, 0, grown.width(), grown.height()));
+    m_form.kelvoraNote->setGeometry(
+        m_designed.note.adjusted(0, grown.height(), grown.width(), grown.height()));
+    const QPoint buttonsMove(grown.width() / 2, grown.height());
+    m_form.okButton->setGeometry(m_designed.okButton.translated(buttonsMove));
+    m_form.printListButton->setGeometry(m_designed.printListButton.translated(buttonsMove));
 }
 
 void qbviewCust::setUpGrid()

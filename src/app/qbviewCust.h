@@ -1,7 +1,12 @@
 #pragma once
 
 #include "app/DialogWithoutCancel.h"
+#include "validate/KelvoraIndex.h"
 
+#include <QRect>
+#include <optional>
+
+class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
 class QSqlTableModel;
@@ -12,17 +17,20 @@ namespace halvane {
 class Database;
 class Operator;
 class ReportPrinter;
+struct Settings;
 
 // The customer review window: the staged customers sorted by name in a grid
 // where a cell edit or a row deletion goes straight to QB_Customers; Print
 // List prints the customer list through the window's own report component.
-// It closes only through OK.
+// A customer whose name Kelvora already has, as Validate compares names, is
+// shaded, so that it can be deleted before Export Customers adds it again.
+// The window grows to show more rows; it closes only through OK.
 class qbviewCust : public DialogWithoutCancel {
     Q_OBJECT
 
 public:
     // Fails (DatabaseError) with the engine's text when QB_Customers cannot be read.
-    qbviewCust(Database& staging, Operator& op, QWidget* parent);
+    qbviewCust(Database& staging, const Settings& settings, Operator& op, QWidget* parent);
 
     // Deletes the given rows of the grid from QB_Customers and shows the table anew.
     void deleteRows(QList<int> rows);
@@ -30,6 +38,7 @@ public:
 protected:
     // Delete in the grid deletes the rows selected whole, by their row selectors.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The designed controls by what they are for.
@@ -37,7 +46,22 @@ private:
         QTableView* customerGrid;
         QPushButton* okButton;
         QPushButton* printListButton;
+        QLabel* kelvoraNote;
     };
+
+    // Where the designed form put each control, which a larger window moves or stretches.
+    struct DesignedPlaces {
+        QSize form;
+        QRect grid;
+        QRect note;
+        QRect okButton;
+        QRect printListButton;
+    };
+
+    // Kelvora's customer number for a staged name; none when Kelvora lacks it or could not be read.
+    std::optional<qint64> kelvoraNumber(const QString& name) const;
+    void readKelvoraCustomers(const Settings& settings);
+    void showKelvoraNote();
 
     void setUpGrid();
     void fitColumns();
@@ -45,6 +69,9 @@ private:
     void reportRefusal();
 
     Form m_form{};
+    DesignedPlaces m_designed{};
+    std::optional<CustomerIndex> m_kelvoraCustomers;
+    QString m_kelvoraUnread; // why Kelvora's customers could not be read
     QSqlTableModel* m_customers;
     QSortFilterProxyModel* m_shown; // m_customers in the order of the printed lists
     ReportPrinter* m_report;

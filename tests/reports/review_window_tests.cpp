@@ -1,14 +1,18 @@
 #include "ReportFixture.h"
 #include "app/qbviewCust.h"
 #include "core/Errors.h"
+#include "data/Database.h"
 #include "reports/EditLists.h"
 #include "reports/PreparedReport.h"
 #include "reports/ReportPrinter.h"
+#include "workspace/SchemaWriter.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -33,7 +37,7 @@ protected:
 
     void open()
     {
-        window = std::make_unique<qbviewCust>(staging->database(), op, nullptr);
+        window = std::make_unique<qbviewCust>(staging->database(), session.settings, op, nullptr);
         window->show();
         grid = window->findChild<QTableView*>(QStringLiteral("DBGrid1"));
         ASSERT_NE(grid, nullptr);
@@ -282,10 +286,106 @@ TEST_F(ReviewWindowTest, AMissingTableStopsTheOpeningWithTheEnginesText)
 {
     exec(QStringLiteral("drop table QB_Customers"));
     try {
-        qbviewCust broken(staging->database(), op, nullptr);
+        qbviewCust broken(staging->database(), session.settings, op, nullptr);
         ADD_FAILURE() << "the window opened";
     } catch (const DatabaseError& error) {
         EXPECT_TRUE(error.description().contains(QStringLiteral("QB_Customers")))
             << error.description().toStdString();
     }
+}
+
+TEST_F(ReviewWindowTest, GrowsToShowMoreRowsWithItsButtonsBelowTheGrid)
+{
+    for (int i = 0; i < 40; ++i)
+        addCustomer(QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    const QSize designed = window->size();
+    EXPECT_EQ(window->minimumSize(), designed);
+    const auto rowsShown = [this] {
+        return grid->rowAt(grid->viewport()->height() - 1) - grid->rowAt(0) + 1;
+    };
+    const int before = rowsShown();
+    window->resize(designed + QSize(200, 300));
+    EXPECT_GT(rowsShown(), before + 5);
+    EXPECT_GT(grid->width(), designed.width());
+    for (QPushButton* b :
+         {button(QStringLiteral("Command1")), button(QStringLiteral("Command2"))}) {
+        EXPECT_GT(b->y(), grid->geometry().bottom());
+        EXPECT_LE(b->geometry().bottom(), window->height());
+    }
+}
+
+namespace {
+
+// The review window beside a Kelvora file that already has some of the staged customers.
+class ReviewWithKelvoraTest : public ReviewWindowTest {
+protected:
+    void SetUp() override
+    {
+        ReviewWindowTest::SetUp();
+        QDir(dir.path()).mkdir(QStringLiteral("kelvora"));
+        workspace::createKelvoraDatabase(path(QStringLiteral("kelvora/torvex.mdb")));
+        Database kelvora(path(QStringLiteral("kelvora/torvex.mdb")));
+        const auto add = [&](qint64 number, const QString& name) {
+            kelvora.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
+                            {number, name});
+        };
+        add(1013, QStringLiteral("ACME")); // as Validate compares names, letter case aside
+        add(1014, QStringLiteral("Midway Farms"));
+    }
+
+    // The staged names that are shaded, each with its tool tip.
+    QStringList marked() const
+    {
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex name =
+                grid->model()->index(row, grid->horizontalHeader()->logicalIndex(0));
+            const QModelIndex city =
+                grid->model()->index(row, grid->horizontalHeader()->logicalIndex(2));
+            if (city.data(Qt::BackgroundRole).isValid())
+                names << name.data().toString() + QStringLiteral(": ") +
+                             city.data(Qt::ToolTipRole).toString();
+        }
+        return names;
+    }
+
+    QString note() const
+    {
+        return window->findChild<QLabel*>(QStringLiteral("KelvoraNote"))->text();
+    }
+};
+
+} // namespace
+
+TEST_F(ReviewWithKelvoraTest, ShadesTheCustomersKelvoraHasByNameUntilTheyAreDeletedOrRenamed)
+{
+    open();
+    EXPECT_EQ(marked(), QStringList({"Acme: Already Kelvora customer 1013: Export Customers would "
+                                     "add it again. Delete the row to leave it out."}));
+    EXPECT_EQ(note(), QStringLiteral("1 shaded customer is already in Kelvora: delete it before "
+                                     "Export Customers adds it again."));
+
+    ASSERT_TRUE(
+        grid->model()->setData(cell(QStringLiteral("Zinc Co"), 0), QStringLiteral("Midway Farms")));
+    EXPECT_EQ(marked().size(), 2);
+    EXPECT_EQ(note(), QStringLiteral("2 shaded customers are already in Kelvora: delete them "
+                                     "before Export Customers adds them again."));
+
+    window->deleteRows({cell(QStringLiteral("Acme"), 0).row()});
+    window->deleteRows({cell(QStringLiteral("Midway Farms"), 0).row()});
+    EXPECT_EQ(marked(), QStringList());
+    EXPECT_EQ(note(), QString());
+    EXPECT_EQ(storedNames(), QStringList({"Midway Farm"}));
+}
+
+TEST_F(ReviewWindowTest, WithoutKelvorasFileTheCustomersStillShowAndTheNoteSaysWhyNoneIsMarked)
+{
+    open();
+    EXPECT_EQ(gridRows().size(), 3);
+    const QString note = window->findChild<QLabel*>(QStringLiteral("KelvoraNote"))->text();
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Kelvora's customers could not be read, so none is "
+                                               "marked: ")))
+        << note.toStdString();
+    EXPECT_TRUE(op.boxes().isEmpty());
 }
