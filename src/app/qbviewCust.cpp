@@ -183,6 +183,8 @@ void qbviewCust::showKelvoraNote()
     if (!m_kelvoraCustomers) {
         note->setText(tr("Kelvora's customers could not be read, so none is marked: %1")
                           .arg(m_kelvoraUnread));
+        // A long file name may run past the two lines the window gives the note.
+        note->setToolTip(note->text());
         return;
     }
     const int nameColumn = m_customers->fieldIndex(QStringLiteral("c_name"));
