@@ -109,8 +109,9 @@ TEST(CellText, AWrappedTextIsLaidOutOnceAndDrawnLineByLineAsItWasSet)
             EXPECT_LE(page.drawn.at(l).at.x() - box.left() + 1, box.width());
         }
         // Right-aligned lines end at the box's right edge, so most start further in.
-        if (alignment == Qt::AlignRight)
+        if (alignment == Qt::AlignRight) {
             EXPECT_GT(set.lines.first().x + set.lines.last().x, 0);
+        }
     }
 }
 
@@ -143,8 +144,9 @@ TEST(CellText, MeasuresEveryTextAsItsLayoutWould)
             const qreal expected = laidOutHeight(c.text, font, c.width, page);
             EXPECT_DOUBLE_EQ(cell.set(c.text, c.width, Qt::AlignLeft).height, expected);
             EXPECT_GT(expected, 0);
-            if (c.lines > 1)
+            if (c.lines > 1) {
                 EXPECT_GT(expected, laidOutHeight(QStringLiteral("x"), font, c.width, page) * 1.5);
+            }
         }
     }
 }
