@@ -130,6 +130,8 @@ TEST(RunProgram, WritesAnEditListAsPdfWithoutADisplay)
                                 QStringLiteral("edit-list"), QStringLiteral("Items Not Found"),
                                 QStringLiteral("--pdf"), pdf}));
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    // Cron mails whatever reaches standard error.
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
     const QString text = ReportFixture::pdfText(pdf);
     Database staging(workspace + QStringLiteral("/brimwell.mdb"));
