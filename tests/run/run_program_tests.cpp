@@ -151,6 +151,28 @@ TEST(RunProgram, WritesAnEditListAsPdfWithoutADisplay)
         EXPECT_FALSE(text.contains(item[0])) << item[0].toStdString();
 }
 
+TEST(RunProgram, APrintErrorIsLoggedWithItsCause)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const QString definition = workspace + QStringLiteral("/qb_editList_nf.rpt");
+    QByteArray text = bytesOf(definition);
+    text.replace("column:    Item_Name ", "column:    Item_Nam  ");
+    QFile rewritten(definition);
+    ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewritten.write(text);
+    rewritten.close();
+
+    const ProgramRun run = runInProcess(inWorkspace(
+        workspace, {QStringLiteral("edit-list"), QStringLiteral("Items Not Found"),
+                    QStringLiteral("--pdf"), dir.filePath(QStringLiteral("list.pdf"))}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("Print Error: 20506"),
+                        QStringLiteral("An error occurred during printing. / Cause: The table "
+                                       "Brimwell has no column Item_Nam.")))
+        << run.out.toStdString();
+}
+
 // The window offers these commands only when the settings and the site allow
 // them; a run that asks anyway stops with the reason.
 TEST(RunProgram, RefusesStepsTheWindowWouldNotOffer)
