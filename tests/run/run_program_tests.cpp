@@ -243,3 +243,22 @@ TEST(Programs, TellTheirVersionAndHelpWithoutADisplay)
     EXPECT_EQ(QString::fromUtf8(window.readAllStandardOutput()),
               QStringLiteral("halvane " HALVANE_VERSION "\n"));
 }
+
+TEST(Programs, TheWindowStartedOutsideAWorkspaceSaysWhereToStart)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No workspace remembered from an earlier start.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(dir.path());
+    window.start(QStringLiteral(HALVANE_PROGRAM), QStringList());
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitCode(), 1);
+    const QString err = QString::fromUtf8(window.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("brimwell.mdb was not found.\n\nStart Halvane in its "
+                                            "workspace, the folder that holds brimwell.mdb")))
+        << err.toStdString();
+}
