@@ -387,7 +387,9 @@ TEST_F(MainWindowTest, MatchUnmatchedWithoutKelvorasFileSaysSoAndOpensNothing)
     ws.entry(QStringLiteral("mnuMatch"))->trigger();
     ASSERT_EQ(ws.op.boxes().size(), 1);
     EXPECT_EQ(ws.op.boxes()[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(QStringLiteral("torvex.mdb was not found.")))
+    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(
+        QStringLiteral("torvex.mdb was not found. Set the Data Path in Tasks > Settings to the "
+                       "folder that holds Kelvora's torvex.mdb.")))
         << ws.op.boxes()[0].text.toStdString();
     EXPECT_EQ(ws.window->findChild<QDialog*>(QStringLiteral("qbMatch")), nullptr);
 }
