@@ -229,6 +229,12 @@ TEST(Programs, TellTheirVersionAndHelpWithoutADisplay)
           "--workspace", "--from", "--to", "--clear", "--clear-after", "--start", "--pdf", "--log",
           "Items Not Found", "No; Yes with --clear", "Exit status"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
+    // Export Customers gives the numbers after the one typed, never that one.
+    EXPECT_TRUE(help.out.contains(
+        QStringLiteral("  --start N          export-customers gives the new customers the numbers\n"
+                       "                     from N+1 up, in turn, skipping numbers Kelvora's\n"
+                       "                     customers already have (N itself is not given)\n")))
+        << help.out.toStdString();
 
     const ProgramRun unknown = runProcess({QStringLiteral("fetch")});
     EXPECT_EQ(unknown.exitCode, 2);
