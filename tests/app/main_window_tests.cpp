@@ -8,6 +8,7 @@
 #include "data/StagingStore.h"
 #include "workspace/SchemaWriter.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDate>
 #include <QDialog>
@@ -188,6 +189,17 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
         QFile::remove(marker);
         EXPECT_EQ(ws.entry(QStringLiteral("mnuxcust"))->isEnabled(), c.customerExport) << context;
     }
+}
+
+TEST_F(MainWindowTest, DateFieldsAreToldApartByAScreenReader)
+{
+    const auto spoken = [this](const char* name) {
+        QAccessibleInterface* field =
+            QAccessible::queryAccessibleInterface(ws.child<QLineEdit>(QLatin1String(name)));
+        return field ? field->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken("Text1"), QStringLiteral("From date"));
+    EXPECT_EQ(spoken("Text2"), QStringLiteral("To date"));
 }
 
 TEST_F(MainWindowTest, InvalidDateShowsItsMessageAndPutsTheFocusOnItsField)
