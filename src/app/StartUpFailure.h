@@ -11,4 +11,8 @@ namespace halvane {
 // exclamation icon that every error of the program carries.
 std::unique_ptr<QMessageBox> startUpFailureBox(const QString& description);
 
+// What start-up failed with and, when folder holds no staging file, where to
+// start the program instead.
+QString startUpFailureText(const QString& description, const QString& folder);
+
 } // namespace halvane

@@ -1,10 +1,12 @@
 #include "app/StartUpFailure.h"
+#include "app/WorkspaceFolder.h"
 #include "app/qbQuery.h"
 #include "qbxml/DefaultProcessor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSettings>
 #include <cstdio>
 #include <cstring>
 
@@ -49,12 +51,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
 
+    QSettings settings(QSettings::UserScope, QStringLiteral("Halvane"), QStringLiteral("Halvane"));
+    const QString workspace =
+        halvane::workspaceToStartIn(QDir::currentPath(), settings, []() -> std::optional<QString> {
+            if (windowless())
+                return std::nullopt;
+            return halvane::askWorkspaceFolder(nullptr);
+        });
+    QDir::setCurrent(workspace);
+
     halvane::qbQuery window;
     if (const auto failure =
             window.startUp(halvane::defaultRequestProcessorFactory(QDir::currentPath()))) {
-        std::fprintf(stderr, "halvane: %s\n", qPrintable(*failure));
+        const QString text = halvane::startUpFailureText(*failure, QDir::currentPath());
+        std::fprintf(stderr, "halvane: %s\n", qPrintable(text));
         if (!windowless())
-            halvane::startUpFailureBox(*failure)->exec();
+            halvane::startUpFailureBox(text)->exec();
         return 1;
     }
     window.show();

@@ -17,6 +17,12 @@ public:
     // An OK box.
     virtual void inform(const QString& text, const QString& title,
                         MessageIcon icon = MessageIcon::None) = 0;
+    // An OK box for a failure whose cause the box leaves out (the title's
+    // number stands for it); a log keeps the cause beside the text.
+    virtual void informFailure(const QString& text, const QString& title, const QString& /*cause*/)
+    {
+        inform(text, title);
+    }
     // A Yes/No box without an icon; true means Yes.
     virtual bool ask(const QString& text, const QString& title) = 0;
     // The same with No as the default button, for a question whose Yes is

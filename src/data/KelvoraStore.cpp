@@ -1,6 +1,7 @@
 #include "data/KelvoraStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace halvane {
 
@@ -19,6 +20,16 @@ QString kelvoraFilePath(const QString& dataPath)
     return QDir::cleanPath(folder + QStringLiteral("torvex.mdb"));
 }
 
-KelvoraStore::KelvoraStore(const QString& dataPath) : m_database(kelvoraFilePath(dataPath)) {}
+KelvoraStore::KelvoraStore(const QString& dataPath)
+try : m_database(kelvoraFilePath(dataPath)) {
+} catch (const DatabaseError& error) {
+    // A file missing is most often a data path set wrong.
+    if (QFileInfo::exists(kelvoraFilePath(dataPath)))
+        throw;
+    throw DatabaseError(error.description() +
+                            QStringLiteral(" Set the Data Path in Tasks > Settings to the folder "
+                                           "that holds Kelvora's torvex.mdb."),
+                        error.fault());
+}
 
 } // namespace halvane

@@ -92,7 +92,9 @@ QString refusal(const JournalEntry& entry, QStringList inTheWay)
         inTheWay << QStringLiteral("... and %1 more.").arg(more);
     }
     return QStringLiteral("Kelvora changed after %1, so it cannot be undone exactly:\r\n\r\n%2"
-                          "\r\n\r\nNothing was changed.")
+                          "\r\n\r\nNothing was changed. Utilities > Export History lists what the "
+                          "export wrote: correct Kelvora by hand from that list, or put the rows "
+                          "named above back as the export left them and undo again.")
         .arg(exportName(entry), inTheWay.join(QStringLiteral("\r\n")));
 }
 

@@ -39,7 +39,8 @@ void printList(ReportPrinter& printer, Operator& op, const QString& reportFile,
         QString text = QStringLiteral("An error occurred during printing.");
         if (!error.advice().isEmpty())
             text += QStringLiteral("\n\n") + error.advice();
-        op.inform(text, QStringLiteral("Print Error: ") + QString::number(error.code()));
+        op.informFailure(text, QStringLiteral("Print Error: ") + QString::number(error.code()),
+                         error.description());
     }
 }
 

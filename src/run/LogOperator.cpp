@@ -21,6 +21,13 @@ void LogOperator::inform(const QString& text, const QString& title, MessageIcon)
     m_errorShown = m_errorShown || isErrorTitle(title);
 }
 
+void LogOperator::informFailure(const QString& text, const QString& title, const QString& cause)
+{
+    // Nobody at a run can look the number up; the log says what it stands for.
+    inform(text.contains(cause) ? text : text + QStringLiteral("\nCause: ") + cause, title,
+           MessageIcon::None);
+}
+
 bool LogOperator::ask(const QString& text, const QString& title)
 {
     const RunAnswer answer = answerQuestion(text, title, m_choices);

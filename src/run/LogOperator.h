@@ -15,6 +15,7 @@ public:
     LogOperator(RunLog& log, const RunChoices& choices) : m_log(log), m_choices(choices) {}
 
     void inform(const QString& text, const QString& title, MessageIcon icon) override;
+    void informFailure(const QString& text, const QString& title, const QString& cause) override;
     bool ask(const QString& text, const QString& title) override;
     void status(const QString&) override {}
     void progress(qint64, qint64) override {}

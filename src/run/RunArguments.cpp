@@ -199,7 +199,8 @@ RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
         editListsSeen += step.kind == StepKind::EditList;
         if (step.kind == StepKind::ExportCustomers && !options.choices.startingNumber)
             throw UsageError(QStringLiteral(
-                "export-customers needs --start N, the first Kelvora customer number to give."));
+                "export-customers needs --start N: the new customers get the free Kelvora "
+                "customer numbers after N."));
     }
     if (editListsSeen != line.pdfs.size())
         throw UsageError(
@@ -258,7 +259,9 @@ QString helpText()
                "  --to DATE          last day to import (default: today)\n"
                "  --clear            clear earlier entries before import and customers\n"
                "  --clear-after      clear the staged entries after the export\n"
-               "  --start N          first Kelvora customer number for export-customers\n"
+               "  --start N          export-customers gives the new customers the numbers\n"
+               "                     from N+1 up, in turn, skipping numbers Kelvora's\n"
+               "                     customers already have (N itself is not given)\n"
                "  --pdf FILE         where an edit-list step writes its PDF; give one for each\n"
                "                     edit-list step, in the same order\n"
                "  --log FILE         also append every log line to FILE\n"

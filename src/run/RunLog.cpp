@@ -6,6 +6,28 @@
 
 namespace halvane {
 
+namespace {
+
+bool isRunLine(const QString& title)
+{
+    return title == QLatin1String("halvane-run");
+}
+
+// A message of several lines stays one line of the log.
+QString asOneLine(const QString& text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    QString oneLine = text;
+    return oneLine.replace(lineBreaks, QStringLiteral(" / "));
+}
+
+} // namespace
+
+RunLog::~RunLog()
+{
+    writeRepeats();
+}
+
 std::optional<QString> RunLog::appendTo(const QString& path)
 {
     m_file.setFileName(path);
@@ -17,14 +39,42 @@ std::optional<QString> RunLog::appendTo(const QString& path)
 
 void RunLog::write(const QString& title, const QString& text)
 {
-    // A message of several lines stays one line of the log.
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
-    QString oneLine = text;
-    oneLine.replace(lineBreaks, QStringLiteral(" / "));
+    const QString oneLine = asOneLine(text);
+    if (isRunLine(title)) {
+        writeRepeats();
+        writeLine(title, oneLine);
+        return;
+    }
+    for (Message& seen : m_stepMessages) {
+        if (seen.title == title && seen.text == oneLine) {
+            ++seen.repeats;
+            return;
+        }
+    }
+    m_stepMessages.append({title, oneLine});
+    writeLine(title, oneLine);
+}
+
+void RunLog::writeRepeats()
+{
+    for (const Message& message : std::as_const(m_stepMessages)) {
+        if (message.repeats > 0)
+            writeLine(message.title,
+                      message.text +
+                          QStringLiteral(" (the same message %1 more)")
+                              .arg(message.repeats == 1
+                                       ? QStringLiteral("once")
+                                       : QStringLiteral("%1 times").arg(message.repeats)));
+    }
+    m_stepMessages.clear();
+}
+
+void RunLog::writeLine(const QString& title, const QString& text)
+{
     const QString line =
         QStringLiteral("%1 [%2] %3\n")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                 title, oneLine);
+                 title, text);
     m_out << line;
     m_out.flush();
     if (m_file.isOpen()) {

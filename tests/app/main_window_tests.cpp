@@ -8,6 +8,7 @@
 #include "data/StagingStore.h"
 #include "workspace/SchemaWriter.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDate>
 #include <QDialog>
@@ -188,6 +189,17 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
         QFile::remove(marker);
         EXPECT_EQ(ws.entry(QStringLiteral("mnuxcust"))->isEnabled(), c.customerExport) << context;
     }
+}
+
+TEST_F(MainWindowTest, DateFieldsAreToldApartByAScreenReader)
+{
+    const auto spoken = [this](const char* name) {
+        QAccessibleInterface* field =
+            QAccessible::queryAccessibleInterface(ws.child<QLineEdit>(QLatin1String(name)));
+        return field ? field->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken("Text1"), QStringLiteral("From date"));
+    EXPECT_EQ(spoken("Text2"), QStringLiteral("To date"));
 }
 
 TEST_F(MainWindowTest, InvalidDateShowsItsMessageAndPutsTheFocusOnItsField)
@@ -387,7 +399,9 @@ TEST_F(MainWindowTest, MatchUnmatchedWithoutKelvorasFileSaysSoAndOpensNothing)
     ws.entry(QStringLiteral("mnuMatch"))->trigger();
     ASSERT_EQ(ws.op.boxes().size(), 1);
     EXPECT_EQ(ws.op.boxes()[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(QStringLiteral("torvex.mdb was not found.")))
+    EXPECT_TRUE(ws.op.boxes()[0].text.endsWith(
+        QStringLiteral("torvex.mdb was not found. Set the Data Path in Tasks > Settings to the "
+                       "folder that holds Kelvora's torvex.mdb.")))
         << ws.op.boxes()[0].text.toStdString();
     EXPECT_EQ(ws.window->findChild<QDialog*>(QStringLiteral("qbMatch")), nullptr);
 }

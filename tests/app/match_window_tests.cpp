@@ -227,3 +227,24 @@ TEST_F(MatchWindowTest, ForgetTakesTheMatchedNumberOffItsLines)
               (QList<QStringList>{{"Corner Deli", "0", "4001"}, {"Corner Deli", "0", "4001"}, {"Zed's", "120", "0"}}));
     EXPECT_EQ(list("customerList"), (QStringList{"Corner Deli | 2 | 2"}));
 }
+
+TEST_F(MatchWindowTest, TheRememberedTabShowsWhenAMatchWasMadeAsTheOperatorWritesDates)
+{
+    struct Case {
+        const char* locale;
+        const char* shown;
+    };
+    const Case cases[] = {{"en_US", "03/05/2026 14:07"}, {"de_DE", "05/03/2026 14:07"}};
+    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values "
+         "('C', '0', 'Corner Deli', 120, '2026-03-05T14:07:09')");
+    const QLocale before;
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        open();
+        const QStringList rows = list("rememberedList", 6);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].endsWith(QStringLiteral(" | ") + QString::fromLatin1(c.shown)))
+            << c.locale << ": " << rows[0].toStdString();
+    }
+    QLocale::setDefault(before);
+}

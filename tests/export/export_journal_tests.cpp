@@ -133,6 +133,12 @@ const char* const stagedTwiceQuestion =
     "dates are imported twice.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; No "
     "exports each QuickBooks line once: 4 lines.";
 
+// A refusal ends with what was done and what the operator can do next.
+const char* const undoRefusalEnd =
+    "\r\n\r\nNothing was changed. Utilities > Export History lists what the export wrote: "
+    "correct Kelvora by hand from that list, or put the rows named above back as the export "
+    "left them and undo again.";
+
 void PrintTo(const StagedTwiceCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -404,7 +410,7 @@ TEST_P(UndoRefusedTest, ChangesNothingAndNamesTheRowsInTheWay)
     EXPECT_EQ(op.boxes().last(),
               (Box{Box::Inform,
                    "Kelvora changed after the export of items of " + momentOf(1) +
-                       ", so it cannot be undone exactly:\r\n\r\n" + c.named + "\r\n\r\nNothing was changed.",
+                       ", so it cannot be undone exactly:\r\n\r\n" + c.named + undoRefusalEnd,
                    "Undo Last Export"}));
     EXPECT_EQ(kelvoraContents(), changed);
     EXPECT_EQ(rows("select State from Export_Journal"), (QList<QStringList>{{"exported"}}));
@@ -435,7 +441,7 @@ TEST_F(ExportJournalTest, CustomerWithSalesStandsInTheWay)
     undoLastExport(*ctx);
     EXPECT_EQ(op.boxes().last().text, "Kelvora changed after the export of customers of " + momentOf(1) +
                                           ", so it cannot be undone exactly:\r\n\r\nCustomer 1001 (Smith & Sons) "
-                                          "has 1 sales lines in item_tracking.\r\n\r\nNothing was changed.");
+                                          "has 1 sales lines in item_tracking." + undoRefusalEnd);
     EXPECT_EQ(kelvoraContents(), changed);
 }
 

@@ -15,7 +15,8 @@ struct ProgramRun {
     QString err;
 };
 
-// This process's environment without any display or Qt platform named.
+// This process's environment without any display or Qt platform named, and
+// without a login session's runtime folder, as cron starts a program.
 QProcessEnvironment withoutDisplay();
 
 // halvane-run as a process of its own, without any display in its environment.

@@ -119,3 +119,48 @@ TEST(LogOperator, GivesTheStartingNumberOfTheCommandLine)
     EXPECT_EQ(LogOperator(log, choices).askStartingNumber(), QStringLiteral("2500"));
     EXPECT_EQ(LogOperator(log, RunChoices{}).askStartingNumber(), std::nullopt);
 }
+
+TEST(RunLog, WritesAMessageRepeatedInAStepOnceAndItsCountAtTheStepsEnd)
+{
+    QString written;
+    QTextStream out(&written);
+    {
+        RunLog log(out);
+        LogOperator op(log, RunChoices{});
+        const QString title = QStringLiteral("Customer Name Too Long");
+        const QString warning = QStringLiteral("Warning: Customer name > 30 characters: Name %1");
+        log.write(QStringLiteral("halvane-run"), QStringLiteral("Step 1 of 2: validate"));
+        for (int i = 0; i < 300; ++i)
+            op.inform(warning.arg(i % 8), title, MessageIcon::None);
+        op.inform(QStringLiteral("Warning: Customer name > 30 characters: Name 7"),
+                  QStringLiteral("Another Title"), MessageIcon::None);
+        op.inform(QStringLiteral("End of Validation"), QStringLiteral("Validate"),
+                  MessageIcon::None);
+        log.write(QStringLiteral("halvane-run"), QStringLiteral("Step 2 of 2: validate"));
+        op.inform(warning.arg(0), title, MessageIcon::None);
+        op.inform(warning.arg(0), title, MessageIcon::None);
+    } // the run's end writes the counts still held
+
+    QStringList lines = written.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.mid(QStringLiteral("yyyy-MM-dd HH:mm:ss ").size());
+    QStringList expected{QStringLiteral("[halvane-run] Step 1 of 2: validate")};
+    for (int name = 0; name < 8; ++name)
+        expected << QStringLiteral("[Customer Name Too Long] Warning: Customer name > 30 "
+                                   "characters: Name %1")
+                        .arg(name);
+    expected << QStringLiteral("[Another Title] Warning: Customer name > 30 characters: Name 7")
+             << QStringLiteral("[Validate] End of Validation");
+    // 300 warnings over eight names: 38 of the first four, 37 of the others.
+    for (int name = 0; name < 8; ++name)
+        expected << QStringLiteral("[Customer Name Too Long] Warning: Customer name > 30 "
+                                   "characters: Name %1 (the same message %2 times more)")
+                        .arg(name)
+                        .arg(name < 4 ? 37 : 36);
+    expected << QStringLiteral("[halvane-run] Step 2 of 2: validate")
+             << QStringLiteral(
+                    "[Customer Name Too Long] Warning: Customer name > 30 characters: Name 0")
+             << QStringLiteral("[Customer Name Too Long] Warning: Customer name > 30 "
+                               "characters: Name 0 (the same message once more)");
+    EXPECT_EQ(lines, expected);
+}

@@ -130,6 +130,8 @@ TEST(RunProgram, WritesAnEditListAsPdfWithoutADisplay)
                                 QStringLiteral("edit-list"), QStringLiteral("Items Not Found"),
                                 QStringLiteral("--pdf"), pdf}));
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    // Cron mails whatever reaches standard error.
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
     const QString text = ReportFixture::pdfText(pdf);
     Database staging(workspace + QStringLiteral("/brimwell.mdb"));
@@ -147,6 +149,28 @@ TEST(RunProgram, WritesAnEditListAsPdfWithoutADisplay)
     ASSERT_FALSE(matchedOnly.isEmpty());
     for (const QStringList& item : matchedOnly)
         EXPECT_FALSE(text.contains(item[0])) << item[0].toStdString();
+}
+
+TEST(RunProgram, APrintErrorIsLoggedWithItsCause)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const QString definition = workspace + QStringLiteral("/qb_editList_nf.rpt");
+    QByteArray text = bytesOf(definition);
+    text.replace("column:    Item_Name ", "column:    Item_Nam  ");
+    QFile rewritten(definition);
+    ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewritten.write(text);
+    rewritten.close();
+
+    const ProgramRun run = runInProcess(inWorkspace(
+        workspace, {QStringLiteral("edit-list"), QStringLiteral("Items Not Found"),
+                    QStringLiteral("--pdf"), dir.filePath(QStringLiteral("list.pdf"))}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("Print Error: 20506"),
+                        QStringLiteral("An error occurred during printing. / Cause: The table "
+                                       "Brimwell has no column Item_Nam.")))
+        << run.out.toStdString();
 }
 
 // The window offers these commands only when the settings and the site allow
@@ -205,6 +229,12 @@ TEST(Programs, TellTheirVersionAndHelpWithoutADisplay)
           "--workspace", "--from", "--to", "--clear", "--clear-after", "--start", "--pdf", "--log",
           "Items Not Found", "No; Yes with --clear", "Exit status"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
+    // Export Customers gives the numbers after the one typed, never that one.
+    EXPECT_TRUE(help.out.contains(
+        QStringLiteral("  --start N          export-customers gives the new customers the numbers\n"
+                       "                     from N+1 up, in turn, skipping numbers Kelvora's\n"
+                       "                     customers already have (N itself is not given)\n")))
+        << help.out.toStdString();
 
     const ProgramRun unknown = runProcess({QStringLiteral("fetch")});
     EXPECT_EQ(unknown.exitCode, 2);
@@ -218,4 +248,23 @@ TEST(Programs, TellTheirVersionAndHelpWithoutADisplay)
     EXPECT_EQ(window.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(window.readAllStandardOutput()),
               QStringLiteral("halvane " HALVANE_VERSION "\n"));
+}
+
+TEST(Programs, TheWindowStartedOutsideAWorkspaceSaysWhereToStart)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No workspace remembered from an earlier start.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(dir.path());
+    window.start(QStringLiteral(HALVANE_PROGRAM), QStringList());
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitCode(), 1);
+    const QString err = QString::fromUtf8(window.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("brimwell.mdb was not found.\n\nStart Halvane in its "
+                                            "workspace, the folder that holds brimwell.mdb")))
+        << err.toStdString();
 }
