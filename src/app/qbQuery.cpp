@@ -9,10 +9,12 @@
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/WatchedOperator.h"
 #include "core/WorkspaceLock.h"
 #include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
@@ -23,8 +25,8 @@
 #include "import/RetrieveCommands.h"
 #include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
-#include "validate/ValidateItems.h"
 #include "ui_qbQuery.h"
+#include "validate/ValidateItems.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -212,6 +214,9 @@ void qbQuery::runCommand(const Command& command, WorkspaceUse use)
 
 void qbQuery::runUnderLock(const Command& command, WorkspaceUse use)
 {
+    // The last command's counts stay until the next one starts.
+    if (std::exchange(m_summaryShown, false))
+        m_op->status(QString());
     WorkspaceLock lock(m_workspace);
     if (use == WorkspaceUse::Writes) {
         if (const auto refusal = lock.acquire()) {
@@ -220,13 +225,19 @@ void qbQuery::runUnderLock(const Command& command, WorkspaceUse use)
             return;
         }
     }
-    CommandContext ctx{m_session, *m_op, *m_staging, m_newRequestProcessor};
+    WatchedOperator watched(*m_op);
+    CommandContext ctx{m_session, watched, *m_staging, m_newRequestProcessor};
     try {
         command(ctx);
     } catch (const Failure& failure) {
-        m_op->inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+        watched.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
     }
     m_op->progress(0, 0); // the bar belongs to the command that ran
+    watched.addTo(ctx.outcome);
+    if (!ctx.outcome.summary.isEmpty()) {
+        m_op->status(ctx.outcome.summary);
+        m_summaryShown = true;
+    }
 }
 
 void qbQuery::keyPressEvent(QKeyEvent* event)

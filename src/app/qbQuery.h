@@ -103,6 +103,8 @@ private:
     QList<QAction*> m_commandEntries;
     bool m_commandRunning = false;
     bool m_closeWhenIdle = false;
+    // The status line shows the last command's counts.
+    bool m_summaryShown = false;
 };
 
 } // namespace halvane

@@ -1,10 +1,12 @@
 #include "run/StepRunner.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "core/WatchedOperator.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UnfinishedExports.h"
@@ -16,6 +18,8 @@
 #include "run/RunArguments.h"
 #include "run/RunLog.h"
 #include "validate/ValidateItems.h"
+
+#include <QStringList>
 
 namespace halvane {
 
@@ -83,28 +87,47 @@ QString stepName(const RunStep& step)
 
 } // namespace
 
-bool runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
+RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
 {
     const QString runTitle = QStringLiteral("halvane-run");
     const qsizetype count = options.steps.size();
+    QStringList attention;
     for (qsizetype i = 0; i < count; ++i) {
         const RunStep& step = options.steps[i];
         log.write(runTitle,
                   QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
+        WatchedOperator watched(op);
+        CommandContext stepCtx{ctx.session, watched, ctx.staging, ctx.newRequestProcessor};
         try {
-            runStep(step, options, ctx);
+            runStep(step, options, stepCtx);
         } catch (const Failure& failure) {
-            op.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+            watched.inform(failure.description(), QStringLiteral("Error"),
+                           MessageIcon::Exclamation);
         }
+        watched.addTo(stepCtx.outcome);
+        const CommandOutcome& outcome = stepCtx.outcome;
+        if (!outcome.summary.isEmpty())
+            log.write(
+                runTitle,
+                QStringLiteral("Step %1 (%2): %3").arg(i + 1).arg(step.word, outcome.summary));
         if (op.errorShown()) {
             log.write(runTitle, QStringLiteral("Stopped after an error in step %1 (%2).")
                                     .arg(i + 1)
                                     .arg(step.word));
-            return false;
+            return RunEnding::Stopped;
         }
+        if (outcome.needsAttention())
+            attention << QStringLiteral("step %1 (%2): %3")
+                             .arg(i + 1)
+                             .arg(step.word, outcome.attention.join(QStringLiteral(", ")));
+    }
+    if (!attention.isEmpty()) {
+        log.write(runTitle, QStringLiteral("Finished, needs attention: %1.")
+                                .arg(attention.join(QStringLiteral("; "))));
+        return RunEnding::NeedsAttention;
     }
     log.write(runTitle, QStringLiteral("Finished: %1 steps without an error.").arg(count));
-    return true;
+    return RunEnding::WithoutError;
 }
 
 } // namespace halvane

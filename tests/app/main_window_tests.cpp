@@ -346,6 +346,28 @@ TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow)
     EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Working ...")});
 }
 
+// A command's counts take the status line when it ends, where it left the line
+// empty, and stay there until the next command starts.
+TEST_F(MainWindowTest, TheStatusLineShowsACommandsCountsUntilTheNextCommandStarts)
+{
+    auto* entry = new QAction(ws.window.get());
+    entry->setObjectName(QStringLiteral("countingEntry"));
+    QStringList seenAtStart;
+    int runs = 0;
+    ws.window->connectCommand(QStringLiteral("countingEntry"), [&](CommandContext& ctx) {
+        seenAtStart = ws.op.statuses();
+        ctx.op.status(QStringLiteral("Working ..."));
+        ctx.op.status(QString());
+        if (++runs == 1)
+            ctx.outcome.summary = QStringLiteral("3 lines staged.");
+    });
+    entry->trigger();
+    EXPECT_EQ(ws.op.statuses(), (QStringList{"Working ...", "", "3 lines staged."}));
+    entry->trigger();
+    EXPECT_EQ(seenAtStart, (QStringList{"Working ...", "", "3 lines staged.", ""}));
+    EXPECT_EQ(ws.op.statuses().last(), QString()); // no counts: the line stays empty
+}
+
 TEST_F(MainWindowTest, FunctionKeysStartValidationAndExport)
 {
     ws.window->activateWindow();
