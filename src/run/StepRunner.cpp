@@ -7,6 +7,8 @@
 #include "core/Errors.h"
 #include "core/Session.h"
 #include "core/WatchedOperator.h"
+#include "data/ActivityLog.h"
+#include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UnfinishedExports.h"
@@ -20,6 +22,7 @@
 #include "validate/ValidateItems.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace halvane {
 
@@ -85,6 +88,31 @@ QString stepName(const RunStep& step)
                          : step.word;
 }
 
+// The command a step runs as the window names it in the activity log; nothing
+// for a step that only reads.
+std::optional<QString> loggedCommand(const RunStep& step)
+{
+    switch (step.kind) {
+    case StepKind::Import:
+        return QStringLiteral("Import Data");
+    case StepKind::Inventory:
+        return QStringLiteral("Get Inventory On Hand");
+    case StepKind::Customers:
+        return QStringLiteral("Retrieve Customers");
+    case StepKind::Validate:
+        return QStringLiteral("Validate items");
+    case StepKind::Export:
+        return QStringLiteral("Export Items to Kelvora");
+    case StepKind::ExportCustomers:
+        return QStringLiteral("Export Customers to Kelvora");
+    case StepKind::SettleExport:
+        return stepName(step);
+    case StepKind::EditList:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
@@ -105,7 +133,15 @@ RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& 
                            MessageIcon::Exclamation);
         }
         watched.addTo(stepCtx.outcome);
-        const CommandOutcome& outcome = stepCtx.outcome;
+        CommandOutcome& outcome = stepCtx.outcome;
+        if (const auto command = loggedCommand(step)) {
+            if (const auto unrecorded = recordCommand(ctx.staging.database(),
+                                                      activityPlace(QStringLiteral("halvane-run")),
+                                                      *command, outcome)) {
+                log.write(QStringLiteral("Activity Log"), *unrecorded);
+                outcome.needsAttention(QStringLiteral("the activity log was not written"));
+            }
+        }
         if (!outcome.summary.isEmpty())
             log.write(
                 runTitle,

@@ -1,5 +1,6 @@
 #include "AppWorkspace.h"
 #include "InterruptingOperator.h"
+#include "StagingFixture.h"
 
 #include "core/CommandContext.h"
 #include "core/Errors.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <utility>
@@ -85,6 +87,7 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("  mnuMatch Match Unmatched…"),
                          QStringLiteral("  mnuUndoExport Undo Last Export"),
                          QStringLiteral("  mnuHistory Export History"),
+                         QStringLiteral("  mnuActivity Activity Log"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
@@ -366,6 +369,51 @@ TEST_F(MainWindowTest, TheStatusLineShowsACommandsCountsUntilTheNextCommandStart
     entry->trigger();
     EXPECT_EQ(seenAtStart, (QStringList{"Working ...", "", "3 lines staged.", ""}));
     EXPECT_EQ(ws.op.statuses().last(), QString()); // no counts: the line stays empty
+}
+
+// Each command that writes leaves one row in the activity log, named as its
+// menu entry, with how it ended; a command that only reads leaves none.
+TEST_F(MainWindowTest, CommandsThatWriteAreRecordedInTheActivityLog)
+{
+    struct Case {
+        const char* name;
+        qbQuery::WorkspaceUse use;
+        std::function<void(CommandContext&)> command;
+        QList<QStringList> recorded;
+    };
+    const QString place = QStringLiteral("window on ") + QSysInfo::machineHostName();
+    const Case cases[] = {
+        {"completed",
+         qbQuery::WorkspaceUse::Writes,
+         [](CommandContext& ctx) { ctx.outcome.summary = QStringLiteral("3 lines staged."); },
+         {{place, "Count Lines", "3 lines staged.", "completed"}}},
+        {"needs attention",
+         qbQuery::WorkspaceUse::Writes,
+         [](CommandContext& ctx) {
+             ctx.op.inform(QStringLiteral("Warning: Customer name > 30 characters: x"),
+                           QStringLiteral("Customer Name Too Long"));
+             ctx.outcome.needsAttention(QStringLiteral("2 lines of 3 staged not matched"));
+         },
+         {{place, "Count Lines", "",
+           "needs attention: 2 lines of 3 staged not matched; 1 warning was shown"}}},
+        {"failed",
+         qbQuery::WorkspaceUse::Writes,
+         [](CommandContext&) { throw Failure(QStringLiteral("torvex.mdb was not found")); },
+         {{place, "Count Lines", "", "failed: torvex.mdb was not found"}}},
+        {"only reads", qbQuery::WorkspaceUse::Reads, [](CommandContext&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* entry = new QAction(QStringLiteral("&Count Lines\u2026"), ws.window.get());
+        entry->setObjectName(QString::fromLatin1(c.name));
+        ws.window->connectCommand(entry->objectName(), c.command, c.use);
+        ws.exec("delete from Halvane_Activity");
+        entry->trigger();
+        Database staging(ws.path(QStringLiteral("brimwell.mdb")));
+        EXPECT_EQ(rowsOf(staging,
+                         QStringLiteral("select Place, Command, Counts, Ending from Activity_Log")),
+                  c.recorded);
+    }
 }
 
 TEST_F(MainWindowTest, FunctionKeysStartValidationAndExport)

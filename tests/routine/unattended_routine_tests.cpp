@@ -80,9 +80,13 @@ TEST(UnattendedRoutine, ImportValidateExportLeavesWhatTheWindowRoutineLeaves)
             QStringLiteral("select name from sqlite_master where type = 'table' order by name");
         const QList<QStringList> tables = rowsOf(expected, tablesSql);
         ASSERT_EQ(rowsOf(actual, tablesSql), tables) << file.toStdString();
-        for (const QStringList& table : tables)
+        for (const QStringList& table : tables) {
+            // Only the run logs its commands: the routine above calls them without the window.
+            if (table[0] == QLatin1String("Halvane_Activity"))
+                continue;
             EXPECT_EQ(tableRows(actual, table[0]), tableRows(expected, table[0]))
                 << file.toStdString() << " " << table[0].toStdString();
+        }
     }
     // The routine did something to compare.
     Database kelvora(QDir(byRun).filePath(QStringLiteral("kelvora/torvex.mdb")));

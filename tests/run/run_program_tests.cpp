@@ -293,6 +293,27 @@ TEST(RunProgram, TheEveningRunsCountsAreWhatTheFilesHoldAndUnmatchedLinesNeedAtt
                 last.contains(QStringLiteral("Kelvora's on-hand quantities left as they are")))
         << last.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("without an error")));
+
+    // The activity log keeps what the summary lines say, one row per step.
+    const QList<QStringList> activity = rowsOf(
+        staging,
+        QStringLiteral("select Place, Command, Counts, Ending from Activity_Log order by Entry"));
+    ASSERT_EQ(activity.size(), 3);
+    const QStringList commands{QStringLiteral("Import Data"), QStringLiteral("Validate items"),
+                               QStringLiteral("Export Items to Kelvora")};
+    const QStringList words{QStringLiteral("import"), QStringLiteral("validate"),
+                            QStringLiteral("export")};
+    for (int i = 0; i < 3; ++i) {
+        const QStringList& row = activity[i];
+        EXPECT_EQ(row[0], QStringLiteral("halvane-run on ") + QSysInfo::machineHostName());
+        EXPECT_EQ(row[1], commands[i]);
+        EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                            QStringLiteral("Step %1 (%2): %3").arg(i + 1).arg(words[i], row[2])))
+            << row[2].toStdString();
+        EXPECT_TRUE(row[3].startsWith(QStringLiteral("needs attention: "))) << row[3].toStdString();
+    }
+    EXPECT_TRUE(activity[1][3].contains(
+        QStringLiteral("%1 lines of %2 staged not matched").arg(staged - matched).arg(staged)));
 }
 
 TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)

@@ -174,7 +174,7 @@ TEST(WorkspaceLock, WhileARunWorksTheWindowsCommandsThatWriteDoNotStartAndReadin
         {"mnuValidate", true},   {"mnuExport", true},     {"mnuSettings", true},
         {"mnuImportCust", true}, {"mnuViewCust", true},   {"mnuExportC", true},
         {"mnuMatch", true},      {"mnuUndoExport", true}, {"mnuAll", false},
-        {"mnuHistory", false},
+        {"mnuHistory", false},   {"mnuActivity", false},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.entry);
