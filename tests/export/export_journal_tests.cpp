@@ -345,8 +345,7 @@ TEST_P(ExactUndoTest, ReturnsKelvoraToItsRowsBeforeTheExport)
 INSTANTIATE_TEST_SUITE_P(Exports, ExactUndoTest,
                          ::testing::Values(UndoCase{"tracking only", false, false, false},
                                            UndoCase{"with deduction", true, false, false},
-                                           UndoCase{"with inventory replacement", true, true,
-                                                    false},
+                                           UndoCase{"with inventory replacement", true, true, false},
                                            UndoCase{"customers", false, false, true}),
                          [](const auto& info) {
                              std::string name = info.param.name;
