@@ -9,11 +9,14 @@
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/WatchedOperator.h"
 #include "core/WorkspaceLock.h"
+#include "data/ActivityLog.h"
 #include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
@@ -23,8 +26,8 @@
 #include "import/RetrieveCommands.h"
 #include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
-#include "validate/ValidateItems.h"
 #include "ui_qbQuery.h"
+#include "validate/ValidateItems.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +42,18 @@ namespace halvane {
 
 namespace {
 constexpr qsizetype dateLength = 10;
+const QString activityLogReport = QStringLiteral("qb_ActivityLog.rpt");
+
+// The menu entry's text as the activity log names the command.
+QString commandName(const QAction& entry)
+{
+    QString name = entry.text().remove(QLatin1Char('&'));
+    for (const QString& dots : {QStringLiteral("\u2026"), QStringLiteral("...")}) {
+        if (name.endsWith(dots))
+            name.chop(dots.size());
+    }
+    return name;
+}
 } // namespace
 
 // Marks a command as running for its life, with every entry and button off.
@@ -101,8 +116,10 @@ qbQuery::qbQuery(QWidget* parent)
     m_messageBoxes = std::make_unique<MessageBoxOperator>(this, *statusLine);
     m_op = m_messageBoxes.get();
 
-    connect(m_form.importDataButton, &QPushButton::clicked, this,
-            [this] { runCommand([this](CommandContext& ctx) { importDataCommand(ctx); }); });
+    connect(m_form.importDataButton, &QPushButton::clicked, this, [this] {
+        runCommand([this](CommandContext& ctx) { importDataCommand(ctx); }, WorkspaceUse::Writes,
+                   QStringLiteral("Import Data"));
+    });
     connect(m_form.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_form.exitEntry, &QAction::triggered, this, &QWidget::close);
     connectCommand(QStringLiteral("mnuClear"), clearPreviousEntries);
@@ -124,6 +141,10 @@ qbQuery::qbQuery(QWidget* parent)
         [report](CommandContext& ctx) {
             printList(*report, ctx.op, exportHistoryReport, QString());
         },
+        WorkspaceUse::Reads);
+    connectCommand(
+        QStringLiteral("mnuActivity"),
+        [report](CommandContext& ctx) { printList(*report, ctx.op, activityLogReport, QString()); },
         WorkspaceUse::Reads);
     // The review window writes each cell edit and deletion straight to the staging file.
     connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
@@ -191,10 +212,12 @@ void qbQuery::connectCommand(const QString& entryName, Command command, Workspac
     if (!m_commandEntries.contains(entry))
         m_commandEntries << entry;
     connect(entry, &QAction::triggered, this,
-            [this, command = std::move(command), use] { runCommand(command, use); });
+            [this, command = std::move(command), use, name = commandName(*entry)] {
+                runCommand(command, use, name);
+            });
 }
 
-void qbQuery::runCommand(const Command& command, WorkspaceUse use)
+void qbQuery::runCommand(const Command& command, WorkspaceUse use, const QString& name)
 {
     Q_ASSERT(m_staging); // commands run only after a successful start-up
     if (m_commandRunning) {
@@ -204,14 +227,17 @@ void qbQuery::runCommand(const Command& command, WorkspaceUse use)
     }
     {
         const CommandInProgress running(*this);
-        runUnderLock(command, use);
+        runUnderLock(command, use, name);
     }
     if (std::exchange(m_closeWhenIdle, false))
         close();
 }
 
-void qbQuery::runUnderLock(const Command& command, WorkspaceUse use)
+void qbQuery::runUnderLock(const Command& command, WorkspaceUse use, const QString& name)
 {
+    // The last command's counts stay until the next one starts.
+    if (std::exchange(m_summaryShown, false))
+        m_op->status(QString());
     WorkspaceLock lock(m_workspace);
     if (use == WorkspaceUse::Writes) {
         if (const auto refusal = lock.acquire()) {
@@ -220,13 +246,24 @@ void qbQuery::runUnderLock(const Command& command, WorkspaceUse use)
             return;
         }
     }
-    CommandContext ctx{m_session, *m_op, *m_staging, m_newRequestProcessor};
+    WatchedOperator watched(*m_op);
+    CommandContext ctx{m_session, watched, *m_staging, m_newRequestProcessor};
     try {
         command(ctx);
     } catch (const Failure& failure) {
-        m_op->inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+        watched.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
     }
     m_op->progress(0, 0); // the bar belongs to the command that ran
+    watched.addTo(ctx.outcome);
+    if (use == WorkspaceUse::Writes && !name.isEmpty()) {
+        if (const auto unrecorded = recordCommand(
+                m_staging->database(), activityPlace(QStringLiteral("window")), name, ctx.outcome))
+            m_op->inform(*unrecorded, QStringLiteral("Activity Log"), MessageIcon::Exclamation);
+    }
+    if (!ctx.outcome.summary.isEmpty()) {
+        m_op->status(ctx.outcome.summary);
+        m_summaryShown = true;
+    }
 }
 
 void qbQuery::keyPressEvent(QKeyEvent* event)

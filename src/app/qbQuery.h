@@ -56,8 +56,10 @@ public:
     // no inner handler took is shown with its description, titled "Error" with
     // the exclamation icon, and the program goes on. A command that writes
     // first takes the workspace lock, and does not start when another program
-    // holds it. Does nothing while another command runs.
-    void runCommand(const Command& command, WorkspaceUse use = WorkspaceUse::Writes);
+    // holds it. Does nothing while another command runs. A command that writes
+    // and has a name is recorded in the activity log.
+    void runCommand(const Command& command, WorkspaceUse use = WorkspaceUse::Writes,
+                    const QString& name = QString());
 
     Session& session() { return m_session; }
     // Message boxes and status writes go to op from now on (tests script them).
@@ -88,7 +90,7 @@ private:
 
     // Both enabling rules, and every command off while one runs.
     void applyEnabling();
-    void runUnderLock(const Command& command, WorkspaceUse use);
+    void runUnderLock(const Command& command, WorkspaceUse use, const QString& name);
     void importDataCommand(CommandContext& ctx);
     void settingsCommand(CommandContext& ctx);
 
@@ -103,6 +105,8 @@ private:
     QList<QAction*> m_commandEntries;
     bool m_commandRunning = false;
     bool m_closeWhenIdle = false;
+    // The status line shows the last command's counts.
+    bool m_summaryShown = false;
 };
 
 } // namespace halvane

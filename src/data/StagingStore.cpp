@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Text.h"
+#include "data/ActivityLog.h"
 #include "data/JournalSchema.h"
 #include "data/MatchTable.h"
 #include "data/SettingsRow.h"
@@ -35,6 +36,7 @@ StagingStore::StagingStore(const QString& dbFile)
     indexStagedLines(m_database);
     addMatchTableWhereMissing(m_database);
     addExportJournal(m_database);
+    addActivityLog(m_database);
 }
 
 Settings StagingStore::getPath()

@@ -1,6 +1,7 @@
 #include "export/ExportCustomers.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "core/Operator.h"
@@ -12,6 +13,7 @@
 #include "export/UnfinishedExports.h"
 
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace halvane {
@@ -51,11 +53,12 @@ QList<qint32> newCustomerNumbers(qint32 start, qsizetype count, const QSet<qint6
     while (numbers.size() < count) {
         ++candidate;
         if (candidate > std::numeric_limits<qint32>::max())
-            throw Failure(QStringLiteral(
-                "No customer numbers are left above %1: Kelvora's customer numbers end at "
-                "%2. Nothing was exported; start from a lower number.")
-                              .arg(start)
-                              .arg(std::numeric_limits<qint32>::max()));
+            throw Failure(
+                QStringLiteral(
+                    "No customer numbers are left above %1: Kelvora's customer numbers end at "
+                    "%2. Nothing was exported; start from a lower number.")
+                    .arg(start)
+                    .arg(std::numeric_limits<qint32>::max()));
         op.status(QStringLiteral("Customer: ") + QString::number(candidate));
         if (!used.contains(candidate))
             numbers.append(qint32(candidate));
@@ -75,6 +78,20 @@ QString startingNumberOutOfRange(const QString& typed)
     return QStringLiteral("The starting customer number %1 is too large: Kelvora's customer "
                           "numbers end at %2. Nothing was exported.")
         .arg(shown, QString::number(std::numeric_limits<qint32>::max()));
+}
+
+// "3 customers written, numbers 1001 to 1004."
+QString customersWrittenSummary(const QList<qint32>& numbers)
+{
+    const QString written =
+        counted(numbers.size(), QStringLiteral("customer"), QStringLiteral("customers")) +
+        QStringLiteral(" written");
+    if (numbers.isEmpty())
+        return written + QLatin1Char('.');
+    const auto [lowest, highest] = std::minmax_element(numbers.cbegin(), numbers.cend());
+    if (*lowest == *highest)
+        return written + QStringLiteral(", number %1.").arg(*lowest);
+    return written + QStringLiteral(", numbers %1 to %2.").arg(*lowest).arg(*highest);
 }
 
 } // namespace
@@ -123,8 +140,8 @@ void exportCustomers(CommandContext& ctx)
         QSqlQuery addCustomer = target.prepare(QStringLiteral(
             "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
             "values (?, ?, ?, ?, ?, ?)"));
-        QSqlQuery addHistory = target.prepare(
-            QStringLiteral("insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
+        QSqlQuery addHistory = target.prepare(QStringLiteral(
+            "insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];
             Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
@@ -145,6 +162,7 @@ void exportCustomers(CommandContext& ctx)
         ExportJournal journal(ctx.staging.database());
         commitExport(transaction, journal, entry);
     }
+    ctx.outcome.summary = customersWrittenSummary(numbers);
     op.inform(QStringLiteral("End of Customer Export"), QStringLiteral("Customer Export"));
 }
 

@@ -1,6 +1,7 @@
 #include "export/ExportItems.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/Numbers.h"
 #include "core/Operator.h"
 #include "core/RunningTotal.h"
@@ -149,6 +150,28 @@ void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
         Database::run(update, {row.quantity, row.itemNumber});
 }
 
+// The lines that went and those left behind, with the on-hand values the export
+// changed; what stayed behind or was not replaced needs a person.
+void noteExport(CommandOutcome& outcome, qsizetype sent, const LinesLeftBehind& left,
+                qsizetype onHandChanged, const std::optional<QString>& noInventory)
+{
+    const QString line = QStringLiteral("line"), lines = QStringLiteral("lines");
+    outcome.summary = counted(sent, line, lines) + QStringLiteral(" exported");
+    if (left.total() != 0) {
+        const QString behind = QStringLiteral("%1 left behind (%2)")
+                                   .arg(counted(left.total(), line, lines), left.reasons());
+        outcome.summary += QStringLiteral(", ") + behind;
+        outcome.needsAttention(behind);
+    }
+    outcome.summary +=
+        QStringLiteral("; ") +
+        counted(onHandChanged, QStringLiteral("on-hand value"), QStringLiteral("on-hand values")) +
+        QStringLiteral(" changed.");
+    if (noInventory)
+        outcome.needsAttention(QStringLiteral("Kelvora's on-hand quantities left as they are: ") +
+                               *noInventory);
+}
+
 } // namespace
 
 qint64 invoiceNumber(const QString& invoiceRef)
@@ -179,6 +202,10 @@ void exportItems(CommandContext& ctx)
     if (!anyMatchedItem) {
         const QString nothingToExport = QStringLiteral(
             "No items were found to export.  Be sure to 'Validate Items' before exporting.");
+        ctx.outcome.summary =
+            QStringLiteral("Nothing exported: no staged line has a Kelvora item number.");
+        if (ctx.staging.hasSalesLines())
+            ctx.outcome.needsAttention(QStringLiteral("no staged line has a Kelvora item number"));
         if (!settings.PROCESS_INVENTORY) {
             op.inform(nothingToExport, exportTitle);
             return;
@@ -229,6 +256,7 @@ void exportItems(CommandContext& ctx)
         inventoryTotal.add(row.quantity);
 
     qsizetype sent = 0;
+    qsizetype onHandChanged = 0;
     {
         Transaction transaction(target);
         QSet<qint64> deducted;
@@ -247,7 +275,9 @@ void exportItems(CommandContext& ctx)
         refuseLinesSentMeanwhile(entry.tracking, journal, repeats);
         commitExport(transaction, journal, entry);
         sent = entry.tracking.size();
+        onHandChanged = entry.onHand.size();
     }
+    noteExport(ctx.outcome, sent, left, onHandChanged, noInventory);
 
     if (replaceInventory)
         op.inform(QStringLiteral("Inventory Export Complete.  Total Inventory: ") +

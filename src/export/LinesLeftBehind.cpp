@@ -7,10 +7,9 @@
 
 namespace halvane {
 
-namespace {
-
-QString why(const LinesLeftBehind& left)
+QString LinesLeftBehind::reasons() const
 {
+    const LinesLeftBehind& left = *this;
     const std::pair<qsizetype, QString> reasons[] = {
         {left.noCustomer, QStringLiteral("%1 without a Kelvora customer number")},
         {left.noItem, QStringLiteral("%1 without a Kelvora item number")},
@@ -25,8 +24,6 @@ QString why(const LinesLeftBehind& left)
     }
     return parts.join(QStringLiteral(", "));
 }
-
-} // namespace
 
 void LinesLeftBehind::countUnmatched(bool hasItem, bool hasCustomer)
 {
@@ -53,7 +50,7 @@ bool askToClearAfterExport(Operator& op, const QString& quantityShipped, qsizety
                        .arg(sent)
                        .arg(lineCount(staged) + QStringLiteral(" staged"))
                        .arg(left.total())
-                       .arg(why(left)),
+                       .arg(left.reasons()),
         title);
 }
 

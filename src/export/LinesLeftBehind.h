@@ -17,6 +17,8 @@ struct LinesLeftBehind {
     // A line that lacks one of the two numbers or both.
     void countUnmatched(bool hasItem, bool hasCustomer);
     qsizetype total() const;
+    // "5 without a Kelvora customer number, 2 left out as already exported".
+    QString reasons() const;
 };
 
 // "End of Export.  Total Qty Shipped: ... OK to clear entries ?"; true on Yes.

@@ -1,6 +1,7 @@
 #include "export/UndoLastExport.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/Operator.h"
 #include "core/RunningTotal.h"
 #include "data/StagingStore.h"
@@ -166,9 +167,15 @@ void undoLastExport(CommandContext& ctx)
         }
     }
     if (!inTheWay.isEmpty()) {
+        ctx.outcome.summary =
+            QStringLiteral("Nothing taken out: Kelvora changed after %1.").arg(exportName(*entry));
+        ctx.outcome.needsAttention(
+            QStringLiteral("%1 could not be undone").arg(exportName(*entry)));
         op.inform(refusal(*entry, inTheWay), undoTitle);
         return;
     }
+    ctx.outcome.summary =
+        QStringLiteral("Took out %1: %2.").arg(exportName(*entry), whatItWrote(*entry));
     op.inform(
         QStringLiteral("Undid %1: Kelvora no longer holds what it wrote.").arg(exportName(*entry)),
         undoTitle);

@@ -1,6 +1,7 @@
 #include "import/ImportData.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/Dates.h"
 #include "core/Operator.h"
 #include "core/Session.h"
@@ -35,6 +36,16 @@ qint64 leaveOutLinesStagedBefore(Database& staging, const QVariant& lastBefore)
                        "(select TxnLineID from Brimwell where id <= ? and TxnLineID <> '')"),
         {lastBefore, lastBefore});
     return removed.numRowsAffected();
+}
+
+QString importSummary(qint64 staged, qint64 alreadyStaged)
+{
+    const QString line = QStringLiteral("line"), lines = QStringLiteral("lines");
+    QString summary = counted(staged, line, lines) + QStringLiteral(" staged");
+    if (alreadyStaged != 0)
+        summary += QStringLiteral("; ") + counted(alreadyStaged, line, lines) +
+                   QStringLiteral(" left out as already staged");
+    return summary + QLatin1Char('.');
 }
 
 QString alreadyStagedSentence(qint64 lines)
@@ -81,6 +92,7 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
                       (alreadyStaged == 0 ? QString() : alreadyStagedSentence(alreadyStaged)),
                   QStringLiteral("Get Items"));
     ctx.op.status(QString());
+    ctx.outcome.summary = importSummary(qint64(session.lineCount), alreadyStaged);
     return ImportDataOutcome::Completed;
 }
 

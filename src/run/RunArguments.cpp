@@ -274,8 +274,11 @@ QString helpText()
                "Questions the window would ask are answered so:\n"
                "%2"
                "\n"
-               "Exit status: 0 when no error was shown, 1 when one was (the run stops at that\n"
-               "step) or another run or the window holds the workspace, 2 for a command line\n"
+               "Exit status: 0 when no error was shown and nothing needs attention; 3 when\n"
+               "the run finished but left something for a person (lines not matched, lines\n"
+               "left out as already exported, on-hand quantities not replaced, a warning),\n"
+               "named on its last line; 1 when an error was shown (the run stops at that\n"
+               "step) or another run or the window holds the workspace; 2 for a command line\n"
                "that cannot run.\n")
         .arg(editListLines(), questionDefaultsHelp());
 }

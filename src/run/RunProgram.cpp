@@ -53,7 +53,15 @@ int runInWorkspace(const RunOptions& options, RunLog& log)
     session.fromDate = options.from;
     session.toDate = options.to;
     CommandContext ctx{session, op, *staging, defaultRequestProcessorFactory(options.workspace)};
-    return runSteps(options, ctx, op, log) ? 0 : 1;
+    switch (runSteps(options, ctx, op, log)) {
+    case RunEnding::WithoutError:
+        return 0;
+    case RunEnding::NeedsAttention:
+        return 3;
+    case RunEnding::Stopped:
+        break;
+    }
+    return 1;
 }
 
 // Why this run cannot work in the workspace, naming whoever holds it.

@@ -1,10 +1,14 @@
 #include "run/StepRunner.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Session.h"
+#include "core/WatchedOperator.h"
+#include "data/ActivityLog.h"
+#include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UnfinishedExports.h"
@@ -16,6 +20,9 @@
 #include "run/RunArguments.h"
 #include "run/RunLog.h"
 #include "validate/ValidateItems.h"
+
+#include <QStringList>
+#include <optional>
 
 namespace halvane {
 
@@ -81,30 +88,82 @@ QString stepName(const RunStep& step)
                          : step.word;
 }
 
+// The command a step runs as the window names it in the activity log; nothing
+// for a step that only reads.
+std::optional<QString> loggedCommand(const RunStep& step)
+{
+    switch (step.kind) {
+    case StepKind::Import:
+        return QStringLiteral("Import Data");
+    case StepKind::Inventory:
+        return QStringLiteral("Get Inventory On Hand");
+    case StepKind::Customers:
+        return QStringLiteral("Retrieve Customers");
+    case StepKind::Validate:
+        return QStringLiteral("Validate items");
+    case StepKind::Export:
+        return QStringLiteral("Export Items to Kelvora");
+    case StepKind::ExportCustomers:
+        return QStringLiteral("Export Customers to Kelvora");
+    case StepKind::SettleExport:
+        return stepName(step);
+    case StepKind::EditList:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-bool runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
+RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
 {
     const QString runTitle = QStringLiteral("halvane-run");
     const qsizetype count = options.steps.size();
+    QStringList attention;
     for (qsizetype i = 0; i < count; ++i) {
         const RunStep& step = options.steps[i];
         log.write(runTitle,
                   QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
+        WatchedOperator watched(op);
+        CommandContext stepCtx{ctx.session, watched, ctx.staging, ctx.newRequestProcessor};
         try {
-            runStep(step, options, ctx);
+            runStep(step, options, stepCtx);
         } catch (const Failure& failure) {
-            op.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
+            watched.inform(failure.description(), QStringLiteral("Error"),
+                           MessageIcon::Exclamation);
         }
+        watched.addTo(stepCtx.outcome);
+        CommandOutcome& outcome = stepCtx.outcome;
+        if (const auto command = loggedCommand(step)) {
+            if (const auto unrecorded = recordCommand(ctx.staging.database(),
+                                                      activityPlace(QStringLiteral("halvane-run")),
+                                                      *command, outcome)) {
+                log.write(QStringLiteral("Activity Log"), *unrecorded);
+                outcome.needsAttention(QStringLiteral("the activity log was not written"));
+            }
+        }
+        if (!outcome.summary.isEmpty())
+            log.write(
+                runTitle,
+                QStringLiteral("Step %1 (%2): %3").arg(i + 1).arg(step.word, outcome.summary));
         if (op.errorShown()) {
             log.write(runTitle, QStringLiteral("Stopped after an error in step %1 (%2).")
                                     .arg(i + 1)
                                     .arg(step.word));
-            return false;
+            return RunEnding::Stopped;
         }
+        if (outcome.needsAttention())
+            attention << QStringLiteral("step %1 (%2): %3")
+                             .arg(i + 1)
+                             .arg(step.word, outcome.attention.join(QStringLiteral(", ")));
+    }
+    if (!attention.isEmpty()) {
+        log.write(runTitle, QStringLiteral("Finished, needs attention: %1.")
+                                .arg(attention.join(QStringLiteral("; "))));
+        return RunEnding::NeedsAttention;
     }
     log.write(runTitle, QStringLiteral("Finished: %1 steps without an error.").arg(count));
-    return true;
+    return RunEnding::WithoutError;
 }
 
 } // namespace halvane

@@ -67,6 +67,12 @@ std::optional<qint64> LineMatcher::item(const StagedItem& item, Operator& op)
     return known->number;
 }
 
+bool LineMatcher::fromMemory(const QString& customerName, const StagedItem& item)
+{
+    return m_customers.value(customerName).remembered ||
+           m_items.value(matchedText(m_kelvora.items().mode(), item)).remembered;
+}
+
 QList<std::pair<QString, qint64>> LineMatcher::customersFound() const
 {
     return numbersFound(m_customers);
@@ -82,7 +88,9 @@ LineMatcher::Lookup LineMatcher::lookUpCustomer(const QString& customerName)
     const CustomerIndex& customers = m_kelvora.customers();
     if (const auto number = nonZero(customers.find(customerName)))
         return {number};
-    return {heldNumber(memory().customer(customerKey(customers.mode(), customerName)))};
+    const auto remembered =
+        heldNumber(memory().customer(customerKey(customers.mode(), customerName)));
+    return {remembered, false, remembered.has_value()};
 }
 
 LineMatcher::Lookup LineMatcher::lookUpItem(const StagedItem& item)
@@ -94,7 +102,8 @@ LineMatcher::Lookup LineMatcher::lookUpItem(const StagedItem& item)
         if (const auto number = nonZero(items.find(key)))
             return {number};
     }
-    return {heldNumber(memory().item(key)), notNumeric};
+    const auto remembered = heldNumber(memory().item(key));
+    return {remembered, notNumeric, remembered.has_value()};
 }
 
 void LineMatcher::reportStaleMatches(Operator& op) const

@@ -29,6 +29,10 @@ public:
     // mode and, with item warnings on, a warning box.
     std::optional<qint64> item(const StagedItem& item, Operator& op);
 
+    // Whether the numbers last given for this customer or this item came
+    // from a remembered match.
+    bool fromMemory(const QString& customerName, const StagedItem& item);
+
     // One box listing the remembered matches this command found naming a
     // number Kelvora no longer holds; nothing when there were none.
     void reportStaleMatches(Operator& op) const;
@@ -42,6 +46,7 @@ private:
     struct Lookup {
         std::optional<qint64> number;
         bool notNumeric = false;
+        bool remembered = false;
     };
 
     Lookup lookUpCustomer(const QString& customerName);

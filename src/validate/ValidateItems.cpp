@@ -1,6 +1,7 @@
 #include "validate/ValidateItems.h"
 
 #include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "data/RowColumns.h"
@@ -21,6 +22,35 @@ qint64 stagedLineCount(Database& staging)
     return count.next() ? count.value(0).toLongLong() : 0;
 }
 
+qint64 stagedLinesWhere(Database& staging, const QString& condition)
+{
+    QSqlQuery count =
+        staging.query(QStringLiteral("select count(*) from Brimwell where ") + condition);
+    return count.next() ? count.value(0).toLongLong() : 0;
+}
+
+// The staged lines by what they hold after validation, with the lines this
+// validation matched through a remembered match.
+QString validationSummary(Database& staging, qint64 remembered, CommandOutcome& outcome)
+{
+    const qint64 staged = stagedLineCount(staging);
+    const qint64 matched =
+        stagedLinesWhere(staging, QStringLiteral("C_Number <> 0 and Item_Number <> 0"));
+    const QString line = QStringLiteral("line"), lines = QStringLiteral("lines");
+    if (staged != matched)
+        outcome.needsAttention(QStringLiteral("%1 of %2 staged not matched")
+                                   .arg(counted(staged - matched, line, lines))
+                                   .arg(staged));
+    return QStringLiteral("%1 matched of %2 staged, %3 without a Kelvora customer, %4 without a "
+                          "Kelvora item; %5.")
+        .arg(counted(matched, line, lines))
+        .arg(staged)
+        .arg(stagedLinesWhere(staging, QStringLiteral("C_Number is null or C_Number = 0")))
+        .arg(stagedLinesWhere(staging, QStringLiteral("Item_Number is null or Item_Number = 0")))
+        .arg(counted(remembered, QStringLiteral("through a remembered match"),
+                     QStringLiteral("through remembered matches")));
+}
+
 } // namespace
 
 void validateItems(CommandContext& ctx)
@@ -33,6 +63,7 @@ void validateItems(CommandContext& ctx)
 
     Database& staging = ctx.staging.database();
     LineMatcher matcher(settings, staging);
+    qint64 remembered = 0;
     if (const qint64 total = stagedLineCount(staging)) {
         KeepingTransaction transaction(staging);
         FoundNumberWriter found(staging, itemMatch(settings.ITEM_VALIDATE));
@@ -40,6 +71,8 @@ void validateItems(CommandContext& ctx)
         const auto validateLine = [&](const SalesLine& line) {
             const auto customer = matcher.customer(line.customerName);
             const auto item = matcher.item(line.item, op);
+            if (matcher.fromMemory(line.customerName, line.item))
+                ++remembered;
             found.line(line, customer, item);
             op.status(line.customerName + QStringLiteral(" : ") + line.item.description);
             op.progress(++done, total);
@@ -65,6 +98,7 @@ void validateItems(CommandContext& ctx)
         validateInventory(ctx, matcher);
     }
     matcher.reportStaleMatches(op);
+    ctx.outcome.summary = validationSummary(staging, remembered, ctx.outcome);
     op.inform(QStringLiteral("End of Validation"), validateTitle);
 }
 

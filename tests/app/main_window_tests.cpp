@@ -1,5 +1,6 @@
 #include "AppWorkspace.h"
 #include "InterruptingOperator.h"
+#include "StagingFixture.h"
 
 #include "core/CommandContext.h"
 #include "core/Errors.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <utility>
@@ -86,6 +88,7 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("  mnuMatch Match Unmatched…"),
                          QStringLiteral("  mnuUndoExport Undo Last Export"),
                          QStringLiteral("  mnuHistory Export History"),
+                         QStringLiteral("  mnuActivity Activity Log"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
@@ -356,6 +359,73 @@ TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow)
     ws.settingsCommand([](QDialog&) {}, QStringLiteral("Command1"));
     EXPECT_EQ(seen, &ws.window->session());
     EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Working ...")});
+}
+
+// A command's counts take the status line when it ends, where it left the line
+// empty, and stay there until the next command starts.
+TEST_F(MainWindowTest, TheStatusLineShowsACommandsCountsUntilTheNextCommandStarts)
+{
+    auto* entry = new QAction(ws.window.get());
+    entry->setObjectName(QStringLiteral("countingEntry"));
+    QStringList seenAtStart;
+    int runs = 0;
+    ws.window->connectCommand(QStringLiteral("countingEntry"), [&](CommandContext& ctx) {
+        seenAtStart = ws.op.statuses();
+        ctx.op.status(QStringLiteral("Working ..."));
+        ctx.op.status(QString());
+        if (++runs == 1)
+            ctx.outcome.summary = QStringLiteral("3 lines staged.");
+    });
+    entry->trigger();
+    EXPECT_EQ(ws.op.statuses(), (QStringList{"Working ...", "", "3 lines staged."}));
+    entry->trigger();
+    EXPECT_EQ(seenAtStart, (QStringList{"Working ...", "", "3 lines staged.", ""}));
+    EXPECT_EQ(ws.op.statuses().last(), QString()); // no counts: the line stays empty
+}
+
+// Each command that writes leaves one row in the activity log, named as its
+// menu entry, with how it ended; a command that only reads leaves none.
+TEST_F(MainWindowTest, CommandsThatWriteAreRecordedInTheActivityLog)
+{
+    struct Case {
+        const char* name;
+        qbQuery::WorkspaceUse use;
+        std::function<void(CommandContext&)> command;
+        QList<QStringList> recorded;
+    };
+    const QString place = QStringLiteral("window on ") + QSysInfo::machineHostName();
+    const Case cases[] = {
+        {"completed",
+         qbQuery::WorkspaceUse::Writes,
+         [](CommandContext& ctx) { ctx.outcome.summary = QStringLiteral("3 lines staged."); },
+         {{place, "Count Lines", "3 lines staged.", "completed"}}},
+        {"needs attention",
+         qbQuery::WorkspaceUse::Writes,
+         [](CommandContext& ctx) {
+             ctx.op.inform(QStringLiteral("Warning: Customer name > 30 characters: x"),
+                           QStringLiteral("Customer Name Too Long"));
+             ctx.outcome.needsAttention(QStringLiteral("2 lines of 3 staged not matched"));
+         },
+         {{place, "Count Lines", "",
+           "needs attention: 2 lines of 3 staged not matched; 1 warning was shown"}}},
+        {"failed",
+         qbQuery::WorkspaceUse::Writes,
+         [](CommandContext&) { throw Failure(QStringLiteral("torvex.mdb was not found")); },
+         {{place, "Count Lines", "", "failed: torvex.mdb was not found"}}},
+        {"only reads", qbQuery::WorkspaceUse::Reads, [](CommandContext&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* entry = new QAction(QStringLiteral("&Count Lines\u2026"), ws.window.get());
+        entry->setObjectName(QString::fromLatin1(c.name));
+        ws.window->connectCommand(entry->objectName(), c.command, c.use);
+        ws.exec("delete from Halvane_Activity");
+        entry->trigger();
+        Database staging(ws.path(QStringLiteral("brimwell.mdb")));
+        EXPECT_EQ(rowsOf(staging,
+                         QStringLiteral("select Place, Command, Counts, Ending from Activity_Log")),
+                  c.recorded);
+    }
 }
 
 TEST_F(MainWindowTest, FunctionKeysStartValidationAndExport)

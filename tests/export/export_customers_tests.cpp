@@ -47,6 +47,7 @@ TEST_F(ExportCustomersTest, NumbersSkipThoseInUseAndEachGetsTwelveHistoryRows)
     EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Customer Export", "Customer Export"}));
     EXPECT_EQ(session.cStart, 1000);
     EXPECT_EQ(count("QB_Customers"), 2); // nothing is cleared or marked
+    EXPECT_EQ(ctx->outcome.summary.toStdString(), "2 customers written, numbers 1003 to 1004.");
 }
 
 TEST_F(ExportCustomersTest, StartingNumberRules)

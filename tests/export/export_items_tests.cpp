@@ -268,12 +268,16 @@ TEST_F(ExportItemsTest, TheClearQuestionSaysWhatDidNotGoAndThenDefaultsToNo)
         QList<std::pair<qint64, qint64>> lines; // customer and item number
         bool inventoryOnly;
         Box clearQuestion;
+        QString summary;
+        QStringList attention;
     };
     const Case cases[] = {
         {"everything went",
          {{7, 500}, {8, 501}},
          false,
-         {Box::Question, lastQuestion("2"), "Export to Kelvora"}},
+         {Box::Question, lastQuestion("2"), "Export to Kelvora"},
+         "2 lines exported; 0 on-hand values changed.",
+         {}},
         {"some did not",
          {{7, 500}, {0, 500}, {7, 0}, {0, 0}},
          false,
@@ -282,14 +286,22 @@ TEST_F(ExportItemsTest, TheClearQuestionSaysWhatDidNotGoAndThenDefaultsToNo)
               "1",
               "1 of the 4 lines staged went to Kelvora; 3 did not (1 without a Kelvora customer "
               "number, 1 without a Kelvora item number, 1 without either number)."),
-          "Export to Kelvora"}},
+          "Export to Kelvora"},
+         "1 line exported, 3 lines left behind (1 without a Kelvora customer number, 1 without a "
+         "Kelvora item number, 1 without either number); 0 on-hand values changed.",
+         {"3 lines left behind (1 without a Kelvora customer number, 1 without a Kelvora item "
+          "number, 1 without either number)"}},
         {"inventory only",
          {{7, 0}, {8, 0}},
          true,
          {Box::QuestionNoByDefault,
           lastQuestion("0", "0 of the 2 lines staged went to Kelvora; 2 did not (2 without a "
                             "Kelvora item number)."),
-          "Export to Kelvora"}},
+          "Export to Kelvora"},
+         "0 lines exported, 2 lines left behind (2 without a Kelvora item number); 1 on-hand "
+         "value changed.",
+         {"no staged line has a Kelvora item number",
+          "2 lines left behind (2 without a Kelvora item number)"}},
     };
     addItem(500, "a");
     stageOnHand(500, 5);
@@ -300,10 +312,14 @@ TEST_F(ExportItemsTest, TheClearQuestionSaysWhatDidNotGoAndThenDefaultsToNo)
         for (const auto& [customer, item] : c.lines)
             stageSale("1", customer, item, 1);
         op = ScriptedOperator();
+        ctx->outcome = {};
         op.answerYes();
         op.answerNo();
         exportItems(*ctx);
         EXPECT_EQ(op.boxes().last(), c.clearQuestion);
+        EXPECT_EQ(ctx->outcome.summary.toStdString(), c.summary.toStdString());
+        EXPECT_EQ(ctx->outcome.attention.join('|').toStdString(),
+                  c.attention.join('|').toStdString());
         EXPECT_EQ(count("Brimwell"), c.lines.size());
     }
 }

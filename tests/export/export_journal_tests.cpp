@@ -335,6 +335,15 @@ TEST_P(ExactUndoTest, ReturnsKelvoraToItsRowsBeforeTheExport)
     EXPECT_EQ(op.boxes().last().text, "Undid " + QString(c.customers ? "the export of customers of " : "the export "
                                                                                                       "of items of ") +
                                           momentOf(1) + ": Kelvora no longer holds what it wrote.");
+    // The counts name what the question said the export wrote.
+    const QString question = op.boxes().first().text;
+    const qsizetype wrote = question.indexOf("It wrote ") + 9;
+    EXPECT_EQ(ctx->outcome.summary.toStdString(),
+              ("Took out " +
+               QString(c.customers ? "the export of customers of " : "the export of items of ") +
+               momentOf(1) + ": " + question.mid(wrote, question.indexOf(". Undoing") - wrote) +
+               ".")
+                  .toStdString());
     EXPECT_EQ(kelvoraContents(), before);
     EXPECT_EQ(rows("select State from Export_Journal"), (QList<QStringList>{{"undone"}}));
 }

@@ -144,17 +144,21 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
         QList<std::pair<QString, QString>> lines; // TxnLineID (empty: none), description
         QString message;
         QStringList added;
+        QString summary;
     };
     const Case cases[] = {
         {{{"L-1", "first"}, {"L-2", "second"}},
          "Processing complete. 2 lines processed.",
-         {"first", "second"}},
+         {"first", "second"},
+         "2 lines staged."},
         {{{"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
          "Processing complete. 2 lines processed. 1 line already staged was left out.",
-         {"third", "no id"}},
+         {"third", "no id"},
+         "2 lines staged; 1 line left out as already staged."},
         {{{"L-1", "first"}, {"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
          "Processing complete. 1 lines processed. 3 lines already staged were left out.",
-         {"no id"}},
+         {"no id"},
+         "1 line staged; 3 lines left out as already staged."},
     };
     QStringList staged{"older"};
     for (const Case& c : cases) {
@@ -168,6 +172,7 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
         importData(*ctx, "01/01/2005", "01/31/2005");
         EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, c.message, "Get Items"}));
         EXPECT_EQ(session.lineCount, c.added.size());
+        EXPECT_EQ(ctx->outcome.summary.toStdString(), c.summary.toStdString());
         staged << c.added;
         QStringList descriptions;
         for (const QStringList& row : rows("select Item_Description from Brimwell order by id"))

@@ -69,7 +69,8 @@ TEST(UnattendedRoutine, ImportValidateExportLeavesWhatTheWindowRoutineLeaves)
         runProcess(QStringList{QStringLiteral("--workspace"), byRun} + saleDayArguments() +
                    QStringList{QStringLiteral("import"), QStringLiteral("validate"),
                                QStringLiteral("export")});
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, finishedNeedingAttention)
+        << run.out.toStdString() << run.err.toStdString();
 
     for (const QString& file :
          {QStringLiteral("brimwell.mdb"), QStringLiteral("kelvora/torvex.mdb")}) {
@@ -79,9 +80,13 @@ TEST(UnattendedRoutine, ImportValidateExportLeavesWhatTheWindowRoutineLeaves)
             QStringLiteral("select name from sqlite_master where type = 'table' order by name");
         const QList<QStringList> tables = rowsOf(expected, tablesSql);
         ASSERT_EQ(rowsOf(actual, tablesSql), tables) << file.toStdString();
-        for (const QStringList& table : tables)
+        for (const QStringList& table : tables) {
+            // Only the run logs its commands: the routine above calls them without the window.
+            if (table[0] == QLatin1String("Halvane_Activity"))
+                continue;
             EXPECT_EQ(tableRows(actual, table[0]), tableRows(expected, table[0]))
                 << file.toStdString() << " " << table[0].toStdString();
+        }
     }
     // The routine did something to compare.
     Database kelvora(QDir(byRun).filePath(QStringLiteral("kelvora/torvex.mdb")));
@@ -111,7 +116,8 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
         QStringList{QStringLiteral("import"), QStringLiteral("validate"), QStringLiteral("export")};
     for (int run = 0; run < 3; ++run) {
         const ProgramRun ran = runProcess(evening);
-        ASSERT_EQ(ran.exitCode, 0) << ran.out.toStdString() << ran.err.toStdString();
+        ASSERT_EQ(ran.exitCode, finishedNeedingAttention)
+            << ran.out.toStdString() << ran.err.toStdString();
         EXPECT_TRUE(
             ran.out.contains(QStringLiteral("[Export Inventory to Kelvora] Kelvora's on-hand "
                                             "quantities were left as they are")))
@@ -142,7 +148,7 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
     const ProgramRun clearing =
         runProcess({QStringLiteral("--workspace"), workspace, QStringLiteral("--clear-after"),
                     QStringLiteral("export")});
-    ASSERT_EQ(clearing.exitCode, 0) << clearing.out.toStdString();
+    ASSERT_EQ(clearing.exitCode, finishedNeedingAttention) << clearing.out.toStdString();
     EXPECT_TRUE(clearing.out.contains(QStringLiteral("did not (")) &&
                 clearing.out.contains(QStringLiteral("-> Yes (--clear-after given)")))
         << clearing.out.toStdString();

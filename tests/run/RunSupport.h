@@ -9,6 +9,10 @@ class QTemporaryDir;
 
 namespace halvane::testing {
 
+// The exit status of a run that finished but left something for a person, as
+// every run on a generated workspace does: some of its lines stay unmatched.
+inline constexpr int finishedNeedingAttention = 3;
+
 struct ProgramRun {
     int exitCode = -1;
     QString out;

@@ -95,7 +95,8 @@ TEST(RunProgram, ASecondRunInTheSameWorkspaceIsRefusedTouchingNothing)
     }
     // Once the first run has ended, the workspace is free again.
     const ProgramRun next = runProcess(inWorkspace(workspace, steps));
-    EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+    EXPECT_EQ(next.exitCode, finishedNeedingAttention)
+        << next.out.toStdString() << next.err.toStdString();
     EXPECT_NE(bytesOf(kelvora), kelvoraBefore);
 }
 
@@ -116,7 +117,8 @@ TEST(RunProgram, ALockLeftByAnEndedProcessDoesNotBlock)
     ASSERT_TRUE(QFile::exists(workspace + QStringLiteral("/.halvane-run.lock")));
 
     const ProgramRun run = runProcess(inWorkspace(workspace, {QStringLiteral("import")}));
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, finishedNeedingAttention)
+        << run.out.toStdString() << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(workspace + QStringLiteral("/.halvane-run.lock")));
 }
 
@@ -129,7 +131,8 @@ TEST(RunProgram, WritesAnEditListAsPdfWithoutADisplay)
         inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate"),
                                 QStringLiteral("edit-list"), QStringLiteral("Items Not Found"),
                                 QStringLiteral("--pdf"), pdf}));
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, finishedNeedingAttention)
+        << run.out.toStdString() << run.err.toStdString();
     // Cron mails whatever reaches standard error.
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
@@ -267,4 +270,126 @@ TEST(Programs, TheWindowStartedOutsideAWorkspaceSaysWhereToStart)
     EXPECT_TRUE(err.contains(QStringLiteral("brimwell.mdb was not found.\n\nStart Halvane in its "
                                             "workspace, the folder that holds brimwell.mdb")))
         << err.toStdString();
+}
+
+namespace {
+
+QString lastLine(const QString& log)
+{
+    return log.trimmed().split(QLatin1Char('\n')).last();
+}
+
+qint64 countOf(Database& database, const QString& sql)
+{
+    return rowsOf(database, sql).value(0).value(0).toLongLong();
+}
+
+} // namespace
+
+// The evening routine's summary lines give what the files hold afterwards,
+// and lines left unmatched make the run end needing attention.
+TEST(RunProgram, TheEveningRunsCountsAreWhatTheFilesHoldAndUnmatchedLinesNeedAttention)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const QString tracked = QStringLiteral("select count(*) from item_tracking");
+    const qint64 trackedBefore = [&] {
+        Database kelvora(workspace + QStringLiteral("/kelvora/torvex.mdb"));
+        return countOf(kelvora, tracked);
+    }();
+    const ProgramRun run =
+        runInProcess(inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate"),
+                                             QStringLiteral("export")}));
+    EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
+
+    Database staging(workspace + QStringLiteral("/brimwell.mdb"));
+    Database kelvora(workspace + QStringLiteral("/kelvora/torvex.mdb"));
+    const qint64 staged = countOf(staging, QStringLiteral("select count(*) from Brimwell"));
+    const qint64 matched = countOf(
+        staging,
+        QStringLiteral("select count(*) from Brimwell where C_Number <> 0 and Item_Number <> 0"));
+    const qint64 noCustomer =
+        countOf(staging, QStringLiteral("select count(*) from Brimwell where C_Number = 0"));
+    const qint64 noItem =
+        countOf(staging, QStringLiteral("select count(*) from Brimwell where Item_Number = 0"));
+    const qint64 exported = countOf(kelvora, tracked) - trackedBefore;
+    ASSERT_GT(staged, matched) << "the sample misses some customers and items on purpose";
+    EXPECT_EQ(exported,
+              countOf(staging, QStringLiteral("select count(*) from Export_Journal_Tracking")));
+
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                        QStringLiteral("Step 1 (import): %1 lines staged.").arg(staged)))
+        << run.out.toStdString();
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                        QStringLiteral("Step 2 (validate): %1 lines matched of %2 staged, %3 "
+                                       "without a Kelvora customer, %4 without a Kelvora item; "
+                                       "0 through remembered matches.")
+                            .arg(matched)
+                            .arg(staged)
+                            .arg(noCustomer)
+                            .arg(noItem)))
+        << run.out.toStdString();
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                        QStringLiteral("Step 3 (export): %1 lines exported, %2 lines left behind (")
+                            .arg(exported)
+                            .arg(staged - exported)))
+        << run.out.toStdString();
+    const QString last = lastLine(run.out);
+    EXPECT_TRUE(last.contains(QStringLiteral("[halvane-run] Finished, needs attention: ")) &&
+                last.contains(QStringLiteral("step 2 (validate): %1 lines of %2 staged not matched")
+                                  .arg(staged - matched)
+                                  .arg(staged)) &&
+                last.contains(QStringLiteral("Kelvora's on-hand quantities left as they are")))
+        << last.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("without an error")));
+
+    // The activity log keeps what the summary lines say, one row per step.
+    const QList<QStringList> activity = rowsOf(
+        staging,
+        QStringLiteral("select Place, Command, Counts, Ending from Activity_Log order by Entry"));
+    ASSERT_EQ(activity.size(), 3);
+    const QStringList commands{QStringLiteral("Import Data"), QStringLiteral("Validate items"),
+                               QStringLiteral("Export Items to Kelvora")};
+    const QStringList words{QStringLiteral("import"), QStringLiteral("validate"),
+                            QStringLiteral("export")};
+    for (int i = 0; i < 3; ++i) {
+        const QStringList& row = activity[i];
+        EXPECT_EQ(row[0], QStringLiteral("halvane-run on ") + QSysInfo::machineHostName());
+        EXPECT_EQ(row[1], commands[i]);
+        EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                            QStringLiteral("Step %1 (%2): %3").arg(i + 1).arg(words[i], row[2])))
+            << row[2].toStdString();
+        EXPECT_TRUE(row[3].startsWith(QStringLiteral("needs attention: "))) << row[3].toStdString();
+    }
+    EXPECT_TRUE(activity[1][3].contains(
+        QStringLiteral("%1 lines of %2 staged not matched").arg(staged - matched).arg(staged)));
+}
+
+TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
+{
+    struct Case {
+        const char* name;
+        QStringList steps;
+        int exitCode;
+        QString lastLine;
+    };
+    const Case cases[] = {
+        {"nothing staged to validate",
+         {QStringLiteral("validate")},
+         0,
+         QStringLiteral("Finished: 1 steps without an error.")},
+        {"warnings while importing",
+         {QStringLiteral("import")},
+         finishedNeedingAttention,
+         QStringLiteral("Finished, needs attention: step 1 (import): 2 warnings were shown.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+        const ProgramRun run = runInProcess(inWorkspace(workspace, c.steps));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString();
+        EXPECT_TRUE(lastLine(run.out).endsWith(QStringLiteral("[halvane-run] ") + c.lastLine))
+            << lastLine(run.out).toStdString();
+    }
 }

@@ -113,7 +113,7 @@ QString validatedWorkspace(const QTemporaryDir& dir)
     const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
     const ProgramRun prepared =
         runProcess(inWorkspace(workspace, {QStringLiteral("import"), QStringLiteral("validate")}));
-    EXPECT_EQ(prepared.exitCode, 0) << prepared.out.toStdString();
+    EXPECT_EQ(prepared.exitCode, finishedNeedingAttention) << prepared.out.toStdString();
     return workspace;
 }
 
@@ -151,7 +151,8 @@ TEST(WorkspaceLock, ARunStartedWhileTheWindowsExportQuestionIsOpenDoesNothing)
     EXPECT_TRUE(unchanged) << "the refused run wrote to a database";
 
     // Once the window's command has ended, a run works again.
-    EXPECT_EQ(runProcess(inWorkspace(workspace, {QStringLiteral("validate")})).exitCode, 0);
+    EXPECT_EQ(runProcess(inWorkspace(workspace, {QStringLiteral("validate")})).exitCode,
+              finishedNeedingAttention);
 }
 
 TEST(WorkspaceLock, WhileARunWorksTheWindowsCommandsThatWriteDoNotStartAndReadingGoesOn)
@@ -173,7 +174,7 @@ TEST(WorkspaceLock, WhileARunWorksTheWindowsCommandsThatWriteDoNotStartAndReadin
         {"mnuValidate", true},   {"mnuExport", true},     {"mnuSettings", true},
         {"mnuImportCust", true}, {"mnuViewCust", true},   {"mnuExportC", true},
         {"mnuMatch", true},      {"mnuUndoExport", true}, {"mnuAll", false},
-        {"mnuHistory", false},
+        {"mnuHistory", false},   {"mnuActivity", false},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.entry);
@@ -203,7 +204,7 @@ TEST(WorkspaceLock, WhileARunWorksTheWindowsCommandsThatWriteDoNotStartAndReadin
     EXPECT_TRUE(Files(workspace) == before) << "a refused command wrote to a database";
 
     const ProgramRun ended = run.finish();
-    EXPECT_EQ(ended.exitCode, 0) << ended.out.toStdString();
+    EXPECT_EQ(ended.exitCode, finishedNeedingAttention) << ended.out.toStdString();
     // With the run gone, the same command runs.
     ws.op = InterruptingOperator();
     ws.op.answerNo();

@@ -315,3 +315,21 @@ TEST_F(RememberedMatchTest, LinesOfAForgottenMatchAreUnmatchedAfterTheNextValida
     // Export sends only lines with both numbers: the forgotten ones stay behind.
     EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "0", "0"}, {"Corner Deli", "0", "0"}, {"Corner's Deli", "3", "40"}}));
 }
+
+TEST_F(RememberedMatchTest, ItsCountsSayWhatTheLinesHoldAndWhichMatchedThroughMemory)
+{
+    addCustomer(1, "Acme");
+    addItem(10, "Claw hammer");
+    rememberMatch(staging->database(), session.settings, MatchKind::Item, "Hammer 16oz", 10);
+    stageLine("Acme", "Claw Hammer");   // the mode finds both
+    stageLine("Acme", "Hammer 16oz");   // the item through a remembered match
+    stageLine("Acme", "Hammer 16oz");   // again: one line each
+    stageLine("Nobody", "Claw Hammer"); // no customer
+    stageLine("Acme", "Unknown");       // no item
+    stageLine("Nobody", "Unknown");     // neither
+    validate();
+    EXPECT_EQ(ctx->outcome.summary.toStdString(),
+              "3 lines matched of 6 staged, 2 without a Kelvora customer, 2 without a Kelvora "
+              "item; 2 through remembered matches.");
+    EXPECT_EQ(ctx->outcome.attention.join('|').toStdString(), "3 lines of 6 staged not matched");
+}

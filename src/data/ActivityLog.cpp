@@ -1,0 +1,92 @@
+#include "data/ActivityLog.h"
+
+#include "core/Errors.h"
+#include "data/Database.h"
+#include "data/HiddenKey.h"
+
+#include <QDir>
+#include <QSysInfo>
+
+namespace halvane {
+
+namespace {
+
+const QString activityTable = QStringLiteral("Halvane_Activity");
+const QString activityView = QStringLiteral("Activity_Log");
+const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+} // namespace
+
+QList<SchemaObject> activityLogObjects()
+{
+    const QString creation = QStringLiteral(
+        "create table Halvane_Activity (%1, Done_At TEXT NOT NULL, Place TEXT NOT NULL, "
+        "Command TEXT NOT NULL, Counts TEXT, Ending TEXT NOT NULL)");
+    // The list reads the view, so the table can gain columns without the
+    // report definition changing.
+    const QString view = QStringLiteral(
+        "create view Activity_Log as select id as Entry, Done_At, Place, Command, Counts, Ending "
+        "from Halvane_Activity");
+    return {{activityTable,
+             {creation.arg(hiddenKeyDefinition(Engine::SQLite)),
+              creation.arg(hiddenKeyDefinition(Engine::Access))}},
+            {activityView, {view, view}}};
+}
+
+void addActivityLog(Database& staging)
+{
+    QList<EngineStatement> missing;
+    for (const SchemaObject& object : activityLogObjects()) {
+        if (!staging.columnsOf(object.name))
+            missing << object.creation;
+    }
+    if (missing.isEmpty())
+        return;
+    try {
+        Transaction transaction(staging);
+        for (const EngineStatement& statement : missing)
+            staging.execute(statement);
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(
+            QStringLiteral("The staging file %1 lacks the activity log, and Halvane could not "
+                           "add it (%2); the file is unchanged. Close any other program that has "
+                           "the file open and start Halvane again.")
+                .arg(QDir::toNativeSeparators(staging.filePath()), error.description()),
+            error.fault());
+    }
+}
+
+void recordActivity(Database& staging, const ActivityEntry& entry)
+{
+    Transaction transaction(staging);
+    staging.execute(QStringLiteral("insert into Halvane_Activity (Done_At, Place, Command, Counts, "
+                                   "Ending) values (?, ?, ?, ?, ?)"),
+                    {entry.doneAt.toString(timeFormat), entry.place, entry.command, entry.counts,
+                     entry.ending});
+    QSqlQuery newest = staging.query(QStringLiteral("select max(id) from Halvane_Activity"));
+    Database::next(newest);
+    staging.execute(QStringLiteral("delete from Halvane_Activity where id <= ?"),
+                    {newest.value(0).toLongLong() - activityLogLength});
+    transaction.commit();
+}
+
+std::optional<QString> recordCommand(Database& staging, const QString& place,
+                                     const QString& command, const CommandOutcome& outcome)
+{
+    try {
+        recordActivity(staging, {QDateTime::currentDateTime(), place, command, outcome.summary,
+                                 outcome.ending()});
+    } catch (const Failure& failure) {
+        return QStringLiteral("%1 was not written to the activity log: %2")
+            .arg(command, failure.description());
+    }
+    return std::nullopt;
+}
+
+QString activityPlace(const QString& program)
+{
+    return program + QStringLiteral(" on ") + QSysInfo::machineHostName();
+}
+
+} // namespace halvane
