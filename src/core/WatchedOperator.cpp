@@ -22,6 +22,17 @@ bool isErrorTitle(const QString& title)
 void WatchedOperator::inform(const QString& text, const QString& title, MessageIcon icon)
 {
     m_inner.inform(text, title, icon);
+    note(text, title, icon);
+}
+
+void WatchedOperator::informFailure(const QString& text, const QString& title, const QString& cause)
+{
+    m_inner.informFailure(text, title, cause);
+    note(text, title, MessageIcon::None);
+}
+
+void WatchedOperator::note(const QString& text, const QString& title, MessageIcon icon)
+{
     if (isErrorTitle(title)) {
         if (m_error.isEmpty())
             m_error = text;

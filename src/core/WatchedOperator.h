@@ -12,6 +12,7 @@ public:
     explicit WatchedOperator(Operator& inner) : m_inner(inner) {}
 
     void inform(const QString& text, const QString& title, MessageIcon icon) override;
+    void informFailure(const QString& text, const QString& title, const QString& cause) override;
     bool ask(const QString& text, const QString& title) override;
     bool askNoByDefault(const QString& text, const QString& title) override;
     void status(const QString& text) override;
@@ -23,6 +24,8 @@ public:
     void addTo(CommandOutcome& outcome);
 
 private:
+    void note(const QString& text, const QString& title, MessageIcon icon);
+
     Operator& m_inner;
     QString m_error;
     qsizetype m_warnings = 0;

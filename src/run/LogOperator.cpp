@@ -1,19 +1,9 @@
 #include "run/LogOperator.h"
 
+#include "core/WatchedOperator.h"
 #include "run/RunLog.h"
 
 namespace halvane {
-
-namespace {
-
-// "Error", "Error from QuickBooks" and "Print Error: n" all mean that the step
-// did not do what was asked.
-bool isErrorTitle(const QString& title)
-{
-    return title.contains(QLatin1String("Error"));
-}
-
-} // namespace
 
 void LogOperator::inform(const QString& text, const QString& title, MessageIcon)
 {

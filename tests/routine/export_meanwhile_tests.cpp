@@ -34,7 +34,7 @@ struct MeanwhileCase {
     // The other export stops after Kelvora's commit, before its journal
     // records it: its entry is still pending.
     bool otherLeftPending;
-    int otherRunStatus;
+    int otherRunStatus; // it finishes needing attention: it leaves out the line staged twice
     const char* otherState;
 };
 
@@ -95,6 +95,6 @@ TEST_P(ExportMeanwhileTest, TheExportThatWaitedWritesNothingTheOtherSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherExport, ExportMeanwhileTest,
-                         ::testing::Values(MeanwhileCase{"finished", false, 0, "exported"},
+                         ::testing::Values(MeanwhileCase{"finished", false, 3, "exported"},
                                            MeanwhileCase{"not_yet_recorded", true, 1, "pending"}),
                          [](const auto& info) { return std::string(info.param.name); });
