@@ -194,6 +194,7 @@ bool shootAll(const QDir& folder)
     window.findChild<QLineEdit*>(QStringLiteral("Text2"))
         ->setText(lastSalesDay.toString(Qt::ISODate));
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    trigger(window, "mnuInventory");
     trigger(window, "mnuValidate");
     photographer.takeBetweenCommands(window, QStringLiteral("main-window"));
     trigger(window, "mnuItems");
