@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace halvane;
 
