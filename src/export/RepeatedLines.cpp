@@ -8,39 +8,57 @@ namespace halvane {
 
 namespace {
 
+// QuickBooks lines the journal lists, each once, and when they went.
+struct JournalledLines {
+    QSet<QString> ids;
+    QList<QDateTime> moments;
+};
+
+// The lines' QuickBooks lines that the journal lists, leaving out those approved.
+JournalledLines journalledAmong(const QList<JournalTrackingRow>& lines,
+                                const QHash<QString, QList<QDateTime>>& journalled,
+                                const QSet<QString>& approved = {})
+{
+    JournalledLines found;
+    for (const JournalTrackingRow& line : lines) {
+        const QString& id = line.txnLineId;
+        if (id.isEmpty() || approved.contains(id) || found.ids.contains(id))
+            continue;
+        const auto entry = journalled.constFind(id);
+        if (entry == journalled.constEnd())
+            continue;
+        found.ids.insert(id);
+        found.moments << *entry;
+    }
+    return found;
+}
+
 // The repeats among the lines about to be exported, each QuickBooks line counted once.
 struct Repeats {
     qsizetype copies = 0;     // staged lines whose QuickBooks line is staged before them
-    QSet<QString> exported;   // QuickBooks lines the journal lists
-    QList<QDateTime> moments; // when those went
+    JournalledLines exported; // QuickBooks lines already in Kelvora
 };
 
 Repeats findRepeats(const QList<JournalTrackingRow>& lines,
                     const QHash<QString, QList<QDateTime>>& journalled)
 {
-    Repeats repeats;
+    Repeats repeats{0, journalledAmong(lines, journalled)};
     QSet<QString> seen;
     for (const JournalTrackingRow& line : lines) {
         if (line.txnLineId.isEmpty())
             continue;
-        if (seen.contains(line.txnLineId)) {
-            ++repeats.copies;
-            continue;
-        }
+        const qsizetype before = seen.size();
         seen.insert(line.txnLineId);
-        const auto found = journalled.constFind(line.txnLineId);
-        if (found == journalled.constEnd())
-            continue;
-        repeats.exported.insert(line.txnLineId);
-        repeats.moments << *found;
+        if (seen.size() == before)
+            ++repeats.copies;
     }
     return repeats;
 }
 
 QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
 {
-    const qsizetype exported = repeats.exported.size();
-    const QString moments = exported == 0 ? QString() : exportMoments(repeats.moments);
+    const qsizetype exported = repeats.exported.ids.size();
+    const QString moments = exported == 0 ? QString() : exportMoments(repeats.exported.moments);
     if (repeats.copies == 0)
         return QStringLiteral(
                    "%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
@@ -82,10 +100,10 @@ RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, Expo
 {
     Repeats repeats = findRepeats(lines, journal.exportedLines());
     RepeatedLinesChoice choice;
-    if (repeats.copies == 0 && repeats.exported.isEmpty())
+    if (repeats.copies == 0 && repeats.exported.ids.isEmpty())
         return choice;
     if (op.askNoByDefault(repeatsQuestion(repeats, lines.size()), QStringLiteral("Export Data"))) {
-        choice.sentAgain = std::move(repeats.exported);
+        choice.sentAgain = std::move(repeats.exported.ids);
         return choice;
     }
     // Kept in place, in their order: a million lines are not held twice.
@@ -94,7 +112,7 @@ RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, Expo
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& id = lines.at(i).txnLineId;
         if (!id.isEmpty()) {
-            if (repeats.exported.contains(id)) {
+            if (repeats.exported.ids.contains(id)) {
                 ++choice.alreadyExported;
                 continue;
             }
@@ -117,26 +135,16 @@ void refuseLinesSentMeanwhile(const QList<JournalTrackingRow>& lines, ExportJour
 {
     if (lines.isEmpty())
         return;
-    const QHash<QString, QList<QDateTime>> journalled = journal.exportedLines();
-    QSet<QString> sentMeanwhile;
-    QList<QDateTime> moments;
-    for (const JournalTrackingRow& line : lines) {
-        if (line.txnLineId.isEmpty() || choice.sentAgain.contains(line.txnLineId) ||
-            sentMeanwhile.contains(line.txnLineId))
-            continue;
-        const auto found = journalled.constFind(line.txnLineId);
-        if (found == journalled.constEnd())
-            continue;
-        sentMeanwhile.insert(line.txnLineId);
-        moments << *found;
-    }
-    if (sentMeanwhile.isEmpty())
+    const JournalledLines sentMeanwhile =
+        journalledAmong(lines, journal.exportedLines(), choice.sentAgain);
+    if (sentMeanwhile.ids.isEmpty())
         return;
-    throw Failure(QStringLiteral("Another export sent %1 of this export to Kelvora while it was "
-                                 "being prepared (the export of %2). Nothing was written to "
-                                 "Kelvora. Export again: Halvane then asks whether to send the "
-                                 "lines already exported.")
-                      .arg(lineCount(sentMeanwhile.size()), exportMoments(moments)));
+    throw Failure(
+        QStringLiteral("Another export sent %1 of this export to Kelvora while it was "
+                       "being prepared (the export of %2). Nothing was written to "
+                       "Kelvora. Export again: Halvane then asks whether to send the "
+                       "lines already exported.")
+            .arg(lineCount(sentMeanwhile.ids.size()), exportMoments(sentMeanwhile.moments)));
 }
 
 } // namespace halvane
