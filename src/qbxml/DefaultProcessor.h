@@ -4,10 +4,10 @@
 
 namespace halvane {
 
-// The request processor the programs use. On Windows it is the QuickBooks SDK's,
-// defined beside ComProcessor; elsewhere the stand-in serving the company file
-// in the working directory, defined by halvane_standin, which only the
-// programs of those systems link.
+// The request processor the programs use: on Windows the QuickBooks SDK's
+// (DefaultProcessor.cpp here); elsewhere the stand-in serving the company file
+// in the working directory (StandInDefault.cpp in halvane_standin, which the
+// Windows programs do not link).
 RequestProcessorFactory defaultRequestProcessorFactory(const QString& workingDirectory);
 
 } // namespace halvane
