@@ -8,8 +8,8 @@
 #include "core/Errors.h"
 #include "core/Text.h"
 #include "qbxml/RequestComposer.h"
-#include "qbxml/StandInResponder.h"
 #include "reports/EditLists.h"
+#include "standin/StandInResponder.h"
 #include "workspace/ReportFiles.h"
 #include "workspace/SampleCompany.h"
 

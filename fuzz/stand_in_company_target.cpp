@@ -4,7 +4,7 @@
 #include "ReaderSandbox.h"
 #include "core/Errors.h"
 #include "import/ResponseReaders.h"
-#include "qbxml/StandInResponder.h"
+#include "standin/StandInResponder.h"
 
 #include <QFile>
 

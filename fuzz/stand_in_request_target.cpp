@@ -2,7 +2,7 @@
 #include "FuzzInput.h"
 #include "SmallCompany.h"
 #include "core/Errors.h"
-#include "qbxml/StandInResponder.h"
+#include "standin/StandInResponder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

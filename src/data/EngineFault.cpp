@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <optional>
@@ -60,9 +61,39 @@ DatabaseFault sqliteFault(int code, const QString& text)
     }
 }
 
-// What Access's ODBC driver says for each fault; it gives no code of its own
-// that survives every driver version, so its words decide.
-DatabaseFault accessFault(const QString& text)
+// The SQLSTATEs ODBC defines for what a statement asked of the file, the same
+// whatever language the driver speaks.
+const QHash<QString, DatabaseFault>& accessStateFaults()
+{
+    static const QHash<QString, DatabaseFault> faults{
+        {QStringLiteral("42S02"), DatabaseFault::MissingTable},  // base table not found
+        {QStringLiteral("42S22"), DatabaseFault::MissingColumn}, // column not found
+        // Access reads a column name it does not know as a parameter.
+        {QStringLiteral("07002"), DatabaseFault::MissingColumn}, // wrong count of parameters
+        {QStringLiteral("23000"), DatabaseFault::RefusedRow},    // a constraint refused it
+        {QStringLiteral("22001"), DatabaseFault::RefusedRow},    // text too long for the column
+        {QStringLiteral("22003"), DatabaseFault::RefusedRow},    // number out of the column's range
+        {QStringLiteral("22018"), DatabaseFault::RefusedRow},    // value of the wrong type
+    };
+    return faults;
+}
+
+// Access's own error numbers for faults of the file, which its ODBC driver
+// reports under the general SQLSTATE HY000.
+const QHash<int, DatabaseFault>& accessNativeFaults()
+{
+    static const QHash<int, DatabaseFault> faults{
+        {-1032, DatabaseFault::InUse},    // opened exclusively by another user
+        {-1102, DatabaseFault::InUse},    // could not lock the file, or it is already in use
+        {-3035, DatabaseFault::ReadOnly}, // the file or table cannot be updated
+        {-1206, DatabaseFault::Damaged},  // unrecognized database format
+    };
+    return faults;
+}
+
+// What Access's ODBC driver says in English for each fault, for an error whose
+// codes tell nothing.
+DatabaseFault accessPhraseFault(const QString& text)
 {
     static const QList<std::pair<DatabaseFault, QStringList>> phrases{
         {DatabaseFault::InUse,
@@ -103,11 +134,31 @@ const QRegularExpression& sqliteCodeAtEnd()
     return pattern;
 }
 
-// Newer Qt adds the SQLSTATEs after the text: "..., HY000".
+// Newer Qt adds the SQLSTATEs after the text: "..., HY000", one for each of the
+// driver's records ("01000;HY000"), and gives their native codes likewise
+// ("0;-1102"); older Qt gives one native code and no SQLSTATE.
 const QRegularExpression& sqlStatesAtEnd()
 {
-    static const QRegularExpression pattern(QStringLiteral(",\\s*[0-9A-Z]{5}(;[0-9A-Z]{5})*$"));
+    static const QRegularExpression pattern(QStringLiteral(",\\s*([0-9A-Z]{5}(?:;[0-9A-Z]{5})*)$"));
     return pattern;
+}
+
+// Access's fault by the SQLSTATEs, then by its own error numbers, then by its
+// words, so that a driver speaking another language is understood too.
+DatabaseFault accessFault(const QSqlError& error, const QString& text)
+{
+    const QRegularExpressionMatch states = sqlStatesAtEnd().match(error.databaseText().trimmed());
+    for (const QString& state : states.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (const auto fault = accessStateFaults().find(state); fault != accessStateFaults().end())
+            return *fault;
+    }
+    for (const QString& code : error.nativeErrorCode().split(QLatin1Char(';'))) {
+        bool numeric = false;
+        const auto fault = accessNativeFaults().find(code.trimmed().toInt(&numeric));
+        if (numeric && fault != accessNativeFaults().end())
+            return *fault;
+    }
+    return accessPhraseFault(text);
 }
 
 // An ODBC text without the bracketed names of the driver manager and driver.
@@ -188,7 +239,7 @@ DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString
     const QString text = engineText(error);
     DatabaseFault fault = DatabaseFault::Other;
     if (engine == Engine::Access) {
-        fault = accessFault(text);
+        fault = accessFault(error, text);
     } else if (const std::optional<int> code = sqliteCode(error)) {
         fault = sqliteFault(*code, text);
     }

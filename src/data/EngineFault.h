@@ -11,7 +11,8 @@ namespace halvane {
 // fault of the file itself (in use, read-only, damaged) names the file and
 // says what to do; any other keeps the engine's text. SQLite's faults are
 // told apart by its result code, through Qt's SQLite driver or ODBC; Access's
-// by what its ODBC driver says.
+// by the SQLSTATE and error number its ODBC driver gives, in any language, and
+// by the driver's English words where neither is known.
 DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& filePath);
 
 // The engine's own description of an error, without the names ODBC puts in

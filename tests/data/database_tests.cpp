@@ -413,3 +413,64 @@ TEST(AccessFaults, AreToldApartByWhatItsOdbcDriverSaysWithoutTheDriversNames)
         }
     }
 }
+
+TEST(AccessFaults, AreToldApartByTheirCodesInAnyLanguageAndByWordsOnlyWhereNoCodeIsKnown)
+{
+    // As Qt's ODBC driver gives them: the driver's text with the SQLSTATE after
+    // it, and Access's error number as the native code.
+    struct Case {
+        const char* text;
+        const char* states;
+        const char* nativeCode;
+        DatabaseFault fault;
+    };
+    const Case cases[] = {
+        {"Die Datei konnte nicht gesperrt werden.", "HY000", "-1102", DatabaseFault::InUse},
+        {"Le moteur de base de données Microsoft Access ne peut pas ouvrir le fichier "
+         "'(inconnu)'. Il est déjà ouvert en mode exclusif par un autre utilisateur.",
+         "HY000", "-1032", DatabaseFault::InUse},
+        {"Die Operation muss eine aktualisierbare Abfrage verwenden.", "HY000", "-3035",
+         DatabaseFault::ReadOnly},
+        {"Nicht erkanntes Datenbankformat 'torvex.mdb'.", "HY000", "-1206", DatabaseFault::Damaged},
+        {"Das Microsoft Access-Datenbankmodul findet die Eingabetabelle oder -abfrage 'x' nicht.",
+         "42S02", "-1305", DatabaseFault::MissingTable},
+        {"Zu wenige Parameter. 1 erwartet.", "07002", "-3010", DatabaseFault::MissingColumn},
+        {"Les modifications demandées n'ont pas abouti car elles créeraient des doublons.", "23000",
+         "-1605", DatabaseFault::RefusedRow},
+        // A record before the error, as the driver manager may add one.
+        {"Die Datei wird bereits verwendet.", "01000;HY000", "0;-1102", DatabaseFault::InUse},
+        // The code decides over words in a name the text quotes.
+        {"The Microsoft Access database engine cannot find the input table or query "
+         "'corrupt_lines'.",
+         "42S02", "-1305", DatabaseFault::MissingTable},
+        // Codes the tables do not know: the English words, where there are any.
+        {"Not enough space on disk.", "HY000", "-1999", DatabaseFault::CannotWrite},
+        {"Could not update; currently locked.", "", "", DatabaseFault::InUse},
+        {"Syntaxfehler in der FROM-Klausel.", "42000", "-3506", DatabaseFault::Other},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        QString databaseText = QStringLiteral("[Microsoft][ODBC Microsoft Access Driver] ") + text;
+        if (*c.states)
+            databaseText += QStringLiteral(", ") + QString::fromLatin1(c.states);
+        const QSqlError error(QStringLiteral("QODBC: Unable to execute statement"), databaseText,
+                              QSqlError::StatementError, QString::fromLatin1(c.nativeCode));
+        const DatabaseError failure =
+            engineFailure(error, Engine::Access, QStringLiteral("torvex.mdb"));
+        EXPECT_EQ(failure.fault(), c.fault) << c.text;
+        if (c.fault == DatabaseFault::InUse) {
+            EXPECT_EQ(failure.description().toStdString(),
+                      "The database file torvex.mdb is in use by another program; close it there "
+                      "and try again")
+                << c.text;
+        } else {
+            // The engine's own text, without the driver's names or the SQLSTATEs.
+            EXPECT_TRUE(failure.description().contains(text))
+                << failure.description().toStdString();
+            EXPECT_FALSE(failure.description().contains(QLatin1String("[Microsoft]"))) << c.text;
+            if (*c.states) {
+                EXPECT_FALSE(failure.description().contains(QLatin1String(c.states))) << c.text;
+            }
+        }
+    }
+}

@@ -2,7 +2,7 @@
 #include "ResponseText.h"
 #include "StagingFixture.h"
 #include "import/QueryCommands.h"
-#include "qbxml/StandInProcessor.h"
+#include "standin/StandInProcessor.h"
 
 using namespace halvane;
 using namespace halvane::testing;

@@ -5,7 +5,7 @@
 #include "import/ImportData.h"
 #include "import/QueryCommands.h"
 #include "qbxml/RequestComposer.h"
-#include "qbxml/StandInProcessor.h"
+#include "standin/StandInProcessor.h"
 
 #include <QDir>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "qbxml/DefaultProcessor.h"
-#include "qbxml/StandInProcessor.h"
+#include "standin/StandInProcessor.h"
 #include "validate/ValidateItems.h"
 
 #include <QDir>

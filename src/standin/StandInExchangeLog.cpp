@@ -1,4 +1,4 @@
-#include "qbxml/StandInExchangeLog.h"
+#include "standin/StandInExchangeLog.h"
 
 #include <QDateTime>
 #include <QDir>

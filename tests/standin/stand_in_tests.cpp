@@ -2,9 +2,9 @@
 #include "SampleCompany.h"
 #include "core/Errors.h"
 #include "qbxml/RequestComposer.h"
-#include "qbxml/StandInCompany.h"
-#include "qbxml/StandInProcessor.h"
 #include "qbxml/XmlDocument.h"
+#include "standin/StandInCompany.h"
+#include "standin/StandInProcessor.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

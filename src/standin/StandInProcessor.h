@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/RequestProcessor.h"
-#include "qbxml/StandInExchangeLog.h"
+#include "standin/StandInExchangeLog.h"
 
 #include <QMap>
 #include <QStringList>

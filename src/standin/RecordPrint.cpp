@@ -1,4 +1,4 @@
-#include "qbxml/RecordPrint.h"
+#include "standin/RecordPrint.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "qbxml/StandInProcessor.h"
+#include "standin/StandInProcessor.h"
 
 #include "core/Errors.h"
-#include "qbxml/StandInCompany.h"
-#include "qbxml/StandInResponder.h"
+#include "standin/StandInCompany.h"
+#include "standin/StandInResponder.h"
 
 #include <QDir>
 #include <QFileInfo>

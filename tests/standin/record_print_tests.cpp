@@ -1,5 +1,5 @@
-#include "qbxml/RecordPrint.h"
 #include "qbxml/WellFormedXml.h"
+#include "standin/RecordPrint.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "qbxml/StandInCompany.h"
+#include "standin/StandInCompany.h"
 
 #include "core/Errors.h"
-#include "qbxml/RecordPrint.h"
 #include "qbxml/RecordSpans.h"
 #include "qbxml/WellFormedXml.h"
+#include "standin/RecordPrint.h"
 
 #include <QFile>
 #include <QFileInfo>

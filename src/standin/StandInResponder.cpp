@@ -1,9 +1,9 @@
-#include "qbxml/StandInResponder.h"
+#include "standin/StandInResponder.h"
 
 #include "core/Errors.h"
-#include "qbxml/RecordPrint.h"
-#include "qbxml/StandInCompany.h"
 #include "qbxml/WellFormedXml.h"
+#include "standin/RecordPrint.h"
+#include "standin/StandInCompany.h"
 
 #include <QDate>
 #include <QScopeGuard>
