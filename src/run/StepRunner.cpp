@@ -1,7 +1,6 @@
 #include "run/StepRunner.h"
 
 #include "commands/CommandHost.h"
-#include "commands/CommandTable.h"
 #include "core/CommandContext.h"
 #include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
