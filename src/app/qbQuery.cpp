@@ -131,7 +131,9 @@ void qbQuery::connectCommands()
             continue;
         CommandFunction function = windowCommand(command.entry);
         if (command.run)
-            function = [this, run = command.run](CommandContext& ctx) { run(ctx, *m_host); };
+            function = [this, &command](CommandContext& ctx) {
+                command.run(command, ctx, *m_host);
+            };
         if (!function)
             qFatal("The window has no function for the command of %s", qPrintable(command.entry));
         if (auto* button = findChild<QPushButton*>(command.entry)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace halvane {
@@ -34,7 +33,8 @@ struct CommandConditions {
 // One command as both programs know it.
 struct Command {
     using WhyOff = std::optional<QString> (*)(const CommandConditions&);
-    using Function = std::function<void(CommandContext&, CommandHost&)>;
+    // Given its own row, for what the row says it prints.
+    using Function = void (*)(const Command&, CommandContext&, CommandHost&);
 
     // The window's control (an object name in qbQuery.ui); empty: halvane-run only.
     QString entry{};
@@ -48,9 +48,9 @@ struct Command {
     // Why the command is off, when it is: the window turns its entry off and a
     // run refuses the step with this text. Null: always available.
     WhyOff whyOff = nullptr;
-    // Empty where the program offering the command runs its own: the window's
+    // Null where the program offering the command runs its own: the window's
     // dialogs, and settle-export, whose finding only the command line gives.
-    Function run{};
+    Function run = nullptr;
     // The report a printing command prints and its selection; empty otherwise.
     QString reportFile{};
     QString formula{};

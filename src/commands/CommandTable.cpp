@@ -36,16 +36,23 @@ std::optional<QString> customerExportOff(const CommandConditions& conditions)
                           "workspace). Leave out the customers and export-customers steps.");
 }
 
-Command::Function contextOnly(void (*command)(CommandContext&))
+// A command that needs nothing but its context.
+template <void (*command)(CommandContext&)>
+void contextOnly(const Command&, CommandContext& ctx, CommandHost&)
 {
-    return [command](CommandContext& ctx, CommandHost&) { command(ctx); };
+    command(ctx);
 }
 
-void importDataCommand(CommandContext& ctx, CommandHost& host)
+void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
 {
     const ImportDataOutcome outcome = importData(ctx, host.importFrom(), host.importTo());
     if (outcome != ImportDataOutcome::Completed)
         host.dateRefused(outcome);
+}
+
+void printListOf(const Command& list, CommandContext& ctx, CommandHost& host)
+{
+    printList(host.printer(), ctx.op, list.reportFile, list.formula);
 }
 
 Command listCommand(const QString& entry, const QString& name, const QString& reportFile,
@@ -54,10 +61,7 @@ Command listCommand(const QString& entry, const QString& name, const QString& re
     return {.entry = entry,
             .name = name,
             .use = WorkspaceUse::Reads,
-            .run =
-                [reportFile, formula](CommandContext& ctx, CommandHost& host) {
-                    printList(host.printer(), ctx.op, reportFile, formula);
-                },
+            .run = printListOf,
             .reportFile = reportFile,
             .formula = formula};
 }
@@ -95,18 +99,18 @@ QList<Command> table()
          .step = StepKind::Inventory,
          .stepWord = QStringLiteral("inventory"),
          .whyOff = inventoryOff,
-         .run = contextOnly(getInventoryOnHand)},
+         .run = contextOnly<getInventoryOnHand>},
         {.entry = QStringLiteral("mnuImportCust"),
          .name = QStringLiteral("Retrieve Customers"),
          .step = StepKind::Customers,
          .stepWord = QStringLiteral("customers"),
          .whyOff = customerExportOff,
-         .run = contextOnly(retrieveCustomers)},
+         .run = contextOnly<retrieveCustomers>},
         {.entry = QStringLiteral("mnuValidate"),
          .name = QStringLiteral("Validate items"),
          .step = StepKind::Validate,
          .stepWord = QStringLiteral("validate"),
-         .run = contextOnly(validateItems)},
+         .run = contextOnly<validateItems>},
         menuEditList(QStringLiteral("mnuAll"), QStringLiteral("All Items (Detail)")),
         menuEditList(QStringLiteral("mnuItemsFound"), QStringLiteral("Items Found")),
         menuEditList(QStringLiteral("mnuItems"), QStringLiteral("Items Not Found")),
@@ -120,17 +124,17 @@ QList<Command> table()
          .name = QStringLiteral("Export Items to Kelvora"),
          .step = StepKind::Export,
          .stepWord = QStringLiteral("export"),
-         .run = contextOnly(exportItems)},
+         .run = contextOnly<exportItems>},
         {.entry = QStringLiteral("mnuExportC"),
          .name = QStringLiteral("Export Customers to Kelvora"),
          .step = StepKind::ExportCustomers,
          .stepWord = QStringLiteral("export-customers"),
          .whyOff = customerExportOff,
-         .run = contextOnly(exportCustomers)},
+         .run = contextOnly<exportCustomers>},
         {.step = StepKind::SettleExport, .stepWord = QStringLiteral("settle-export")},
         {.entry = QStringLiteral("mnuClear"),
          .name = QStringLiteral("Clear previous entries"),
-         .run = contextOnly(clearPreviousEntries)},
+         .run = contextOnly<clearPreviousEntries>},
         {.entry = QStringLiteral("mnuSettings"), .name = QStringLiteral("Settings")},
         {.entry = QStringLiteral("mnuViewCust"),
          .name = QStringLiteral("View Customers"),
@@ -138,7 +142,7 @@ QList<Command> table()
         {.entry = QStringLiteral("mnuMatch"), .name = QStringLiteral("Match Unmatched\u2026")},
         {.entry = QStringLiteral("mnuUndoExport"),
          .name = QStringLiteral("Undo Last Export"),
-         .run = contextOnly(undoLastExport)},
+         .run = contextOnly<undoLastExport>},
         listCommand(QStringLiteral("mnuHistory"), QStringLiteral("Export History"),
                     exportHistoryReport),
         listCommand(QStringLiteral("mnuActivity"), QStringLiteral("Activity Log"),

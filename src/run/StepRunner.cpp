@@ -60,7 +60,7 @@ void runStep(const RunStep& step, const RunOptions& options, CommandContext& ctx
         return;
     }
     StepHost host(options, step);
-    command.run(ctx, host);
+    command.run(command, ctx, host);
 }
 
 QString stepName(const RunStep& step)
