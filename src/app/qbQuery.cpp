@@ -118,7 +118,8 @@ qbQuery::qbQuery(QWidget* parent)
 
     connect(m_form.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_form.exitEntry, &QAction::triggered, this, &QWidget::close);
-    m_host = std::make_unique<WindowHost>(m_form, *new ReportPrinter(this));
+    auto* report = new ReportPrinter(this);
+    m_host = std::make_unique<WindowHost>(m_form, *report);
     connectCommands();
 }
 
@@ -129,13 +130,7 @@ void qbQuery::connectCommands()
     for (const Command& command : commands()) {
         if (command.entry.isEmpty())
             continue;
-        CommandFunction function = windowCommand(command.entry);
-        if (command.run)
-            function = [this, &command](CommandContext& ctx) {
-                command.run(command, ctx, *m_host);
-            };
-        if (!function)
-            qFatal("The window has no function for the command of %s", qPrintable(command.entry));
+        CommandFunction function = functionOf(command);
         if (auto* button = findChild<QPushButton*>(command.entry)) {
             button->setText(command.name);
             connect(button, &QPushButton::clicked, this,
@@ -153,8 +148,11 @@ void qbQuery::connectCommands()
     }
 }
 
-qbQuery::CommandFunction qbQuery::windowCommand(const QString& entryName)
+qbQuery::CommandFunction qbQuery::functionOf(const Command& command)
 {
+    if (command.run)
+        return [this, &command](CommandContext& ctx) { command.run(command, ctx, *m_host); };
+    const QString& entryName = command.entry;
     // The review window writes each cell edit and deletion straight to the staging file.
     if (entryName == QLatin1String("mnuViewCust"))
         return [this](CommandContext& ctx) {
@@ -168,7 +166,7 @@ qbQuery::CommandFunction qbQuery::windowCommand(const QString& entryName)
         };
     if (entryName == QLatin1String("mnuSettings"))
         return [this](CommandContext& ctx) { settingsCommand(ctx); };
-    return {};
+    qFatal("The window has no function for the command of %s", qPrintable(entryName));
 }
 
 std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor)

@@ -89,8 +89,9 @@ private:
 
     // Connects the table's commands to their entries and gives each its caption.
     void connectCommands();
-    // The window's own function of a command that opens a window of its own.
-    CommandFunction windowCommand(const QString& entryName);
+    // The table's function of command, run with the window as its host, or
+    // the window's own for a command that opens a window of its own.
+    CommandFunction functionOf(const Command& command);
     // The table's availability rules, and every command off while one runs.
     void applyEnabling();
     void runUnderLock(const CommandFunction& command, WorkspaceUse use, const QString& name);
