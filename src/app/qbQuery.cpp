@@ -8,6 +8,8 @@
 #include "app/qbMatch.h"
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
+#include "commands/CommandHost.h"
+#include "commands/CommandTable.h"
 #include "core/CommandContext.h"
 #include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
@@ -18,16 +20,9 @@
 #include "core/WorkspaceLock.h"
 #include "data/ActivityLog.h"
 #include "data/StagingStore.h"
-#include "export/ExportCustomers.h"
-#include "export/ExportItems.h"
-#include "export/UndoLastExport.h"
 #include "export/UnfinishedExports.h"
-#include "import/ImportData.h"
-#include "import/RetrieveCommands.h"
-#include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
 #include "ui_qbQuery.h"
-#include "validate/ValidateItems.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,24 +31,13 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 #include <utility>
 
 namespace halvane {
 
 namespace {
 constexpr qsizetype dateLength = 10;
-const QString activityLogReport = QStringLiteral("qb_ActivityLog.rpt");
-
-// The menu entry's text as the activity log names the command.
-QString commandName(const QAction& entry)
-{
-    QString name = entry.text().remove(QLatin1Char('&'));
-    for (const QString& dots : {QStringLiteral("\u2026"), QStringLiteral("...")}) {
-        if (name.endsWith(dots))
-            name.chop(dots.size());
-    }
-    return name;
-}
 } // namespace
 
 // Marks a command as running for its life, with every entry and button off.
@@ -83,6 +67,26 @@ private:
     QPointer<QWidget> m_focusBefore;
 };
 
+// What a command gets from the window: the date fields and the one report
+// component, which keeps its settings between runs.
+class qbQuery::WindowHost : public CommandHost {
+public:
+    WindowHost(const Form& form, ReportPrinter& printer) : m_form(form), m_printer(printer) {}
+
+    ReportPrinter& printer() override { return m_printer; }
+    QString importFrom() const override { return m_form.fromDateField->text(); }
+    QString importTo() const override { return m_form.toDateField->text(); }
+    void dateRefused(ImportDataOutcome refused) override
+    {
+        (refused == ImportDataOutcome::InvalidFromDate ? m_form.fromDateField : m_form.toDateField)
+            ->setFocus();
+    }
+
+private:
+    const Form& m_form;
+    ReportPrinter& m_printer;
+};
+
 qbQuery::qbQuery(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -96,11 +100,7 @@ qbQuery::qbQuery(QWidget* parent)
         .importDataButton = ui.Command1,
         .exitButton = ui.Command2,
         .exitEntry = ui.mnuExit,
-        .inventoryEntry = ui.mnuInventory,
         .customerExportMenu = ui.mnuxcust,
-        .retrieveCustomersEntry = ui.mnuImportCust,
-        .viewCustomersEntry = ui.mnuViewCust,
-        .exportCustomersEntry = ui.mnuExportC,
     };
     move(46, 69);
     scaleFormToFont(this);
@@ -116,50 +116,58 @@ qbQuery::qbQuery(QWidget* parent)
     m_messageBoxes = std::make_unique<MessageBoxOperator>(this, *statusLine);
     m_op = m_messageBoxes.get();
 
-    connect(m_form.importDataButton, &QPushButton::clicked, this, [this] {
-        runCommand([this](CommandContext& ctx) { importDataCommand(ctx); }, WorkspaceUse::Writes,
-                   QStringLiteral("Import Data"));
-    });
     connect(m_form.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_form.exitEntry, &QAction::triggered, this, &QWidget::close);
-    connectCommand(QStringLiteral("mnuClear"), clearPreviousEntries);
-    connectCommand(QStringLiteral("mnuInventory"), getInventoryOnHand);
-    connectCommand(QStringLiteral("mnuValidate"), validateItems);
-    connectCommand(QStringLiteral("mnuExport"), exportItems);
-    connectCommand(QStringLiteral("mnuImportCust"), retrieveCustomers);
-    connectCommand(QStringLiteral("mnuExportC"), exportCustomers);
-    // One report component serves every edit list and keeps its settings between runs.
     auto* report = new ReportPrinter(this);
-    for (const EditList& list : editLists())
-        connectCommand(
-            list.menuEntry,
-            [report, list](CommandContext& ctx) { printEditList(*report, ctx.op, list); },
-            WorkspaceUse::Reads);
-    connectCommand(QStringLiteral("mnuUndoExport"), undoLastExport);
-    connectCommand(
-        QStringLiteral("mnuHistory"),
-        [report](CommandContext& ctx) {
-            printList(*report, ctx.op, exportHistoryReport, QString());
-        },
-        WorkspaceUse::Reads);
-    connectCommand(
-        QStringLiteral("mnuActivity"),
-        [report](CommandContext& ctx) { printList(*report, ctx.op, activityLogReport, QString()); },
-        WorkspaceUse::Reads);
-    // The review window writes each cell edit and deletion straight to the staging file.
-    connectCommand(QStringLiteral("mnuViewCust"), [this](CommandContext& ctx) {
-        qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, this);
-        review.exec();
-    });
-    connectCommand(QStringLiteral("mnuMatch"), [this](CommandContext& ctx) {
-        qbMatch matching(ctx.staging.database(), ctx.session.settings, this);
-        matching.exec();
-    });
-    connectCommand(QStringLiteral("mnuSettings"),
-                   [this](CommandContext& ctx) { settingsCommand(ctx); });
+    m_host = std::make_unique<WindowHost>(m_form, *report);
+    connectCommands();
 }
 
 qbQuery::~qbQuery() = default;
+
+void qbQuery::connectCommands()
+{
+    for (const Command& command : commands()) {
+        if (command.entry.isEmpty())
+            continue;
+        CommandFunction function = functionOf(command);
+        if (auto* button = findChild<QPushButton*>(command.entry)) {
+            button->setText(command.name);
+            connect(button, &QPushButton::clicked, this,
+                    [this, function, use = command.use, name = activityName(command.name)] {
+                        runCommand(function, use, name);
+                    });
+            continue;
+        }
+        QAction* entry = findChild<QAction*>(command.entry);
+        if (!entry)
+            qFatal("The main window has no menu entry %s", qPrintable(command.entry));
+        entry->setText(command.name);
+        m_whyOff.insert(entry, command.whyOff);
+        connectCommand(command.entry, std::move(function), command.use);
+    }
+}
+
+qbQuery::CommandFunction qbQuery::functionOf(const Command& command)
+{
+    if (command.run)
+        return [this, &command](CommandContext& ctx) { command.run(command, ctx, *m_host); };
+    const QString& entryName = command.entry;
+    // The review window writes each cell edit and deletion straight to the staging file.
+    if (entryName == QLatin1String("mnuViewCust"))
+        return [this](CommandContext& ctx) {
+            qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, this);
+            review.exec();
+        };
+    if (entryName == QLatin1String("mnuMatch"))
+        return [this](CommandContext& ctx) {
+            qbMatch matching(ctx.staging.database(), ctx.session.settings, this);
+            matching.exec();
+        };
+    if (entryName == QLatin1String("mnuSettings"))
+        return [this](CommandContext& ctx) { settingsCommand(ctx); };
+    qFatal("The window has no function for the command of %s", qPrintable(entryName));
+}
 
 std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor)
 {
@@ -193,18 +201,21 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
 void qbQuery::applyEnabling()
 {
     const bool idle = !m_commandRunning;
-    for (QAction* entry : std::as_const(m_commandEntries))
-        entry->setEnabled(idle);
+    const CommandConditions conditions{m_session.settings.PROCESS_INVENTORY, m_customerExportOff};
+    for (QAction* entry : std::as_const(m_commandEntries)) {
+        const Command::WhyOff whyOff = m_whyOff.value(entry);
+        entry->setEnabled(idle && !(whyOff && whyOff(conditions)));
+    }
     m_form.importDataButton->setEnabled(idle);
     m_form.exitButton->setEnabled(idle);
     m_form.exitEntry->setEnabled(idle);
-    m_form.inventoryEntry->setEnabled(idle && m_session.settings.PROCESS_INVENTORY);
-    for (QAction* entry : {m_form.customerExportMenu->menuAction(), m_form.retrieveCustomersEntry,
-                           m_form.viewCustomersEntry, m_form.exportCustomersEntry})
-        entry->setEnabled(idle && !m_customerExportOff);
+    // The Export Customers submenu is off with its entries.
+    const QList<QAction*> customerEntries = m_form.customerExportMenu->actions();
+    m_form.customerExportMenu->menuAction()->setEnabled(std::any_of(
+        customerEntries.begin(), customerEntries.end(), [](QAction* e) { return e->isEnabled(); }));
 }
 
-void qbQuery::connectCommand(const QString& entryName, Command command, WorkspaceUse use)
+void qbQuery::connectCommand(const QString& entryName, CommandFunction command, WorkspaceUse use)
 {
     QAction* entry = findChild<QAction*>(entryName);
     if (!entry)
@@ -212,12 +223,12 @@ void qbQuery::connectCommand(const QString& entryName, Command command, Workspac
     if (!m_commandEntries.contains(entry))
         m_commandEntries << entry;
     connect(entry, &QAction::triggered, this,
-            [this, command = std::move(command), use, name = commandName(*entry)] {
+            [this, command = std::move(command), use, name = activityName(entry->text())] {
                 runCommand(command, use, name);
             });
 }
 
-void qbQuery::runCommand(const Command& command, WorkspaceUse use, const QString& name)
+void qbQuery::runCommand(const CommandFunction& command, WorkspaceUse use, const QString& name)
 {
     Q_ASSERT(m_staging); // commands run only after a successful start-up
     if (m_commandRunning) {
@@ -233,7 +244,7 @@ void qbQuery::runCommand(const Command& command, WorkspaceUse use, const QString
         close();
 }
 
-void qbQuery::runUnderLock(const Command& command, WorkspaceUse use, const QString& name)
+void qbQuery::runUnderLock(const CommandFunction& command, WorkspaceUse use, const QString& name)
 {
     // The last command's counts stay until the next one starts.
     if (std::exchange(m_summaryShown, false))
@@ -285,20 +296,6 @@ void qbQuery::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-void qbQuery::importDataCommand(CommandContext& ctx)
-{
-    switch (importData(ctx, m_form.fromDateField->text(), m_form.toDateField->text())) {
-    case ImportDataOutcome::InvalidFromDate:
-        m_form.fromDateField->setFocus();
-        break;
-    case ImportDataOutcome::InvalidToDate:
-        m_form.toDateField->setFocus();
-        break;
-    case ImportDataOutcome::Completed:
-        break;
-    }
 }
 
 void qbQuery::settingsCommand(CommandContext& ctx)

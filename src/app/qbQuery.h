@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/Session.h"
+#include "commands/Command.h"
 #include "core/RequestProcessor.h"
+#include "core/Session.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -28,7 +30,8 @@ class StagingStore;
 //
 // Every menu entry is a QAction found by its documented name
 // (findChild<QAction*>("mnuValidate")); a submenu's entry carries the name of
-// the submenu. A command is connected with connectCommand().
+// the submenu. The table of commands gives each entry its caption, its
+// function and when it is available; connectCommand() connects one more.
 //
 // One command runs at a time: while it runs every other entry and both buttons
 // are disabled, and a close waits until it has finished. A command that writes
@@ -37,9 +40,8 @@ class qbQuery : public QMainWindow {
     Q_OBJECT
 
 public:
-    using Command = std::function<void(CommandContext&)>;
-    // Whether a command changes the workspace's files and so needs its lock.
-    enum class WorkspaceUse { Reads, Writes };
+    using CommandFunction = std::function<void(CommandContext&)>;
+    using WorkspaceUse = halvane::WorkspaceUse;
 
     explicit qbQuery(QWidget* parent = nullptr);
     ~qbQuery() override;
@@ -50,7 +52,7 @@ public:
     std::optional<QString> startUp(RequestProcessorFactory newRequestProcessor);
 
     // Runs command whenever the menu entry named entryName is chosen.
-    void connectCommand(const QString& entryName, Command command,
+    void connectCommand(const QString& entryName, CommandFunction command,
                         WorkspaceUse use = WorkspaceUse::Writes);
     // Runs command the way every menu and button command runs: a failure that
     // no inner handler took is shown with its description, titled "Error" with
@@ -58,7 +60,7 @@ public:
     // first takes the workspace lock, and does not start when another program
     // holds it. Does nothing while another command runs. A command that writes
     // and has a name is recorded in the activity log.
-    void runCommand(const Command& command, WorkspaceUse use = WorkspaceUse::Writes,
+    void runCommand(const CommandFunction& command, WorkspaceUse use = WorkspaceUse::Writes,
                     const QString& name = QString());
 
     Session& session() { return m_session; }
@@ -79,19 +81,20 @@ private:
         QPushButton* importDataButton;
         QPushButton* exitButton;
         QAction* exitEntry;
-        QAction* inventoryEntry;
         QMenu* customerExportMenu;
-        QAction* retrieveCustomersEntry;
-        QAction* viewCustomersEntry;
-        QAction* exportCustomersEntry;
     };
 
     class CommandInProgress;
+    class WindowHost;
 
-    // Both enabling rules, and every command off while one runs.
+    // Connects the table's commands to their entries and gives each its caption.
+    void connectCommands();
+    // The table's function of command, run with the window as its host, or
+    // the window's own for a command that opens a window of its own.
+    CommandFunction functionOf(const Command& command);
+    // The table's availability rules, and every command off while one runs.
     void applyEnabling();
-    void runUnderLock(const Command& command, WorkspaceUse use, const QString& name);
-    void importDataCommand(CommandContext& ctx);
+    void runUnderLock(const CommandFunction& command, WorkspaceUse use, const QString& name);
     void settingsCommand(CommandContext& ctx);
 
     Form m_form{};
@@ -99,10 +102,12 @@ private:
     Operator* m_op;
     Session m_session;
     std::unique_ptr<StagingStore> m_staging;
+    std::unique_ptr<WindowHost> m_host;
     RequestProcessorFactory m_newRequestProcessor;
     QString m_workspace;
     bool m_customerExportOff = false;
     QList<QAction*> m_commandEntries;
+    QHash<const QAction*, Command::WhyOff> m_whyOff;
     bool m_commandRunning = false;
     bool m_closeWhenIdle = false;
     // The status line shows the last command's counts.

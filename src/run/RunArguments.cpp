@@ -1,26 +1,15 @@
 #include "run/RunArguments.h"
 
+#include "commands/CommandTable.h"
 #include "core/Dates.h"
 
 #include <QDir>
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 
 namespace halvane {
 
 namespace {
-
-const QList<std::pair<QString, StepKind>> stepWords{
-    {QStringLiteral("import"), StepKind::Import},
-    {QStringLiteral("inventory"), StepKind::Inventory},
-    {QStringLiteral("customers"), StepKind::Customers},
-    {QStringLiteral("validate"), StepKind::Validate},
-    {QStringLiteral("edit-list"), StepKind::EditList},
-    {QStringLiteral("export"), StepKind::Export},
-    {QStringLiteral("export-customers"), StepKind::ExportCustomers},
-    {QStringLiteral("settle-export"), StepKind::SettleExport},
-};
 
 const QList<std::pair<QString, FoundInKelvora>> findings{
     {QStringLiteral("went"), FoundInKelvora::Went},
@@ -36,16 +25,16 @@ const QStringList valueOptions{QStringLiteral("workspace"), QStringLiteral("from
 QString editListNames()
 {
     QStringList names;
-    for (const NamedEditList& list : namedEditLists())
-        names << QLatin1Char('"') + list.name + QLatin1Char('"');
+    for (const Command* list : editListCommands())
+        names << QLatin1Char('"') + list->name + QLatin1Char('"');
     return names.join(QStringLiteral(", "));
 }
 
 QString editListLines()
 {
     QString lines;
-    for (const NamedEditList& list : namedEditLists())
-        lines += QStringLiteral("  ") + list.name + QLatin1Char('\n');
+    for (const Command* list : editListCommands())
+        lines += QStringLiteral("  ") + list->name + QLatin1Char('\n');
     return lines;
 }
 
@@ -116,22 +105,17 @@ struct CommandLine {
 
     void readStep(const QString& word, const QStringList& arguments, qsizetype& i)
     {
-        const auto known = std::find_if(stepWords.begin(), stepWords.end(),
-                                        [&](const auto& step) { return step.first == word; });
-        if (known == stepWords.end()) {
-            QStringList words;
-            for (const auto& step : stepWords)
-                words << step.first;
+        const Command* command = stepCommand(word);
+        if (!command)
             throw UsageError(QStringLiteral("Unknown step \"%1\"; the steps are %2.")
-                                 .arg(word, words.join(QStringLiteral(", "))));
-        }
-        RunStep step{known->second, word, std::nullopt, QString(), std::nullopt};
+                                 .arg(word, stepWords().join(QStringLiteral(", "))));
+        RunStep step{*command->step, word, command, nullptr, QString(), std::nullopt};
         if (step.kind == StepKind::EditList) {
             if (i + 1 >= arguments.size())
                 throw UsageError(
                     QStringLiteral("edit-list needs the name of a list: %1.").arg(editListNames()));
             const QString name = arguments[++i];
-            step.editList = editListNamed(name);
+            step.command = step.editList = editListNamed(name);
             if (!step.editList)
                 throw UsageError(QStringLiteral("There is no edit list \"%1\"; the lists are %2.")
                                      .arg(name, editListNames()));

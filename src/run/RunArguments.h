@@ -1,8 +1,8 @@
 #pragma once
 
+#include "commands/Command.h"
 #include "core/Errors.h"
 #include "export/UnfinishedExports.h"
-#include "run/EditListNames.h"
 #include "run/RunAnswers.h"
 
 #include <QDate>
@@ -13,22 +13,12 @@
 
 namespace halvane {
 
-enum class StepKind {
-    Import,
-    Inventory,
-    Customers,
-    Validate,
-    EditList,
-    Export,
-    ExportCustomers,
-    SettleExport
-};
-
 struct RunStep {
     StepKind kind;
-    QString word; // as given on the command line
-    std::optional<NamedEditList> editList;
-    QString pdf;                         // where an edit list is written
+    QString word;            // as given on the command line
+    const Command* command;  // what the step runs
+    const Command* editList; // the list an edit-list step prints (its command); null otherwise
+    QString pdf;             // where an edit list is written
     std::optional<FoundInKelvora> found; // what settle-export records
 };
 

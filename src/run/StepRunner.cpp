@@ -1,5 +1,6 @@
 #include "run/StepRunner.h"
 
+#include "commands/CommandHost.h"
 #include "core/CommandContext.h"
 #include "core/CommandOutcome.h"
 #include "core/CustomerExportSwitch.h"
@@ -9,17 +10,11 @@
 #include "core/WatchedOperator.h"
 #include "data/ActivityLog.h"
 #include "data/StagingStore.h"
-#include "export/ExportCustomers.h"
-#include "export/ExportItems.h"
 #include "export/UnfinishedExports.h"
-#include "import/ImportData.h"
-#include "import/RetrieveCommands.h"
-#include "reports/EditLists.h"
 #include "reports/ReportPrinter.h"
 #include "run/LogOperator.h"
 #include "run/RunArguments.h"
 #include "run/RunLog.h"
-#include "validate/ValidateItems.h"
 
 #include <QStringList>
 #include <optional>
@@ -28,55 +23,44 @@ namespace halvane {
 
 namespace {
 
-// The window offers some commands only when the settings or the site allow
-// them; a run that asks for them anyway is stopped with the reason.
-void requireCustomerExport()
-{
-    if (customerExportDisabled())
-        throw Failure(
-            QStringLiteral("Customer export is turned off for this site (cxport_disable.inf in "
-                           "the workspace). Leave out the customers and export-customers "
-                           "steps."));
-}
+// What a step's command gets from the run: the dates of its options and the
+// PDF file of its edit list.
+class StepHost : public CommandHost {
+public:
+    StepHost(const RunOptions& options, const RunStep& step)
+        : m_options(options), m_printer(nullptr)
+    {
+        m_printer.setPdfOutput(step.pdf);
+    }
+
+    ReportPrinter& printer() override { return m_printer; }
+    QString importFrom() const override { return operatorDate(m_options.from); }
+    QString importTo() const override { return operatorDate(m_options.to); }
+    // The arguments were checked before the run began.
+    void dateRefused(ImportDataOutcome) override {}
+
+private:
+    const RunOptions& m_options;
+    ReportPrinter m_printer;
+};
 
 void runStep(const RunStep& step, const RunOptions& options, CommandContext& ctx)
 {
-    switch (step.kind) {
-    case StepKind::Import:
-        importData(ctx, operatorDate(options.from), operatorDate(options.to));
-        break;
-    case StepKind::Inventory:
-        if (!ctx.session.settings.PROCESS_INVENTORY)
-            throw Failure(
-                QStringLiteral("Get Inventory On Hand is off: the settings do not retrieve "
-                               "QuickBooks inventory. Turn on \"Retrieve / Process Quickbooks "
-                               "Inventory\" in the settings, or leave out the inventory step."));
-        getInventoryOnHand(ctx);
-        break;
-    case StepKind::Customers:
-        requireCustomerExport();
-        retrieveCustomers(ctx);
-        break;
-    case StepKind::Validate:
-        validateItems(ctx);
-        break;
-    case StepKind::EditList: {
-        ReportPrinter printer(nullptr);
-        printer.setPdfOutput(step.pdf);
-        printList(printer, ctx.op, step.editList->reportFile, step.editList->formula);
-        break;
+    const Command& command = *step.command;
+    // The window does not offer a command the settings or the site turn off;
+    // a run that asks for it anyway is stopped with the reason.
+    if (command.whyOff) {
+        const CommandConditions conditions{ctx.session.settings.PROCESS_INVENTORY,
+                                           customerExportDisabled()};
+        if (const auto why = command.whyOff(conditions))
+            throw Failure(*why);
     }
-    case StepKind::Export:
-        exportItems(ctx);
-        break;
-    case StepKind::ExportCustomers:
-        requireCustomerExport();
-        exportCustomers(ctx);
-        break;
-    case StepKind::SettleExport:
+    if (step.kind == StepKind::SettleExport) {
         settleExportByHand(ctx.staging, ctx.op, *step.found);
-        break;
+        return;
     }
+    StepHost host(options, step);
+    command.run(command, ctx, host);
 }
 
 QString stepName(const RunStep& step)
@@ -88,29 +72,13 @@ QString stepName(const RunStep& step)
                          : step.word;
 }
 
-// The command a step runs as the window names it in the activity log; nothing
-// for a step that only reads.
+// The command a step runs as the window names it in the activity log, a
+// command of the run's own by its step; nothing for a step that only reads.
 std::optional<QString> loggedCommand(const RunStep& step)
 {
-    switch (step.kind) {
-    case StepKind::Import:
-        return QStringLiteral("Import Data");
-    case StepKind::Inventory:
-        return QStringLiteral("Get Inventory On Hand");
-    case StepKind::Customers:
-        return QStringLiteral("Retrieve Customers");
-    case StepKind::Validate:
-        return QStringLiteral("Validate items");
-    case StepKind::Export:
-        return QStringLiteral("Export Items to Kelvora");
-    case StepKind::ExportCustomers:
-        return QStringLiteral("Export Customers to Kelvora");
-    case StepKind::SettleExport:
-        return stepName(step);
-    case StepKind::EditList:
-        break;
-    }
-    return std::nullopt;
+    if (step.command->use == WorkspaceUse::Reads)
+        return std::nullopt;
+    return step.command->name.isEmpty() ? stepName(step) : activityName(step.command->name);
 }
 
 } // namespace

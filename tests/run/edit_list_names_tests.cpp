@@ -1,6 +1,6 @@
 #include "app/qbQuery.h"
+#include "commands/CommandTable.h"
 #include "reports/EditLists.h"
-#include "run/EditListNames.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -1,0 +1,18 @@
+#include "commands/Command.h"
+
+#include <QStringList>
+
+namespace halvane {
+
+QString activityName(const QString& caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    for (const QString& dots : {QStringLiteral("\u2026"), QStringLiteral("...")}) {
+        if (name.endsWith(dots))
+            name.chop(dots.size());
+    }
+    return name;
+}
+
+} // namespace halvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "import/ImportData.h"
+
+#include <QString>
+
+namespace halvane {
+
+class ReportPrinter;
+
+// The program a command runs in, for what only that program has: the window
+// its date fields and report component, a run its options and PDF file.
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    // The report component a list is printed with.
+    virtual ReportPrinter& printer() = 0;
+    // Import Data's first and last day as the operator gave them.
+    virtual QString importFrom() const = 0;
+    virtual QString importTo() const = 0;
+    // Import Data refused a date and read and wrote nothing.
+    virtual void dateRefused(ImportDataOutcome refused) = 0;
+};
+
+} // namespace halvane

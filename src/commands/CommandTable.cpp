@@ -1,0 +1,199 @@
+#include "commands/CommandTable.h"
+
+#include "commands/CommandHost.h"
+#include "core/CommandContext.h"
+#include "export/ExportCustomers.h"
+#include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
+#include "import/ImportData.h"
+#include "import/RetrieveCommands.h"
+#include "reports/EditLists.h"
+#include "validate/ValidateItems.h"
+
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+const QString editListWord = QStringLiteral("edit-list");
+const QString activityLogReport = QStringLiteral("qb_ActivityLog.rpt");
+
+std::optional<QString> inventoryOff(const CommandConditions& conditions)
+{
+    if (conditions.processInventory)
+        return std::nullopt;
+    return QStringLiteral("Get Inventory On Hand is off: the settings do not retrieve QuickBooks "
+                          "inventory. Turn on \"Retrieve / Process Quickbooks Inventory\" in the "
+                          "settings, or leave out the inventory step.");
+}
+
+std::optional<QString> customerExportOff(const CommandConditions& conditions)
+{
+    if (!conditions.customerExportOff)
+        return std::nullopt;
+    return QStringLiteral("Customer export is turned off for this site (cxport_disable.inf in the "
+                          "workspace). Leave out the customers and export-customers steps.");
+}
+
+// A command that needs nothing but its context.
+template <void (*command)(CommandContext&)>
+void contextOnly(const Command&, CommandContext& ctx, CommandHost&)
+{
+    command(ctx);
+}
+
+void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    const ImportDataOutcome outcome = importData(ctx, host.importFrom(), host.importTo());
+    if (outcome != ImportDataOutcome::Completed)
+        host.dateRefused(outcome);
+}
+
+void printListOf(const Command& list, CommandContext& ctx, CommandHost& host)
+{
+    printList(host.printer(), ctx.op, list.reportFile, list.formula);
+}
+
+Command listCommand(const QString& entry, const QString& name, const QString& reportFile,
+                    const QString& formula = QString())
+{
+    return {.entry = entry,
+            .name = name,
+            .use = WorkspaceUse::Reads,
+            .run = printListOf,
+            .reportFile = reportFile,
+            .formula = formula};
+}
+
+Command editListCommand(const QString& entry, const QString& name, const QString& reportFile,
+                        const QString& formula = QString())
+{
+    Command command = listCommand(entry, name, reportFile, formula);
+    command.step = StepKind::EditList;
+    command.stepWord = editListWord;
+    return command;
+}
+
+// An edit list of the window's menu, printing what the reports give that entry.
+Command menuEditList(const QString& entry, const QString& name)
+{
+    const QList<EditList>& lists = editLists();
+    const auto list = std::find_if(lists.begin(), lists.end(),
+                                   [&](const EditList& each) { return each.menuEntry == entry; });
+    if (list == lists.end())
+        qFatal("No edit list is printed by the menu entry %s", qPrintable(entry));
+    return editListCommand(entry, name, list->reportFile, list->formula);
+}
+
+QList<Command> table()
+{
+    return {
+        {.entry = QStringLiteral("Command1"),
+         .name = QStringLiteral("Import Data"),
+         .step = StepKind::Import,
+         .stepWord = QStringLiteral("import"),
+         .run = importDataCommand},
+        {.entry = QStringLiteral("mnuInventory"),
+         .name = QStringLiteral("Get Inventory On Hand"),
+         .step = StepKind::Inventory,
+         .stepWord = QStringLiteral("inventory"),
+         .whyOff = inventoryOff,
+         .run = contextOnly<getInventoryOnHand>},
+        {.entry = QStringLiteral("mnuImportCust"),
+         .name = QStringLiteral("Retrieve Customers"),
+         .step = StepKind::Customers,
+         .stepWord = QStringLiteral("customers"),
+         .whyOff = customerExportOff,
+         .run = contextOnly<retrieveCustomers>},
+        {.entry = QStringLiteral("mnuValidate"),
+         .name = QStringLiteral("Validate items"),
+         .step = StepKind::Validate,
+         .stepWord = QStringLiteral("validate"),
+         .run = contextOnly<validateItems>},
+        menuEditList(QStringLiteral("mnuAll"), QStringLiteral("All Items (Detail)")),
+        menuEditList(QStringLiteral("mnuItemsFound"), QStringLiteral("Items Found")),
+        menuEditList(QStringLiteral("mnuItems"), QStringLiteral("Items Not Found")),
+        menuEditList(QStringLiteral("mnuAllC"), QStringLiteral("All Customers (Detail)")),
+        menuEditList(QStringLiteral("mnuCust"), QStringLiteral("Customers Not Found")),
+        menuEditList(QStringLiteral("mnuIFound"), QStringLiteral("Inventory Found")),
+        menuEditList(QStringLiteral("mnuINot"), QStringLiteral("Inventory Not Found")),
+        // The review window prints this one from its own button.
+        editListCommand(QString(), QStringLiteral("Customer List"), customerListReport),
+        {.entry = QStringLiteral("mnuExport"),
+         .name = QStringLiteral("Export Items to Kelvora"),
+         .step = StepKind::Export,
+         .stepWord = QStringLiteral("export"),
+         .run = contextOnly<exportItems>},
+        {.entry = QStringLiteral("mnuExportC"),
+         .name = QStringLiteral("Export Customers to Kelvora"),
+         .step = StepKind::ExportCustomers,
+         .stepWord = QStringLiteral("export-customers"),
+         .whyOff = customerExportOff,
+         .run = contextOnly<exportCustomers>},
+        {.step = StepKind::SettleExport, .stepWord = QStringLiteral("settle-export")},
+        {.entry = QStringLiteral("mnuClear"),
+         .name = QStringLiteral("Clear previous entries"),
+         .run = contextOnly<clearPreviousEntries>},
+        {.entry = QStringLiteral("mnuSettings"), .name = QStringLiteral("Settings")},
+        {.entry = QStringLiteral("mnuViewCust"),
+         .name = QStringLiteral("View Customers"),
+         .whyOff = customerExportOff},
+        {.entry = QStringLiteral("mnuMatch"), .name = QStringLiteral("Match Unmatched\u2026")},
+        {.entry = QStringLiteral("mnuUndoExport"),
+         .name = QStringLiteral("Undo Last Export"),
+         .run = contextOnly<undoLastExport>},
+        listCommand(QStringLiteral("mnuHistory"), QStringLiteral("Export History"),
+                    exportHistoryReport),
+        listCommand(QStringLiteral("mnuActivity"), QStringLiteral("Activity Log"),
+                    activityLogReport),
+    };
+}
+
+} // namespace
+
+const QList<Command>& commands()
+{
+    static const QList<Command> rows = table();
+    return rows;
+}
+
+QStringList stepWords()
+{
+    QStringList words;
+    for (const Command& command : commands()) {
+        if (command.step && !words.contains(command.stepWord))
+            words << command.stepWord;
+    }
+    return words;
+}
+
+const Command* stepCommand(const QString& word)
+{
+    for (const Command& command : commands()) {
+        if (command.step && command.stepWord == word)
+            return &command;
+    }
+    return nullptr;
+}
+
+QList<const Command*> editListCommands()
+{
+    QList<const Command*> lists;
+    for (const Command& command : commands()) {
+        if (command.step == StepKind::EditList)
+            lists << &command;
+    }
+    return lists;
+}
+
+const Command* editListNamed(const QString& name)
+{
+    for (const Command* list : editListCommands()) {
+        if (list->name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return list;
+    }
+    return nullptr;
+}
+
+} // namespace halvane
