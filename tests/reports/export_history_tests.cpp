@@ -41,13 +41,16 @@ TEST_F(ReportFixture, ExportHistoryListsEachExportNewestFirstWithItsLines)
          "(1, 'Items', '2026-12-14 10:02:00', 'k.mdb', 'undone'), "
          "(2, 'Customers', '2026-12-15 09:00:00', 'k.mdb', 'exported'), "
          "(10, 'Items', '2026-12-16 08:30:00', 'k.mdb', 'exported')");
-    exec("insert into Export_Journal_Tracking (Export_Id, TxnLineID, Item_Number, C_Number, Invoice_Date, "
+    exec("insert into Export_Journal_Tracking (Export_Id, TxnLineID, Item_Number, C_Number, "
+         "Invoice_Date, "
          "Invoice_Number, Quantity_Shipped) values "
          "(1, 'L-1', 500, 7, '2026-12-14', 1001, 2), (10, 'L-2', 501, 7, '2026-12-16', 1002, 1.5), "
          "(10, 'L-3', 500, 8, '2026-12-16', 1003, 1)");
-    exec("insert into Export_Journal_OnHand (Export_Id, Item_Number, OnHand_Before, OnHand_After) values "
+    exec("insert into Export_Journal_OnHand (Export_Id, Item_Number, OnHand_Before, OnHand_After) "
+         "values "
          "(10, 501, 10, 8.5), (10, 500, null, 0.25)");
-    exec("insert into Export_Journal_Customers (Export_Id, C_Number, c_name) values (2, 1001, 'Smith & Sons')");
+    exec("insert into Export_Journal_Customers (Export_Id, C_Number, c_name) values (2, 1001, "
+         "'Smith & Sons')");
 
     EXPECT_EQ(shownLines(prepareReport(exportHistoryReport, QString())),
               (QList<QStringList>{

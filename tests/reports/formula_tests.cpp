@@ -171,7 +171,9 @@ TEST_F(ReportQueryTest, UnreachableDataAndMissingNamesHaveTheirNumbers)
         else if (change == QLatin1String("group"))
             changed.group = ReportGroup{c.value, {}, false, {}};
         else
-            changed.group = ReportGroup{definition.columns.first().name, {}, false,
+            changed.group = ReportGroup{definition.columns.first().name,
+                                        {},
+                                        false,
                                         {ReportColumn{c.value, {}, 1, {}, {}, 0}}};
         EXPECT_EQ(failureOf([&] { selectReportRows(changed, std::nullopt); }), c.expected)
             << c.change << " " << c.value.toStdString();

@@ -23,7 +23,8 @@ protected:
         d.columns = {column(ValueFormat::Text), column(ValueFormat::Number, 1)};
         d.columns[0].name = QStringLiteral("Ref");
         d.columns[1].name = QStringLiteral("Qty");
-        d.group = ReportGroup{QStringLiteral("Customer"), QStringLiteral("Customer"), subtotals, {}};
+        d.group =
+            ReportGroup{QStringLiteral("Customer"), QStringLiteral("Customer"), subtotals, {}};
         d.totals = {QStringLiteral("qty")};
         d.recordSingular = QStringLiteral("line");
         d.recordPlural = QStringLiteral("lines");
@@ -107,10 +108,10 @@ TEST_F(ReportLinesTest, AHeadingShowsItsColumnsOfTheGroupsFirstRow)
         if (line.kind != Kind::Detail)
             labels << line.label;
     }
-    EXPECT_EQ(labels, (QStringList{"Customer: A1  2.00", "Total for A1  2.00: 2 lines",
-                                   "Customer: B1  -1.00", "Total for B1  -1.00: 1 line",
-                                   "Customer: (blank)", "Total for (blank): 1 line",
-                                   "Total: 4 lines"}));
+    EXPECT_EQ(labels,
+              (QStringList{"Customer: A1  2.00", "Total for A1  2.00: 2 lines",
+                           "Customer: B1  -1.00", "Total for B1  -1.00: 1 line",
+                           "Customer: (blank)", "Total for (blank): 1 line", "Total: 4 lines"}));
 }
 
 TEST_F(ReportLinesTest, WithoutSubtotalsOnlyTheHeadingsAndTheTotal)

@@ -417,8 +417,8 @@ TEST(RunProgram, TheRetrievalsCountWhatTheyStaged)
     EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
                         QStringLiteral("Step 2 (customers): ") + summaries[1]))
         << run.out.toStdString();
-    EXPECT_EQ(rowsOf(staging,
-                     QStringLiteral("select Command, Counts from Activity_Log order by Entry")),
-              (QList<QStringList>{{QStringLiteral("Get Inventory On Hand"), summaries[0]},
-                                  {QStringLiteral("Retrieve Customers"), summaries[1]}}));
+    EXPECT_EQ(
+        rowsOf(staging, QStringLiteral("select Command, Counts from Activity_Log order by Entry")),
+        (QList<QStringList>{{QStringLiteral("Get Inventory On Hand"), summaries[0]},
+                            {QStringLiteral("Retrieve Customers"), summaries[1]}}));
 }
