@@ -8,6 +8,16 @@ namespace halvane {
 namespace {
 constexpr int frameMs = 33; // about 30 paints a second
 constexpr int barScale = 1000;
+
+// Whether the label shows all of text in the room it has.
+bool showsWhole(const QLabel& label, const QString& text)
+{
+    const QRect room = label.contentsRect();
+    const int flags =
+        int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRect needed = label.fontMetrics().boundingRect(room, flags, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
 } // namespace
 
 StatusLine::StatusLine(QLabel* label, QProgressBar* bar, QObject* parent)
@@ -52,6 +62,8 @@ void StatusLine::flush()
 {
     m_pending.stop();
     m_label->setText(m_text);
+    // A text longer than the room, such as a long file path, is read whole on hovering.
+    m_label->setToolTip(showsWhole(*m_label, m_text) ? QString() : m_text);
     m_label->repaint();
     const bool showBar = m_busy || m_perMille >= 0;
     // A range of 0 to 0 is Qt's bar without a measure.

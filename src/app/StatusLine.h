@@ -10,7 +10,8 @@ class QProgressBar;
 
 namespace halvane {
 
-// The status label and the progress bar beneath it. A command keeps the
+// The status label and the progress bar beneath it; a text the label has no
+// room for is its tooltip as well. A command keeps the
 // user-interface thread busy, so every write is painted explicitly; writes
 // closer together than a frame are folded into one paint, and a timer paints
 // the last of them as soon as the event loop runs again.

@@ -9,7 +9,6 @@
 #include "ui_qbMatch.h"
 #include "validate/MatchMemory.h"
 
-#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -33,17 +32,6 @@ QString noModeCaption(const RememberedMatch& match)
 {
     return match.mode.isEmpty() ? QStringLiteral("(no mode: never used)")
                                 : QStringLiteral("(\"%1\" is no mode: never used)").arg(match.mode);
-}
-
-// When a match was made, in the operator's date form and to the minute; the
-// stored text as it is when it holds no time.
-QString madeShown(const QString& madeAt)
-{
-    const QDateTime made = QDateTime::fromString(madeAt, Qt::ISODate);
-    if (!made.isValid())
-        return madeAt;
-    return operatorDate(made.date()) + QLatin1Char(' ') +
-           made.time().toString(QStringLiteral("hh:mm"));
 }
 
 // The settings dialog's name of the mode a match was made under.
@@ -179,7 +167,7 @@ void qbMatch::showRemembered()
             list, {customer ? QStringLiteral("Customer") : QStringLiteral("Item"), match.qbText,
                    modeCaption(match), QString::number(match.kelvoraNumber),
                    record ? record->name : QStringLiteral("(no longer in Kelvora)"),
-                   madeShown(match.madeAt)});
+                   operatorMoment(match.madeAt)});
         row->setData(0, positionRole, i);
     }
     fitColumns(list);

@@ -70,6 +70,18 @@ QString operatorDate(const QDate& date)
                                      : monthFirstDate(date);
 }
 
+QString operatorMoment(const QDateTime& moment)
+{
+    return operatorDate(moment.date()) + QLatin1Char(' ') +
+           moment.time().toString(QStringLiteral("hh:mm"));
+}
+
+QString operatorMoment(const QString& stored)
+{
+    const QDateTime moment = QDateTime::fromString(stored, Qt::ISODate);
+    return moment.isValid() ? operatorMoment(moment) : stored;
+}
+
 std::optional<QDate> parseOperatorDate(const QString& text, const QDate& today)
 {
     const QLocale locale;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -9,6 +10,14 @@ namespace halvane {
 // A date as the operator sees it: mm/dd/yyyy, or dd/mm/yyyy where the locale
 // writes the day before the month, so that parseOperatorDate reads it back.
 QString operatorDate(const QDate& date);
+
+// A moment as the operator reads it, to the minute: "12/16/2026 08:30", the
+// date as operatorDate writes it.
+QString operatorMoment(const QDateTime& moment);
+
+// The same for a moment stored as ISO 8601 text ("2026-12-16T08:30:00", or a
+// blank for the T); a text that holds no such moment is given back as it is.
+QString operatorMoment(const QString& stored);
 
 // A date typed by the operator: a slashed date in the locale's order of day
 // and month (month first unless the locale writes the day first; one-digit

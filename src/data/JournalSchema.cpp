@@ -38,15 +38,24 @@ const QList<std::pair<QString, QString>> journalTables{
 };
 
 const QString historyView = QStringLiteral("Export_History");
+// The column the view gained last; a view without it is of an earlier version.
+const QString historyNewestColumn = QStringLiteral("Export_Summary");
 
 // The Export History edit list: every export with its lines, newest first.
+// Export_Summary is what Export says after the moment, which the list shows
+// in the operator's date form; Export stays for definitions written for it.
 // The engines join texts and show a number each their own way.
 QString historyViewCreation(const QString& join, const QString& onHandBefore)
 {
     const auto joined = [&](const QStringList& parts) { return parts.join(join); };
+    const QStringList summary{
+        QStringLiteral("'No. '"), QStringLiteral("j.id"),           QStringLiteral("'  '"),
+        QStringLiteral("j.Kind"), QStringLiteral("', '"),           QStringLiteral("j.State"),
+        QStringLiteral("'  ('"),  QStringLiteral("j.Kelvora_File"), QStringLiteral("')'")};
     return QStringLiteral(
                "create view Export_History as "
-               "select j.id as Export_Id, %1 as Export, d.Part, d.Line, d.What, "
+               "select j.id as Export_Id, %1 as Export, j.Exported_At, %3 as Export_Summary, "
+               "d.Part, d.Line, d.What, "
                "d.Item_Number, d.C_Number, d.Invoice_Date, d.Invoice_Number, d.Quantity, d.Detail "
                "from Export_Journal j inner join ("
                "select Export_Id, 1 as Part, id as Line, 'Sales line' as What, Item_Number, "
@@ -56,11 +65,8 @@ QString historyViewCreation(const QString& join, const QString& onHandBefore)
                "OnHand_After, %2 from Export_Journal_OnHand "
                "union all select Export_Id, 3, id, 'Customer', null, C_Number, null, null, null, "
                "c_name from Export_Journal_Customers) d on d.Export_Id = j.id")
-        .arg(joined({QStringLiteral("j.Exported_At"), QStringLiteral("'  No. '"),
-                     QStringLiteral("j.id"), QStringLiteral("'  '"), QStringLiteral("j.Kind"),
-                     QStringLiteral("', '"), QStringLiteral("j.State"), QStringLiteral("'  ('"),
-                     QStringLiteral("j.Kelvora_File"), QStringLiteral("')'")}),
-             joined({QStringLiteral("'before '"), onHandBefore}));
+        .arg(joined(QStringList{QStringLiteral("j.Exported_At"), QStringLiteral("'  '")} + summary),
+             joined({QStringLiteral("'before '"), onHandBefore}), joined(summary));
 }
 
 bool hasColumn(Database& database, const QString& table, const QString& column)
@@ -100,9 +106,11 @@ void addExportJournal(Database& staging)
         if (!hasColumn(staging, QStringLiteral("Brimwell"), column))
             columns << QStringLiteral("alter table Brimwell add column %1 TEXT").arg(column);
     }
+    const bool earlierHistory =
+        staging.columnsOf(historyView) && !hasColumn(staging, historyView, historyNewestColumn);
     QList<EngineStatement> objects;
     for (const SchemaObject& object : journalObjects()) {
-        if (!staging.columnsOf(object.name))
+        if (!staging.columnsOf(object.name) || (earlierHistory && object.name == historyView))
             objects << object.creation;
     }
     if (columns.isEmpty() && objects.isEmpty())
@@ -111,6 +119,8 @@ void addExportJournal(Database& staging)
         Transaction transaction(staging);
         for (const QString& statement : columns)
             staging.execute(statement);
+        if (earlierHistory)
+            staging.execute(QStringLiteral("drop view Export_History"));
         for (const EngineStatement& statement : objects)
             staging.execute(statement);
         transaction.commit();

@@ -103,6 +103,18 @@ bool StagingStore::hasInventory()
     return m_database.hasRows(QStringLiteral("Select * from QB_Inventory"));
 }
 
+qint64 StagingStore::customerCount()
+{
+    QSqlQuery count = m_database.query(QStringLiteral("Select count(*) from QB_Customers"));
+    return count.next() ? count.value(0).toLongLong() : 0;
+}
+
+qint64 StagingStore::inventoryCount()
+{
+    QSqlQuery count = m_database.query(QStringLiteral("Select count(*) from QB_Inventory"));
+    return count.next() ? count.value(0).toLongLong() : 0;
+}
+
 void StagingStore::clearEntries(Operator& op)
 {
     // Both tables or neither: staged lines and staged inventory go together.

@@ -35,6 +35,8 @@ public:
     bool hasSalesLines();
     bool hasCustomers();
     bool hasInventory();
+    qint64 customerCount();
+    qint64 inventoryCount();
 
     void clearEntries(Operator& op);
     void clearEntriesCust(Operator& op);

@@ -51,6 +51,8 @@ void parseFormat(const QString& text, ReportColumn& column)
         column.format = ValueFormat::Date;
     } else if (word == QLatin1String("kelvora")) {
         column.format = ValueFormat::Kelvora;
+    } else if (word == QLatin1String("moment")) {
+        column.format = ValueFormat::Moment;
     } else if (const auto match = number.match(text); match.hasMatch()) {
         column.format = ValueFormat::Number;
         column.decimals = match.captured(1).toInt();
@@ -58,7 +60,8 @@ void parseFormat(const QString& text, ReportColumn& column)
             throw LineError{QStringLiteral("a number shows at most %1 decimals").arg(maxDecimals)};
     } else {
         throw LineError{
-            QStringLiteral("format \"%1\" is not text, date, number N or kelvora").arg(text)};
+            QStringLiteral("format \"%1\" is not text, date, moment, number N or kelvora")
+                .arg(text)};
     }
 }
 
@@ -82,12 +85,33 @@ ReportColumn parseColumn(const QString& value)
     return column;
 }
 
+// "column [format], ...": the format is text where it is left out.
+QList<ReportColumn> parseHeading(const QString& value)
+{
+    static const QRegularExpression part(QStringLiteral("^(\\S+)(?:\\s+(.+))?$"));
+    QList<ReportColumn> columns;
+    for (const QString& text : fields(value, QLatin1Char(','))) {
+        const auto match = part.match(text);
+        if (!match.hasMatch())
+            throw LineError{QStringLiteral("a heading column is missing in \"%1\"").arg(value)};
+        ReportColumn column;
+        column.name = match.captured(1);
+        if (match.hasCaptured(2))
+            parseFormat(match.captured(2), column);
+        columns << column;
+    }
+    return columns;
+}
+
 ReportGroup parseGroup(const QString& value)
 {
     const QStringList parts = fields(value, QLatin1Char('|'));
-    if (parts.size() > 2 || parts[0].isEmpty())
-        throw LineError{QStringLiteral("a group is written: column | label")};
-    return ReportGroup{parts[0], parts.value(1), false};
+    if (parts.size() > 3 || parts[0].isEmpty())
+        throw LineError{QStringLiteral("a group is written: column | label | heading columns")};
+    ReportGroup group{parts[0], parts.value(1), false, {}};
+    if (parts.size() == 3)
+        group.heading = parseHeading(parts[2]);
+    return group;
 }
 
 bool parseYesNo(const QString& value)

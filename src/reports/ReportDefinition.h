@@ -15,6 +15,7 @@ enum class ValueFormat {
     Date,    // mm/dd/yyyy
     Number,  // fixed decimals
     Kelvora, // a Kelvora customer or item number: whole, blank while 0 (not matched)
+    Moment,  // an ISO date and time: the operator's date and the time to the minute
 };
 
 struct ReportColumn {
@@ -32,6 +33,9 @@ struct ReportGroup {
     QString column;
     QString label; // shown before each group's value
     bool subtotals = false;
+    // What each heading shows in place of the grouped value: these columns of
+    // the group's first row, in their formats; the other fields are unused.
+    QList<ReportColumn> heading;
 
     bool operator==(const ReportGroup&) const = default;
 };

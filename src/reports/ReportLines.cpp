@@ -42,6 +42,9 @@ QString formatValue(const QVariant& value, const ReportColumn& column)
         const qlonglong number = value.toLongLong();
         return number == 0 ? QString() : QString::number(number);
     }
+    case ValueFormat::Moment:
+        return value.typeId() == QMetaType::QDateTime ? operatorMoment(value.toDateTime())
+                                                      : operatorMoment(value.toString());
     }
     return {};
 }
@@ -100,8 +103,11 @@ ReportLineArranger::ReportLineArranger(ReportDefinition definition, const QStrin
 {
     for (const ReportColumn& column : m_definition.columns)
         m_positions << columnIndex(columns, column.name);
-    if (m_definition.group)
+    if (m_definition.group) {
         m_group = std::make_unique<Totals>(m_definition, columns);
+        for (const ReportColumn& column : m_definition.group->heading)
+            m_headingColumns << columnIndex(columns, column.name);
+    }
 }
 
 ReportLineArranger::~ReportLineArranger() = default;
@@ -111,6 +117,19 @@ QString ReportLineArranger::groupText(const QVariantList& row) const
     const QVariant value = row.at(m_groupColumn);
     const ReportColumn* format = m_definition.column(m_definition.group->column);
     return format ? formatValue(value, *format) : value.toString();
+}
+
+QString ReportLineArranger::headingText(const QVariantList& row, const QString& groupText) const
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < m_headingColumns.size(); ++i) {
+        const QString text =
+            formatValue(row.at(m_headingColumns[i]), m_definition.group->heading[i]);
+        if (!text.isEmpty())
+            shown << text;
+    }
+    const QString text = m_headingColumns.isEmpty() ? groupText : shown.join(QStringLiteral("  "));
+    return text.isEmpty() ? QStringLiteral("(blank)") : text;
 }
 
 void ReportLineArranger::closeGroup(QList<ReportLine>& lines)
@@ -128,7 +147,7 @@ void ReportLineArranger::add(const QVariantList& row, QList<ReportLine>& lines)
             closeGroup(lines);
             m_groupValue = value;
             m_group->reset();
-            m_groupShown = value.isEmpty() ? QStringLiteral("(blank)") : value;
+            m_groupShown = headingText(row, value);
             const ReportGroup& group = *m_definition.group;
             lines << ReportLine{ReportLine::Kind::GroupHeading,
                                 group.label.isEmpty()

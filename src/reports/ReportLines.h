@@ -46,15 +46,18 @@ private:
     class Totals;
 
     QString groupText(const QVariantList& row) const;
+    // What the heading of the group the row opens shows, its value being groupText.
+    QString headingText(const QVariantList& row, const QString& groupText) const;
     void closeGroup(QList<ReportLine>& lines);
 
     ReportDefinition m_definition;
-    QList<qsizetype> m_positions; // of the listed columns in a row
-    qsizetype m_groupColumn;      // -1 without a group
+    QList<qsizetype> m_positions;      // of the listed columns in a row
+    qsizetype m_groupColumn;           // -1 without a group
+    QList<qsizetype> m_headingColumns; // of the group heading's columns in a row
     std::unique_ptr<Totals> m_report;
     std::unique_ptr<Totals> m_group; // of the open group, if any
     QString m_groupValue;
-    QString m_groupShown;
+    QString m_groupShown; // its heading's text
 };
 
 // The body of a report whose rows are all at hand.

@@ -245,8 +245,11 @@ QStringList reportColumns(const ReportDefinition& definition)
         if (!columns.contains(name, Qt::CaseInsensitive))
             columns << name;
     };
-    if (definition.group)
+    if (definition.group) {
         addUnlisted(definition.group->column);
+        for (const ReportColumn& column : definition.group->heading)
+            addUnlisted(column.name);
+    }
     for (const SortKey& key : definition.sort)
         addUnlisted(key.column);
     return columns;

@@ -383,6 +383,27 @@ TEST_F(MainWindowTest, TheStatusLineShowsACommandsCountsUntilTheNextCommandStart
     EXPECT_EQ(ws.op.statuses().last(), QString()); // no counts: the line stays empty
 }
 
+// Validate's counts at their longest (six-figure counts) are read whole in the
+// status line of the window as it opens, above its progress bar and inside its frame.
+TEST_F(MainWindowTest, TheStatusLineShowsValidatesLongestCountsWhole)
+{
+    const QString longest = QStringLiteral(
+        "999999 lines matched of 999999 staged, 999999 without a Kelvora customer, 999999 "
+        "without a Kelvora item; 999999 through remembered matches.");
+    const auto* label = ws.child<QLabel>(QStringLiteral("Label3"));
+    const QRect room = label->contentsRect();
+    const int flags =
+        int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRect needed = label->fontMetrics().boundingRect(room, flags, longest);
+    EXPECT_LE(needed.width(), room.width()) << needed.width() << " in " << room.width();
+    EXPECT_LE(needed.height(), room.height()) << needed.height() << " in " << room.height();
+
+    const auto* frame = ws.child<QGroupBox>(QStringLiteral("Frame2"));
+    EXPECT_TRUE(frame->contentsRect().contains(label->geometry()));
+    EXPECT_GT(ws.child<QWidget>(QStringLiteral("Progress1"))->y(), label->geometry().bottom());
+    EXPECT_GT(ws.child<QGroupBox>(QStringLiteral("Frame1"))->y(), frame->geometry().bottom());
+}
+
 // Each command that writes leaves one row in the activity log, named as its
 // menu entry, with how it ended; a command that only reads leaves none.
 TEST_F(MainWindowTest, CommandsThatWriteAreRecordedInTheActivityLog)

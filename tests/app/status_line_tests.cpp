@@ -91,3 +91,31 @@ TEST_F(StatusLineTest, BusyBarRunsWithoutAMeasureAndThenGivesBackWhatWasShown)
 }
 
 } // namespace
+
+// A text the label has no room for is its tooltip as well, so the operator
+// can read it whole; a text that fits has none, nor has the empty line.
+TEST_F(StatusLineTest, ATextLongerThanTheLabelIsItsTooltipAsWell)
+{
+    label->setWordWrap(true);
+    label->setGeometry(0, 0, label->fontMetrics().horizontalAdvance(QStringLiteral("x")) * 40,
+                       label->fontMetrics().lineSpacing() * 2);
+    const QString path = QStringLiteral("C:\\Halvane\\") + QString(60, QLatin1Char('w')) +
+                         QStringLiteral("\\brimwell.mdb was not found.");
+    const QString sentences = QStringLiteral("Three short words. ").repeated(8);
+    struct Case {
+        QString text;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {QStringLiteral("3 lines staged."), QString()},
+        {path, path},           // a word wider than the line
+        {sentences, sentences}, // more lines than the room
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        line.setText(c.text);
+        line.flush();
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->toolTip(), c.tooltip) << c.text.toStdString();
+    }
+}

@@ -164,6 +164,27 @@ TEST_F(StagingSchemaTest, FileWithoutTheJournalGainsItAndTheQuickBooksIdentities
     EXPECT_EQ(fileBytes(file), complete);
 }
 
+// A file whose Export_History is of an earlier version, without the columns
+// the list reads now, gets the view of this one, its journal untouched.
+TEST_F(StagingSchemaTest, EarlierExportHistoryViewIsMadeAnewKeepingTheJournal)
+{
+    { StagingStore store(file); }
+    {
+        Database db(file);
+        db.execute("insert into Export_Journal (id, Kind, Exported_At, Kelvora_File, State) values "
+                   "(4, 'Items', '2026-12-16 08:30:00', 'k.mdb', 'exported')");
+        db.execute("insert into Export_Journal_Customers (Export_Id, C_Number, c_name) values (4, 1001, 'Ames')");
+        db.execute("drop view Export_History");
+        db.execute("create view Export_History as select j.id as Export_Id, j.Exported_At || '  No. ' || "
+                   "j.id as Export from Export_Journal j");
+    }
+    { StagingStore store(file); }
+    EXPECT_EQ(rows("select Export_Id, Export, Exported_At, Export_Summary, Detail from Export_History"),
+              (QList<QStringList>{{"4", "2026-12-16 08:30:00  No. 4  Items, exported  (k.mdb)",
+                                   "2026-12-16 08:30:00", "No. 4  Items, exported  (k.mdb)", "Ames"}}));
+    EXPECT_EQ(rows("select id, State from Export_Journal"), (QList<QStringList>{{"4", "exported"}}));
+}
+
 TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
 {
     QFile::remove(file);

@@ -163,3 +163,49 @@ TEST_F(InventoryRetrievalTest, CommandQuestionAndCompletion)
     EXPECT_EQ(op.statuses(), (QStringList{"Begin inventory processing ... ", ""}));
     EXPECT_EQ(count("QB_Inventory"), 0);
 }
+
+// Each retrieval's counts: the rows it staged and, when the operator kept the
+// earlier ones, how many of those stay beside them.
+TEST_F(StagingFixture, RetrievalsCountTheRowsStagedAndThoseKeptFromEarlier)
+{
+    const QString twoCustomers =
+        qbxmlResponse("CustomerQueryRs", customer("Ames", none) + customer("Birch", none));
+    const QString oneItem =
+        qbxmlResponse("ItemInventoryQueryRs", inventoryItem("Hardware:Saw", "Saw", "2"));
+    const QString noItem = qbxmlResponse("ItemInventoryQueryRs", {},
+                                         R"(statusCode="1" statusSeverity="Info" statusMessage="none")");
+    struct Case {
+        void (*command)(CommandContext&);
+        const char* table;
+        const char* column;
+        int earlier;
+        bool clear;
+        QString response;
+        QString summary;
+    };
+    const Case cases[] = {
+        {retrieveCustomers, "QB_Customers", "c_name", 0, false, twoCustomers, "2 customers staged."},
+        {retrieveCustomers, "QB_Customers", "c_name", 1, false, twoCustomers,
+         "2 customers staged; 1 customer staged earlier was kept."},
+        {retrieveCustomers, "QB_Customers", "c_name", 2, true, twoCustomers, "2 customers staged."},
+        {getInventoryOnHand, "QB_Inventory", "Item_Name", 0, false, oneItem, "1 inventory item staged."},
+        {getInventoryOnHand, "QB_Inventory", "Item_Name", 2, false, oneItem,
+         "1 inventory item staged; 2 inventory items staged earlier were kept."},
+        {getInventoryOnHand, "QB_Inventory", "Item_Name", 1, true, noItem, "0 inventory items staged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary.toStdString());
+        exec(QStringLiteral("delete from %1").arg(c.table));
+        for (int i = 0; i < c.earlier; ++i)
+            exec(QStringLiteral("insert into %1 (%2) values ('earlier')").arg(c.table, c.column));
+        op = ScriptedOperator();
+        if (c.earlier != 0)
+            c.clear ? op.answerYes() : op.answerNo();
+        ctx->outcome = CommandOutcome();
+        ctx->newRequestProcessor = cannedQuickBooks(c.response);
+        c.command(*ctx);
+        EXPECT_EQ(ctx->outcome.summary.toStdString(), c.summary.toStdString());
+        EXPECT_FALSE(ctx->outcome.needsAttention());
+        EXPECT_FALSE(op.answersLeft());
+    }
+}

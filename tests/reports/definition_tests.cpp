@@ -58,7 +58,7 @@ TEST(ReportDefinition, ReadsEveryKeyOfAWellFormedFile)
     expected.note = QStringLiteral("Lines whose item was found.");
     expected.database = QStringLiteral("brimwell.mdb");
     expected.table = QStringLiteral("Brimwell");
-    expected.group = ReportGroup{QStringLiteral("Full_Name"), QStringLiteral("Item"), true};
+    expected.group = ReportGroup{QStringLiteral("Full_Name"), QStringLiteral("Item"), true, {}};
     expected.sort = {{QStringLiteral("Invoice_Date"), false},
                      {QStringLiteral("invoice_ref"), true}};
     expected.recordSingular = QStringLiteral("line");
@@ -75,6 +75,24 @@ TEST(ReportDefinition, ReadsEveryKeyOfAWellFormedFile)
     };
     expected.totals = {QStringLiteral("Quantity")};
     EXPECT_EQ(parseReportDefinition(wellFormed), expected);
+}
+
+// A group heading can show columns of its own in place of the grouped value,
+// each in a column's format, text where none is given.
+TEST(ReportDefinition, ReadsTheColumnsAGroupHeadingShows)
+{
+    const ReportDefinition d = parseReportDefinition(minimal(
+        QStringLiteral("group: Export_Id | Export | Exported_At MOMENT, Quantity number 1, Note")));
+    ASSERT_TRUE(d.group);
+    EXPECT_EQ(d.group->column, QStringLiteral("Export_Id"));
+    EXPECT_EQ(d.group->label, QStringLiteral("Export"));
+    QList<std::tuple<QString, ValueFormat, int>> heading;
+    for (const ReportColumn& column : d.group->heading)
+        heading.append({column.name, column.format, column.decimals});
+    EXPECT_EQ(heading, (QList<std::tuple<QString, ValueFormat, int>>{
+                           {QStringLiteral("Exported_At"), ValueFormat::Moment, 0},
+                           {QStringLiteral("Quantity"), ValueFormat::Number, 1},
+                           {QStringLiteral("Note"), ValueFormat::Text, 0}}));
 }
 
 TEST(ReportDefinition, DefaultsWithoutOptionalKeys)
@@ -124,11 +142,15 @@ TEST(ReportDefinition, BrokenTextsFailAsBrokenDefinitionNamingTheLine)
         {minimal(QStringLiteral("column: a | A | 1 | middle | text")),
          QStringLiteral("alignment \"middle\" is not left, center or right")},
         {minimal(QStringLiteral("column: a | A | 1 | left | money")),
-         QStringLiteral("format \"money\" is not text, date, number N or kelvora")},
+         QStringLiteral("format \"money\" is not text, date, moment, number N or kelvora")},
         {minimal(QStringLiteral("column: a | A | 1 | left | number 7")),
          QStringLiteral("a number shows at most 6 decimals")},
-        {minimal(QStringLiteral("group: a | b | c")),
-         QStringLiteral("a group is written: column | label")},
+        {minimal(QStringLiteral("group: a | b | c | d")),
+         QStringLiteral("a group is written: column | label | heading columns")},
+        {minimal(QStringLiteral("group: a | b | c,")),
+         QStringLiteral("a heading column is missing in \"c,\"")},
+        {minimal(QStringLiteral("group: a | b | c money")),
+         QStringLiteral("format \"money\" is not text, date, moment, number N or kelvora")},
         {minimal(QStringLiteral("subtotals: maybe")), QStringLiteral("\"maybe\" is not yes or no")},
         {minimal(QStringLiteral("subtotals: yes")), QStringLiteral("subtotals need a group")},
         {minimal(QStringLiteral("sort: a b c")),

@@ -155,6 +155,7 @@ TEST_F(ReportQueryTest, UnreachableDataAndMissingNamesHaveTheirNumbers)
         {"column", QStringLiteral("Invoice_Number"), ReportErrorNumber::ColumnMissing},
         {"sort", QStringLiteral("Invoice_Number"), ReportErrorNumber::ColumnMissing},
         {"group", QStringLiteral("Customer"), ReportErrorNumber::ColumnMissing},
+        {"heading", QStringLiteral("Customer"), ReportErrorNumber::ColumnMissing},
     };
     for (const Case& c : cases) {
         ReportDefinition changed = definition;
@@ -167,8 +168,13 @@ TEST_F(ReportQueryTest, UnreachableDataAndMissingNamesHaveTheirNumbers)
             changed.columns.first().name = c.value;
         else if (change == QLatin1String("sort"))
             changed.sort = {{c.value, false}};
+        else if (change == QLatin1String("group"))
+            changed.group = ReportGroup{c.value, {}, false, {}};
         else
-            changed.group = ReportGroup{c.value, {}, false};
+            changed.group = ReportGroup{definition.columns.first().name,
+                                        {},
+                                        false,
+                                        {ReportColumn{c.value, {}, 1, {}, {}, 0}}};
         EXPECT_EQ(failureOf([&] { selectReportRows(changed, std::nullopt); }), c.expected)
             << c.change << " " << c.value.toStdString();
     }

@@ -23,7 +23,8 @@ protected:
         d.columns = {column(ValueFormat::Text), column(ValueFormat::Number, 1)};
         d.columns[0].name = QStringLiteral("Ref");
         d.columns[1].name = QStringLiteral("Qty");
-        d.group = ReportGroup{QStringLiteral("Customer"), QStringLiteral("Customer"), subtotals};
+        d.group =
+            ReportGroup{QStringLiteral("Customer"), QStringLiteral("Customer"), subtotals, {}};
         d.totals = {QStringLiteral("qty")};
         d.recordSingular = QStringLiteral("line");
         d.recordPlural = QStringLiteral("lines");
@@ -60,6 +61,14 @@ TEST(ReportValues, EachFormatWritesItsValue)
         {0, column(ValueFormat::Kelvora), QString()},
         {1042, column(ValueFormat::Kelvora), QStringLiteral("1042")},
         {QVariant(), column(ValueFormat::Kelvora), QString()},
+        {QStringLiteral("2026-03-05 14:07:59"), column(ValueFormat::Moment),
+         QStringLiteral("03/05/2026 14:07")},
+        {QStringLiteral("2026-03-05T09:30:00"), column(ValueFormat::Moment),
+         QStringLiteral("03/05/2026 09:30")},
+        {QDateTime(QDate(2026, 12, 1), QTime(18, 5)), column(ValueFormat::Moment),
+         QStringLiteral("12/01/2026 18:05")},
+        {QStringLiteral("soon"), column(ValueFormat::Moment), QStringLiteral("soon")},
+        {QVariant(), column(ValueFormat::Moment), QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatValue(c.value, c.column), c.expected) << c.value.toString().toStdString();
@@ -82,6 +91,27 @@ TEST_F(ReportLinesTest, GroupsOpenWithAHeadingAndCloseWithASubtotal)
         {Kind::Total, QStringLiteral("Total: 4 lines"), {QString(), "1,505.3"}},
     };
     EXPECT_EQ(arrangeReport(definition(true), table), expected);
+}
+
+// A group whose heading names columns shows them, of the group's first row
+// and in their formats, in place of the grouped value, also in its subtotal.
+TEST_F(ReportLinesTest, AHeadingShowsItsColumnsOfTheGroupsFirstRow)
+{
+    ReportDefinition d = definition(true);
+    d.group->heading = {column(ValueFormat::Text), column(ValueFormat::Number, 2)};
+    d.group->heading[0].name = QStringLiteral("Ref");
+    d.group->heading[1].name = QStringLiteral("Qty");
+    table.rows[3][0] = QVariant(); // a heading all blank
+    table.rows[3][1] = QVariant();
+    QStringList labels;
+    for (const ReportLine& line : arrangeReport(d, table)) {
+        if (line.kind != Kind::Detail)
+            labels << line.label;
+    }
+    EXPECT_EQ(labels,
+              (QStringList{"Customer: A1  2.00", "Total for A1  2.00: 2 lines",
+                           "Customer: B1  -1.00", "Total for B1  -1.00: 1 line",
+                           "Customer: (blank)", "Total for (blank): 1 line", "Total: 4 lines"}));
 }
 
 TEST_F(ReportLinesTest, WithoutSubtotalsOnlyTheHeadingsAndTheTotal)

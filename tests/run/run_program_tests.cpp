@@ -393,3 +393,32 @@ TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
             << lastLine(run.out).toStdString();
     }
 }
+
+// The retrievals' summary lines and activity log rows give what the staging
+// file holds afterwards.
+TEST(RunProgram, TheRetrievalsCountWhatTheyStaged)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const ProgramRun run = runInProcess(
+        inWorkspace(workspace, {QStringLiteral("inventory"), QStringLiteral("customers")}));
+    EXPECT_NE(run.exitCode, 1) << run.out.toStdString(); // the sample's warnings need attention
+
+    Database staging(workspace + QStringLiteral("/brimwell.mdb"));
+    const qint64 items = countOf(staging, QStringLiteral("select count(*) from QB_Inventory"));
+    const qint64 customers = countOf(staging, QStringLiteral("select count(*) from QB_Customers"));
+    ASSERT_GT(items, 1);
+    ASSERT_GT(customers, 1);
+    const QStringList summaries{QStringLiteral("%1 inventory items staged.").arg(items),
+                                QStringLiteral("%1 customers staged.").arg(customers)};
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                        QStringLiteral("Step 1 (inventory): ") + summaries[0]))
+        << run.out.toStdString();
+    EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
+                        QStringLiteral("Step 2 (customers): ") + summaries[1]))
+        << run.out.toStdString();
+    EXPECT_EQ(
+        rowsOf(staging, QStringLiteral("select Command, Counts from Activity_Log order by Entry")),
+        (QList<QStringList>{{QStringLiteral("Get Inventory On Hand"), summaries[0]},
+                            {QStringLiteral("Retrieve Customers"), summaries[1]}}));
+}
