@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "core/Dates.h"
 #include "data/ActivityLog.h"
 #include "reports/PreparedReport.h"
 
@@ -25,13 +26,15 @@ TEST_F(ReportFixture, ActivityLogListsTheNewestCommandFirst)
         if (line.kind == ReportLine::Kind::Detail)
             shown << line.cells;
     }
+    // When in the operator's date form, to the minute.
+    const auto shownAt = [&](const char* text) { return operatorMoment(at(text)); };
     EXPECT_EQ(shown, (QList<QStringList>{
-                         {"2026-12-16 08:10:00", "window on office", "Export Items to Kelvora", "",
+                         {shownAt("2026-12-16T08:10:00"), "window on office", "Export Items to Kelvora", "",
                           "failed: torvex.mdb was not found"},
-                         {"2026-12-15 18:00:05", "halvane-run on till", "Validate items",
+                         {shownAt("2026-12-15T18:00:05"), "halvane-run on till", "Validate items",
                           "2 lines matched of 9 staged.",
                           "needs attention: 7 lines of 9 staged not matched"},
-                         {"2026-12-15 18:00:00", "halvane-run on till", "Import Data",
+                         {shownAt("2026-12-15T18:00:00"), "halvane-run on till", "Import Data",
                           "9 lines staged.", "completed"},
                      }));
 }
