@@ -41,8 +41,8 @@ StagingStore::StagingStore(const QString& dbFile)
 
 Settings StagingStore::getPath()
 {
-    QSqlQuery query = m_database.query(QStringLiteral("select * from settings"));
-    if (!Database::next(query))
+    Statement query = m_database.query(QStringLiteral("select * from settings"));
+    if (!query.next())
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
                                 .arg(QDir::toNativeSeparators(m_database.filePath())));
     const SettingsRow row(query.record());
@@ -69,7 +69,7 @@ void StagingStore::saveSettings(const Settings& settings)
     QStringList assignments;
     for (const QString& column : settingsColumns())
         assignments << column + QStringLiteral(" = ?");
-    const QSqlQuery update = m_database.query(
+    const Statement update = m_database.query(
         QStringLiteral("update settings set ") + assignments.join(QStringLiteral(", ")) +
             QStringLiteral(" where id = ?"),
         {settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY, settings.SELECT_ITEMS,

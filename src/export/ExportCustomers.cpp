@@ -38,7 +38,7 @@ const RowColumns<StagedCustomer> customerColumns{
 QSet<qint64> numbersInUse(Database& kelvora)
 {
     QSet<qint64> used;
-    QSqlQuery query = kelvora.query(QStringLiteral("select c_number from customer"));
+    Statement query = kelvora.query(QStringLiteral("select c_number from customer"));
     while (Database::next(query))
         used.insert(query.value(0).toLongLong());
     return used;
@@ -137,10 +137,10 @@ void exportCustomers(CommandContext& ctx)
     {
         Transaction transaction(target);
         JournalEntry entry = newExportEntry(ExportKind::Customers, target.filePath());
-        QSqlQuery addCustomer = target.prepare(QStringLiteral(
+        Statement addCustomer = target.prepare(QStringLiteral(
             "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
             "values (?, ?, ?, ?, ?, ?)"));
-        QSqlQuery addHistory = target.prepare(QStringLiteral(
+        Statement addHistory = target.prepare(QStringLiteral(
             "insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];

@@ -73,7 +73,7 @@ private:
     }
 
     QString m_table;
-    QSqlQuery m_query;
+    Statement m_query;
 };
 
 QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
@@ -100,7 +100,7 @@ QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
 
 QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
 {
-    QSqlQuery query = kelvora.prepare(
+    Statement query = kelvora.prepare(
         QStringLiteral("select inventory_onhand, %1 from inventory where item_number = ?")
             .arg(holds(QStringLiteral("inventory_onhand"))));
     QList<RowCheck> checks;
@@ -127,7 +127,7 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
     const QStringList columns{QStringLiteral("c_number"),  QStringLiteral("c_name"),
                               QStringLiteral("c_address"), QStringLiteral("c_city"),
                               QStringLiteral("c_state"),   QStringLiteral("c_zip")};
-    QSqlQuery sales =
+    Statement sales =
         kelvora.prepare(QStringLiteral("select count(*) from item_tracking where c_number = ?"));
     WrittenRows customerRows(kelvora, QStringLiteral("customer"), columns);
     WrittenRows historyRows(kelvora, QStringLiteral("cust_sales_history"),

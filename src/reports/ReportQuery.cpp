@@ -85,7 +85,7 @@ bool indexedByValue(Database& database, const QString& table, const QString& col
 {
     if (database.engine() != Engine::SQLite)
         return false;
-    QSqlQuery index = database.sqliteQuery(
+    Statement index = database.sqliteQuery(
         QStringLiteral("select 1 from pragma_index_list(?) as l, pragma_index_xinfo(l.name) as "
                        "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
                        "x.coll = 'BINARY'"),
@@ -121,7 +121,7 @@ public:
 
     // Adds every row the query gives to rows, then ends the query; false when
     // the sink stopped wanting rows meanwhile.
-    bool readInto(QSqlQuery& query, int width, SortedRows& rows) const
+    bool readInto(Statement& query, int width, SortedRows& rows) const
     {
         for (qint64 read = 1; Database::next(query); ++read) {
             QVariantList row;
@@ -156,7 +156,7 @@ void readWhole(Database& database, const ReportStatement& statement,
                const QList<SortColumn>& order, const RowReader& reader)
 {
     SortedRows rows(order);
-    QSqlQuery query = database.query(statement.where(QString()), statement.values);
+    Statement query = database.query(statement.where(QString()), statement.values);
     if (reader.readInto(query, statement.width, rows))
         reader.give(rows);
 }
@@ -171,7 +171,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     // is held while the sink takes them. A change another program commits
     // meanwhile would mix two states of the table in one list: it fails the
     // reading instead.
-    QSqlQuery version = database.prepareSqlite(QStringLiteral("pragma data_version"));
+    Statement version = database.prepareSqlite(QStringLiteral("pragma data_version"));
     const auto versionNow = [&version] {
         Database::run(version, {});
         Database::next(version);
@@ -187,7 +187,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     // scan of the table finds them sooner.
     const QString distinct =
         QStringLiteral("select distinct %1 collate binary from %2").arg(column, table);
-    QSqlQuery distinctValues =
+    Statement distinctValues =
         statement.formula.isEmpty()
             ? database.sqliteQuery(distinct)
             : database.sqliteQuery(distinct + QStringLiteral(" not indexed where ") +
@@ -195,7 +195,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
                                    statement.values);
     if (!reader.readInto(distinctValues, 1, values))
         return;
-    QSqlQuery rowsOfValue =
+    Statement rowsOfValue =
         database.prepareSqlite(statement.where(column + QStringLiteral(" is ? collate binary")));
     for (QVariantList value; values.next(value);) {
         SortedRows rows(order.mid(1));

@@ -25,7 +25,7 @@ void fill(Database& staging, const QString& table, const QList<std::pair<QString
     staging.sqliteQuery(QStringLiteral("create table %1 (matched_text text primary key, "
                                        "number integer not null) without rowid")
                             .arg(table));
-    QSqlQuery insert = staging.prepareSqlite(
+    Statement insert = staging.prepareSqlite(
         QStringLiteral("insert into %1 (matched_text, number) values (?, ?)").arg(table));
     // A null column reads as empty text, and is looked up as empty text.
     for (const auto& [text, number] : numbers)
@@ -60,8 +60,8 @@ FoundNumberWriter::FoundNumberWriter(Database& staging, ItemMatch mode)
     : m_staging(staging), m_mode(mode)
 {
     if (staging.engine() != Engine::SQLite)
-        m_lineUpdate = staging.prepare(
-            QStringLiteral("update Brimwell set C_Number = ?, Item_Number = ? where id = ?"));
+        m_lineUpdate.emplace(staging.prepare(
+            QStringLiteral("update Brimwell set C_Number = ?, Item_Number = ? where id = ?")));
 }
 
 void FoundNumberWriter::line(const SalesLine& line, std::optional<qint64> customer,

@@ -18,13 +18,13 @@ const QString validateTitle = QStringLiteral("Validate");
 
 qint64 stagedLineCount(Database& staging)
 {
-    QSqlQuery count = staging.query(QStringLiteral("select count(*) from Brimwell"));
+    Statement count = staging.query(QStringLiteral("select count(*) from Brimwell"));
     return count.next() ? count.value(0).toLongLong() : 0;
 }
 
 qint64 stagedLinesWhere(Database& staging, const QString& condition)
 {
-    QSqlQuery count =
+    Statement count =
         staging.query(QStringLiteral("select count(*) from Brimwell where ") + condition);
     return count.next() ? count.value(0).toLongLong() : 0;
 }
@@ -113,7 +113,7 @@ void validateInventory(CommandContext& ctx, LineMatcher& matcher)
         return;
 
     KeepingTransaction transaction(staging);
-    QSqlQuery save =
+    Statement save =
         staging.prepare(QStringLiteral("update QB_Inventory set Item_Number = ? where id = ?"));
     qint64 done = 0;
     for (const auto& [id, item] : stagedItems) {

@@ -61,7 +61,7 @@ TEST_F(DatabaseTest, OpensBySQLiteHeaderWhateverTheName)
     Database db(path);
     db.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
                {7, QStringLiteral("O'Neil's; drop table customer; --")});
-    QSqlQuery query = db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
+    Statement query = db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("O'Neil's; drop table customer; --"));
 }
@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeG
         std::function<qint64()> synchronous;
     };
     const auto synchronousOf = [](Database& database) {
-        QSqlQuery pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
+        Statement pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
         return pragma.next() ? pragma.value(0).toLongLong() : -1;
     };
     const Case cases[] = {
