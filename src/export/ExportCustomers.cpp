@@ -39,7 +39,7 @@ QSet<qint64> numbersInUse(Database& kelvora)
 {
     QSet<qint64> used;
     Statement query = kelvora.query(QStringLiteral("select c_number from customer"));
-    while (Database::next(query))
+    while (query.next())
         used.insert(query.value(0).toLongLong());
     return used;
 }
@@ -144,9 +144,9 @@ void exportCustomers(CommandContext& ctx)
             "insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];
-            Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
-                                        customer.state, customer.zip});
-            entry.customers << JournalCustomer{target.insertedRowKey(addCustomer),
+            addCustomer.run({numbers[i], customer.name, customer.address, customer.city,
+                             customer.state, customer.zip});
+            entry.customers << JournalCustomer{addCustomer.insertedRowKey(),
                                                numbers[i],
                                                customer.name,
                                                customer.address,
@@ -154,8 +154,8 @@ void exportCustomers(CommandContext& ctx)
                                                customer.state,
                                                customer.zip};
             for (int category = 1; category <= 12; ++category) {
-                Database::run(addHistory, {numbers[i], category});
-                entry.history << JournalHistoryRow{target.insertedRowKey(addHistory), numbers[i],
+                addHistory.run({numbers[i], category});
+                entry.history << JournalHistoryRow{addHistory.insertedRowKey(), numbers[i],
                                                    category};
             }
         }

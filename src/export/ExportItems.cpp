@@ -89,7 +89,7 @@ std::optional<QString> noInventoryToReplace(Database& staging)
     if (staging.hasRows(QStringLiteral("select * from QB_Inventory where Item_Number <> 0")))
         return std::nullopt;
     Statement staged = staging.query(QStringLiteral("select count(*) from QB_Inventory"));
-    Database::next(staged);
+    staged.next();
     const qint64 items = staged.value(0).toLongLong();
     if (items == 0)
         return QStringLiteral("no QuickBooks inventory is staged");
@@ -114,7 +114,7 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
 {
     QSet<qint64> known;
     Statement query = kelvora.query(QStringLiteral("select item_number from inventory"));
-    while (Database::next(query))
+    while (query.next())
         known.insert(query.value(0).toLongLong());
     for (const JournalTrackingRow& line : lines) {
         if (!known.contains(line.itemNumber))
@@ -133,11 +133,11 @@ void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines, bool ded
     Statement deduct = kelvora.prepare(QStringLiteral(
         "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
     for (JournalTrackingRow& line : lines) {
-        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate,
-                               line.invoiceNumber, line.quantity});
-        line.kelvoraRow = kelvora.insertedRowKey(append);
+        append.run({line.itemNumber, line.customerNumber, line.invoiceDate, line.invoiceNumber,
+                    line.quantity});
+        line.kelvoraRow = append.insertedRowKey();
         if (deductSales)
-            Database::run(deduct, {line.quantity, line.itemNumber});
+            deduct.run({line.quantity, line.itemNumber});
     }
 }
 
@@ -147,7 +147,7 @@ void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
     Statement update = kelvora.prepare(
         QStringLiteral("Update Inventory set inventory_onhand = ? where item_number = ?"));
     for (const OnHandRow& row : rows)
-        Database::run(update, {row.quantity, row.itemNumber});
+        update.run({row.quantity, row.itemNumber});
 }
 
 // The lines that went and those left behind, with the on-hand values the export

@@ -26,7 +26,7 @@ QMap<qint64, QVariant> OnHandRecord::read() const
     QMap<qint64, QVariant> onHand;
     Statement query =
         m_kelvora.query(QStringLiteral("select item_number, inventory_onhand from inventory"));
-    while (Database::next(query)) {
+    while (query.next()) {
         const qint64 item = query.value(0).toLongLong();
         if (m_everyItem || m_items.contains(item))
             onHand.insert(item, query.value(1));

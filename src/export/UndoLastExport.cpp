@@ -117,17 +117,17 @@ void takeBack(Database& kelvora, const JournalEntry& entry)
     };
     Statement removeTracking = removal(QStringLiteral("item_tracking"));
     for (const JournalTrackingRow& row : entry.tracking)
-        Database::run(removeTracking, {row.kelvoraRow});
+        removeTracking.run({row.kelvoraRow});
     Statement restoreOnHand = kelvora.prepare(
         QStringLiteral("update inventory set inventory_onhand = ? where item_number = ?"));
     for (const JournalOnHand& row : entry.onHand)
-        Database::run(restoreOnHand, {row.before, row.itemNumber});
+        restoreOnHand.run({row.before, row.itemNumber});
     Statement removeHistory = removal(QStringLiteral("cust_sales_history"));
     for (const JournalHistoryRow& row : entry.history)
-        Database::run(removeHistory, {row.kelvoraRow});
+        removeHistory.run({row.kelvoraRow});
     Statement removeCustomer = removal(QStringLiteral("customer"));
     for (const JournalCustomer& customer : entry.customers)
-        Database::run(removeCustomer, {customer.kelvoraRow});
+        removeCustomer.run({customer.kelvoraRow});
 }
 
 } // namespace
