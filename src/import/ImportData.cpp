@@ -20,7 +20,7 @@ const QString clearQuestion =
 QVariant lastStagedLine(Database& staging)
 {
     Statement last = staging.query(QStringLiteral("select max(id) from Brimwell"));
-    Database::next(last);
+    last.next();
     return last.value(0);
 }
 

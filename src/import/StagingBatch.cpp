@@ -45,7 +45,7 @@ void StagingBatch::append(std::optional<Statement>& statement, const char* sql,
     try {
         if (!statement)
             statement.emplace(m_database.prepare(QString::fromLatin1(sql)));
-        Database::run(*statement, values);
+        statement->run(values);
     } catch (const DatabaseError&) {
         m_writeFailed = true;
         throw;
