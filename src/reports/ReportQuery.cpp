@@ -90,7 +90,7 @@ bool indexedByValue(Database& database, const QString& table, const QString& col
                        "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
                        "x.coll = 'BINARY'"),
         {table, column});
-    return Database::next(index);
+    return index.next();
 }
 
 // A report's statement: what it selects, from where, and the formula's condition.
@@ -123,7 +123,7 @@ public:
     // the sink stopped wanting rows meanwhile.
     bool readInto(Statement& query, int width, SortedRows& rows) const
     {
-        for (qint64 read = 1; Database::next(query); ++read) {
+        for (qint64 read = 1; query.next(); ++read) {
             QVariantList row;
             row.reserve(width);
             for (int i = 0; i < width; ++i)
@@ -173,8 +173,8 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     // reading instead.
     Statement version = database.prepareSqlite(QStringLiteral("pragma data_version"));
     const auto versionNow = [&version] {
-        Database::run(version, {});
-        Database::next(version);
+        version.run();
+        version.next();
         const qint64 now = version.value(0).toLongLong();
         version.finish();
         return now;
@@ -199,7 +199,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
         database.prepareSqlite(statement.where(column + QStringLiteral(" is ? collate binary")));
     for (QVariantList value; values.next(value);) {
         SortedRows rows(order.mid(1));
-        Database::run(rowsOfValue, QVariantList{value.first()} + statement.values);
+        rowsOfValue.run(QVariantList{value.first()} + statement.values);
         if (!reader.readInto(rowsOfValue, statement.width, rows))
             return;
         if (versionNow() != versionRead)
