@@ -29,7 +29,7 @@ void fill(Database& staging, const QString& table, const QList<std::pair<QString
         QStringLiteral("insert into %1 (matched_text, number) values (?, ?)").arg(table));
     // A null column reads as empty text, and is looked up as empty text.
     for (const auto& [text, number] : numbers)
-        Database::run(insert, {text.isNull() ? QStringLiteral("") : text, number});
+        insert.run({text.isNull() ? QStringLiteral("") : text, number});
 }
 
 // The lines whose numbers change, with their new numbers: those of their
@@ -68,8 +68,8 @@ void FoundNumberWriter::line(const SalesLine& line, std::optional<qint64> custom
                              std::optional<qint64> item)
 {
     if (m_lineUpdate && (customer || item))
-        Database::run(*m_lineUpdate, {customer.value_or(line.customerNumber),
-                                      item.value_or(line.itemNumber), line.id});
+        m_lineUpdate->run(
+            {customer.value_or(line.customerNumber), item.value_or(line.itemNumber), line.id});
 }
 
 void FoundNumberWriter::finish(const LineMatcher& matcher)

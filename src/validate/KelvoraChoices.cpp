@@ -43,7 +43,7 @@ QString searchFolded(const QString& text)
 KelvoraChoices::KelvoraChoices(Database& kelvora, MatchKind kind)
 {
     Statement rows = kelvora.query(choiceQuery(kind));
-    while (Database::next(rows)) {
+    while (rows.next()) {
         const KelvoraChoice choice{rows.value(0).toLongLong(), rows.value(1).toString(),
                                    detailText(kind, rows.value(2))};
         m_byNumber.insert(choice.number, m_choices.size());

@@ -75,7 +75,7 @@ CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mod
     Statement query =
         kelvora.query(QStringLiteral("select c_number, c_name, c_phone from customer"));
     const int keyColumn = mode == CustomerMatch::Phone ? 2 : 1;
-    while (Database::next(query)) {
+    while (query.next()) {
         const QVariant key = query.value(keyColumn);
         if (key.isNull())
             continue;
@@ -99,7 +99,7 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
     kelvora.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"), keyColumn});
     Statement query =
         kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
-    while (Database::next(query)) {
+    while (query.next()) {
         const qint64 itemNumber = query.value(0).toLongLong();
         const QVariant key = query.value(1);
         if (mode == ItemMatch::Description) {
@@ -163,7 +163,7 @@ QSet<qint64> KelvoraLookups::numbers(const QString& query)
 {
     Statement rows = kelvora().query(query);
     QSet<qint64> found;
-    while (Database::next(rows))
+    while (rows.next())
         found.insert(rows.value(0).toLongLong());
     return found;
 }

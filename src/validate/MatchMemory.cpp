@@ -46,7 +46,7 @@ void setToZero(Database& staging, const QString& update, const QList<qint64>& id
 {
     Statement clear = staging.prepare(update);
     for (const qint64 id : ids)
-        Database::run(clear, {id});
+        clear.run({id});
 }
 
 void takeCustomerNumberOff(Database& staging, CustomerMatch mode, const MatchKey& key,

@@ -119,7 +119,7 @@ void validateInventory(CommandContext& ctx, LineMatcher& matcher)
     for (const auto& [id, item] : stagedItems) {
         const auto number = matcher.item(item, op);
         if (number)
-            Database::run(save, {*number, id});
+            save.run({*number, id});
         op.status(item.description);
         op.progress(++done, stagedItems.size());
     }
