@@ -58,9 +58,6 @@ public:
     void execute(const QString& sql, const QVariantList& values = {});
     // For statements run once per row: prepare once, then run() with each row's values.
     Statement prepare(const QString& sql);
-    static void run(Statement& prepared, const QVariantList& values) { prepared.run(values); }
-    static bool next(Statement& query) { return query.next(); }
-    QVariant insertedRowKey(Statement& insert) { return insert.insertedRowKey(); }
     bool hasRows(const QString& sql, const QVariantList& values = {});
 
     // A statement only SQLite accepts (its PRAGMAs and schema tables); refused

@@ -137,7 +137,7 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
             QStringLiteral(
                 "select sum(Quantity_Shipped) from Export_Journal_Tracking where Item_Number = ?"),
             {item.value(0).toLongLong()});
-        Database::next(shipped);
+        shipped.next();
         item[1] = QString::number(item.value(1).toDouble() - shipped.value(0).toDouble());
     }
     QList<QStringList> after = rowsOf(kelvora, onHand);

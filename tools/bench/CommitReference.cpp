@@ -100,7 +100,7 @@ CommitComparison compareCommits(Database& staging, const QString& scratchFile, q
                                             .arg(columnList(), placeholders.join(u',')));
         timer.restart();
         for (qint64 i = 0; i < result.committedRows; ++i)
-            Database::run(insert, rows.at(i));
+            insert.run(rows.at(i));
         result.committedSeconds = secondsSince(timer);
     }
     QFile::remove(scratchFile);

@@ -12,7 +12,7 @@ namespace {
 
 bool found(Statement& lookup, const QString& key)
 {
-    Database::run(lookup, {key});
+    lookup.run({key});
     const bool any = lookup.next();
     lookup.finish();
     return any;
