@@ -328,6 +328,57 @@ TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
               noFailure);
 }
 
+// Notes written in order, the last of them on a page of the file that cannot
+// be read, as on a failing disk.
+class DamagedRowsTest : public DatabaseFaultTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFaultTest::SetUp();
+        {
+            Database db(file);
+            Transaction transaction(db);
+            db.execute(QStringLiteral("create table notes (id integer primary key, note text)"));
+            Statement add = db.prepare(QStringLiteral("insert into notes (note) values (?)"));
+            for (int number = 1; number <= notes; ++number)
+                add.run({QStringLiteral("Note %1").arg(number)});
+            transaction.commit();
+        }
+        damageLastPage(file);
+    }
+
+    static constexpr int notes = 3000;
+};
+
+TEST_F(DamagedRowsTest, ARowTheEngineCannotReadFailsTheStatementInsteadOfEndingItsRows)
+{
+    qint64 read = 0;
+    bool direct = false;
+    EXPECT_EQ(outcomeOf([&](Database& db) {
+                  direct = db.connection().driverName() == QLatin1String("QSQLITE");
+                  Statement rows = db.query(QStringLiteral("select note from notes order by id"));
+                  while (rows.next())
+                      ++read;
+              }),
+              (Outcome{DatabaseFault::Damaged, malformed()}));
+    EXPECT_LT(read, notes);
+    // Qt's own driver gives the rows before the damage, so that next() is what
+    // meets it; through ODBC the driver meets it before the first row is given.
+    if (direct) {
+        EXPECT_GT(read, 0);
+    }
+}
+
+// Read unchecked, rows the engine cannot read would pass for none: no staged
+// lines to ask about before clearing, no matched item to export.
+TEST_F(DamagedRowsTest, WhetherUnreadableRowsAreThereIsDamagedNotNo)
+{
+    EXPECT_EQ(outcomeOf([](Database& db) {
+                  db.hasRows(QStringLiteral("select note from notes where id = ?"), {notes});
+              }),
+              (Outcome{DatabaseFault::Damaged, malformed()}));
+}
+
 TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
 {
     const QString staging = dir.filePath(QStringLiteral("brimwell.mdb"));
