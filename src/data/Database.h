@@ -68,7 +68,8 @@ public:
     // Runs the form of statement this file's engine takes.
     void execute(const EngineStatement& statement);
 
-    // The column that holds those keys, as written into statements: SQLite's
+    // The column that holds the keys the engine gives inserted rows
+    // (Statement::insertedRowKey), as written into statements: SQLite's
     // rowid, by the name of the column that stands for it where the table has
     // one; an Access table's AutoNumber column, empty where it has none.
     QString rowKeyColumn(const QString& table);
