@@ -64,8 +64,8 @@ void recordActivity(Database& staging, const ActivityEntry& entry)
                                    "Ending) values (?, ?, ?, ?, ?)"),
                     {entry.doneAt.toString(timeFormat), entry.place, entry.command, entry.counts,
                      entry.ending});
-    QSqlQuery newest = staging.query(QStringLiteral("select max(id) from Halvane_Activity"));
-    Database::next(newest);
+    Statement newest = staging.query(QStringLiteral("select max(id) from Halvane_Activity"));
+    newest.next();
     staging.execute(QStringLiteral("delete from Halvane_Activity where id <= ?"),
                     {newest.value(0).toLongLong() - activityLogLength});
     transaction.commit();

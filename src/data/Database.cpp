@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <limits>
 
 namespace halvane {
 
@@ -32,38 +31,6 @@ FileKind fileKind(const QString& path)
     if (jetMark == "Standard Jet DB" || jetMark == "Standard ACE DB")
         return FileKind::Access;
     return FileKind::Other;
-}
-
-// The file a connection opened and its engine, kept on its driver so that a
-// prepared statement, which knows only its driver, can name the file and bind
-// values as the engine takes them.
-const char* const filePathProperty = "halvaneFilePath";
-const char* const accessProperty = "halvaneAccess";
-
-Engine engineOf(const QSqlDriver* driver)
-{
-    return driver->property(accessProperty).toBool() ? Engine::Access : Engine::SQLite;
-}
-
-DatabaseError statementFailure(const QSqlQuery& statement)
-{
-    const QSqlDriver* driver = statement.driver();
-    return engineFailure(statement.lastError(), engineOf(driver),
-                         driver->property(filePathProperty).toString());
-}
-
-// Access's whole numbers are 32 bits, and its ODBC driver refuses a 64-bit
-// parameter outright; a larger value goes as a double, which Access converts
-// or refuses for the column it is meant for.
-QVariant boundValue(const QVariant& value, Engine engine)
-{
-    if (engine != Engine::Access || value.typeId() != QMetaType::LongLong)
-        return value;
-    const qint64 number = value.toLongLong();
-    if (number >= std::numeric_limits<qint32>::min() &&
-        number <= std::numeric_limits<qint32>::max())
-        return QVariant(qint32(number));
-    return QVariant(double(number));
 }
 
 Database::StatementRecorder& statementRecorder()
@@ -136,8 +103,6 @@ Database::Database(const QString& filePath)
         throw DatabaseError(
             QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, reason));
     }
-    db.driver()->setProperty(filePathProperty, m_filePath);
-    db.driver()->setProperty(accessProperty, m_engine == Engine::Access);
     if (m_engine == Engine::SQLite)
         makeCommitsDurable(db);
 }
@@ -186,48 +151,26 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery Database::prepared(const QString& sql, bool engineSpecific)
+Statement Database::prepared(const QString& sql, bool engineSpecific)
 {
     if (statementRecorder())
         statementRecorder()(sql, engineSpecific);
-    QSqlQuery query(connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw statementFailure(query);
-    return query;
+    return Statement(*this, sql);
 }
 
-QSqlQuery Database::prepare(const QString& sql)
+Statement Database::prepare(const QString& sql)
 {
     return prepared(sql, false);
 }
 
-void Database::run(QSqlQuery& prepared, const QVariantList& values)
+Statement Database::sqliteQuery(const QString& sql, const QVariantList& values)
 {
-    const Engine engine = engineOf(prepared.driver());
-    for (qsizetype i = 0; i < values.size(); ++i)
-        prepared.bindValue(int(i), boundValue(values.at(i), engine));
-    if (!prepared.exec())
-        throw statementFailure(prepared);
-}
-
-bool Database::next(QSqlQuery& query)
-{
-    if (query.next())
-        return true;
-    if (query.lastError().isValid())
-        throw statementFailure(query);
-    return false;
-}
-
-QSqlQuery Database::sqliteQuery(const QString& sql, const QVariantList& values)
-{
-    QSqlQuery query = prepareSqlite(sql);
-    run(query, values);
+    Statement query = prepareSqlite(sql);
+    query.run(values);
     return query;
 }
 
-QSqlQuery Database::prepareSqlite(const QString& sql)
+Statement Database::prepareSqlite(const QString& sql)
 {
     if (m_engine != Engine::SQLite)
         throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on the "
@@ -252,10 +195,11 @@ QVariant Database::insertedRowKey(const QSqlQuery& insert)
         key = insert.lastInsertId();
     } else {
         if (!m_insertedKeyQuery)
-            m_insertedKeyQuery = m_engine == Engine::Access
-                                     ? prepared(QStringLiteral("select @@IDENTITY"), false)
-                                     : prepared(QStringLiteral("select last_insert_rowid()"), true);
-        run(*m_insertedKeyQuery, {});
+            m_insertedKeyQuery.emplace(
+                m_engine == Engine::Access
+                    ? prepared(QStringLiteral("select @@IDENTITY"), false)
+                    : prepared(QStringLiteral("select last_insert_rowid()"), true));
+        m_insertedKeyQuery->run();
         if (m_insertedKeyQuery->next())
             key = m_insertedKeyQuery->value(0);
         m_insertedKeyQuery->finish();
@@ -270,7 +214,7 @@ QString Database::rowKeyColumn(const QString& table)
 {
     if (m_engine == Engine::SQLite) {
         // A column declared INTEGER PRIMARY KEY, alone, is the rowid by its own name.
-        QSqlQuery key = sqliteQuery(
+        Statement key = sqliteQuery(
             QStringLiteral("select name from pragma_table_info(?) where pk = 1 and upper(type) = "
                            "'INTEGER' and (select count(*) from pragma_table_info(?) where pk > 0) "
                            "= 1"),
@@ -288,10 +232,10 @@ QString Database::rowKeyColumn(const QString& table)
     return {};
 }
 
-QSqlQuery Database::query(const QString& sql, const QVariantList& values)
+Statement Database::query(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query = prepare(sql);
-    run(query, values);
+    Statement query = prepare(sql);
+    query.run(values);
     return query;
 }
 
@@ -302,8 +246,13 @@ void Database::execute(const QString& sql, const QVariantList& values)
 
 bool Database::hasRows(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery result = query(sql, values);
-    return result.next();
+    return query(sql, values).next();
+}
+
+qint64 Database::count(const QString& sql, const QVariantList& values)
+{
+    Statement counted = query(sql, values);
+    return counted.next() ? counted.value(0).toLongLong() : 0;
 }
 
 std::optional<QSqlRecord> Database::columnsOf(const QString& table)
@@ -341,10 +290,10 @@ void Database::requireIntact()
 {
     if (m_engine != Engine::SQLite)
         return;
-    QSqlQuery check = sqliteQuery(QStringLiteral("PRAGMA quick_check"));
+    Statement check = sqliteQuery(QStringLiteral("PRAGMA quick_check"));
     QStringList problems;
     // Damage that stops the check itself ends the rows with an error.
-    while (next(check)) {
+    while (check.next()) {
         // A heading line names the schema ("*** in database main ***").
         QStringList lines = check.value(0).toString().split(QLatin1Char('\n'));
         lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("***")); });

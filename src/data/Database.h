@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Errors.h"
+#include "data/Statement.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -52,31 +52,26 @@ public:
     Engine engine() const { return m_engine; }
     QSqlDatabase connection() const;
 
-    // Prepares sql, binds values in order, executes; the query is positioned
-    // before the first row.
-    QSqlQuery query(const QString& sql, const QVariantList& values = {});
+    // Prepares sql, binds values in order, executes; the statement is
+    // positioned before the first row.
+    Statement query(const QString& sql, const QVariantList& values = {});
     void execute(const QString& sql, const QVariantList& values = {});
     // For statements run once per row: prepare once, then run() with each row's values.
-    QSqlQuery prepare(const QString& sql);
-    static void run(QSqlQuery& prepared, const QVariantList& values);
-    // The query's next row, as QSqlQuery::next(); a read the engine could not
-    // go on with (a damaged page, a failing disk) fails instead of ending as
-    // if the rows had run out.
-    static bool next(QSqlQuery& query);
+    Statement prepare(const QString& sql);
     bool hasRows(const QString& sql, const QVariantList& values = {});
+    // The number a "select count(*) ..." statement gives.
+    qint64 count(const QString& sql, const QVariantList& values = {});
 
     // A statement only SQLite accepts (its PRAGMAs and schema tables); refused
     // on any other engine, so that none of them reaches an Access file.
-    QSqlQuery sqliteQuery(const QString& sql, const QVariantList& values = {});
+    Statement sqliteQuery(const QString& sql, const QVariantList& values = {});
     // The same, prepared once to be run() many times.
-    QSqlQuery prepareSqlite(const QString& sql);
+    Statement prepareSqlite(const QString& sql);
     // Runs the form of statement this file's engine takes.
     void execute(const EngineStatement& statement);
 
-    // The key the engine gave the row that insert, just run, added; null
-    // where the table has no key the engine numbers.
-    QVariant insertedRowKey(const QSqlQuery& insert);
-    // The column that holds those keys, as written into statements: SQLite's
+    // The column that holds the keys the engine gives inserted rows
+    // (Statement::insertedRowKey), as written into statements: SQLite's
     // rowid, by the name of the column that stands for it where the table has
     // one; an Access table's AutoNumber column, empty where it has none.
     QString rowKeyColumn(const QString& table);
@@ -107,11 +102,14 @@ public:
     void rollback();
 
 private:
+    friend class Statement;
+    // The key the engine gave the row that insert, just run, added.
+    QVariant insertedRowKey(const QSqlQuery& insert);
     // Every commit on a SQLite file is on the disk, folder included, before
     // it returns; fails closing the connection.
     void makeCommitsDurable(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
-    QSqlQuery prepared(const QString& sql, bool engineSpecific);
+    Statement prepared(const QString& sql, bool engineSpecific);
 
     QString m_filePath;
     QString m_connectionName;
@@ -120,7 +118,7 @@ private:
     bool m_sqliteTransaction = false;
     // Asks the engine for the last inserted row's key where the driver cannot
     // tell it; prepared once, as it runs after every journalled row.
-    std::optional<QSqlQuery> m_insertedKeyQuery;
+    std::optional<Statement> m_insertedKeyQuery;
 };
 
 // The ODBC connection string that opens the Access file at filePath, the

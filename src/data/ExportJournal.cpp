@@ -75,7 +75,7 @@ const RowColumns<JournalHistoryRow> historyColumns{
 
 // "insert into table (Export_Id, a, b) values (?, ?, ?)" for the columns of a detail row.
 template <typename Row>
-QSqlQuery prepareDetail(Database& staging, const QString& table, const RowColumns<Row>& columns)
+Statement prepareDetail(Database& staging, const QString& table, const RowColumns<Row>& columns)
 {
     const QStringList names = columns.names();
     return staging.prepare(QStringLiteral("insert into %1 (Export_Id, %2) values (?%3)")
@@ -93,16 +93,16 @@ QList<Row> readDetail(Database& staging, const QString& table, const RowColumns<
 
 QList<qint64> entryIds(Database& staging, const QString& where, qsizetype most = -1)
 {
-    QSqlQuery query = staging.query(QStringLiteral("select id from Export_Journal ") + where);
+    Statement query = staging.query(QStringLiteral("select id from Export_Journal ") + where);
     QList<qint64> ids;
-    while (ids.size() != most && Database::next(query))
+    while (ids.size() != most && query.next())
         ids << query.value(0).toLongLong();
     return ids;
 }
 
 // An update of an entry that is no longer there would leave the journal
 // silent about what Kelvora holds; it fails instead.
-void requireEntryChanged(const QSqlQuery& statement, qint64 id)
+void requireEntryChanged(const Statement& statement, qint64 id)
 {
     if (statement.numRowsAffected() == 0)
         throw JournalEntryGone(
@@ -116,31 +116,30 @@ void requireEntryChanged(const QSqlQuery& statement, qint64 id)
 qint64 ExportJournal::addPending(const JournalEntry& entry)
 {
     Transaction transaction(m_staging);
-    QSqlQuery add = m_staging.prepare(QStringLiteral(
+    Statement add = m_staging.prepare(QStringLiteral(
         "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State) values (?, ?, ?, ?)"));
-    Database::run(add, {nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
-                        entry.kelvoraFile, nameOf(stateNames, ExportState::Pending)});
-    const qint64 id = m_staging.insertedRowKey(add).toLongLong();
+    add.run({nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
+             entry.kelvoraFile, nameOf(stateNames, ExportState::Pending)});
+    const qint64 id = add.insertedRowKey().toLongLong();
 
-    QSqlQuery tracking =
+    Statement tracking =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns);
     for (const JournalTrackingRow& row : entry.tracking)
-        Database::run(tracking,
-                      {id, row.kelvoraRow, row.txnId, row.txnLineId, row.itemNumber,
-                       row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity});
-    QSqlQuery onHand =
+        tracking.run({id, row.kelvoraRow, row.txnId, row.txnLineId, row.itemNumber,
+                      row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity});
+    Statement onHand =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns);
     for (const JournalOnHand& row : entry.onHand)
-        Database::run(onHand, {id, row.itemNumber, row.before, row.after});
-    QSqlQuery customers =
+        onHand.run({id, row.itemNumber, row.before, row.after});
+    Statement customers =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Customers"), customerColumns);
     for (const JournalCustomer& row : entry.customers)
-        Database::run(customers, {id, row.kelvoraRow, row.number, row.name, row.address, row.city,
-                                  row.state, row.zip});
-    QSqlQuery history =
+        customers.run(
+            {id, row.kelvoraRow, row.number, row.name, row.address, row.city, row.state, row.zip});
+    Statement history =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_History"), historyColumns);
     for (const JournalHistoryRow& row : entry.history)
-        Database::run(history, {id, row.kelvoraRow, row.customerNumber, row.category});
+        history.run({id, row.kelvoraRow, row.customerNumber, row.category});
     transaction.commit();
     return id;
 }
@@ -150,7 +149,7 @@ void ExportJournal::setState(qint64 id, ExportState state)
     const QVariant undoneAt = state == ExportState::Undone
                                   ? QVariant(QDateTime::currentDateTime().toString(timeFormat))
                                   : QVariant();
-    const QSqlQuery update = m_staging.query(
+    const Statement update = m_staging.query(
         QStringLiteral("update Export_Journal set State = ?, Undone_At = ? where id = ?"),
         {nameOf(stateNames, state), undoneAt, id});
     requireEntryChanged(update, id);
@@ -170,9 +169,9 @@ void ExportJournal::remove(qint64 id)
 
 std::optional<ExportState> ExportJournal::stateOf(qint64 id)
 {
-    QSqlQuery query =
+    Statement query =
         m_staging.query(QStringLiteral("select State from Export_Journal where id = ?"), {id});
-    if (!Database::next(query))
+    if (!query.next())
         return std::nullopt;
     return valueOf(stateNames, query.value(0).toString());
 }
@@ -197,7 +196,7 @@ std::optional<JournalEntry> ExportJournal::lastExported()
 
 QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 {
-    QSqlQuery query = m_staging.query(
+    Statement query = m_staging.query(
         QStringLiteral("select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
                        "inner join Export_Journal j on j.id = t.Export_Id "
                        "where j.State <> 'undone' and t.TxnLineID <> '' order by j.id"));
@@ -205,7 +204,7 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
     // Each export's time is read once: parsing one looks up the time zone, and
     // a large export has a million lines.
     QHash<QString, QDateTime> moments;
-    while (Database::next(query)) {
+    while (query.next()) {
         const QString stamp = query.value(1).toString();
         auto moment = moments.constFind(stamp);
         if (moment == moments.constEnd())
@@ -217,11 +216,11 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 
 JournalEntry ExportJournal::read(qint64 id)
 {
-    QSqlQuery query = m_staging.query(
+    Statement query = m_staging.query(
         QStringLiteral("select Kind, Exported_At, Kelvora_File, State from Export_Journal "
                        "where id = ?"),
         {id});
-    Database::next(query);
+    query.next();
     JournalEntry entry;
     entry.id = id;
     entry.kind = valueOf(kindNames, query.value(0).toString());

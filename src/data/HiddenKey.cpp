@@ -26,12 +26,12 @@ const QString keyColumn = QStringLiteral("id");
 // defaults and key positions, which a record of the table does not give.
 QList<Column> declaredColumns(Database& database, const QString& table)
 {
-    QSqlQuery query = database.sqliteQuery(
+    Statement query = database.sqliteQuery(
         QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) "
                        "order by cid"),
         {table});
     QList<Column> columns;
-    while (Database::next(query))
+    while (query.next())
         columns.append({query.value(0).toString(), query.value(1).toString(),
                         query.value(3).toString(), query.value(2).toInt() != 0,
                         query.value(4).toInt()});
@@ -80,7 +80,7 @@ QStringList keyedDefinitions(const QList<Column>& columns)
 // The table's name as the file spells it.
 QString storedName(Database& database, const QString& table)
 {
-    QSqlQuery query =
+    Statement query =
         database.sqliteQuery(QStringLiteral("select name from sqlite_master where type = "
                                             "'table' and name = ? collate nocase"),
                              {table});
@@ -90,12 +90,12 @@ QString storedName(Database& database, const QString& table)
 // The statements that make the table's own indexes and triggers.
 QStringList companionStatements(Database& database, const QString& table)
 {
-    QSqlQuery query = database.sqliteQuery(
+    Statement query = database.sqliteQuery(
         QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and "
                        "tbl_name = ? collate nocase and sql is not null order by type, rowid"),
         {table});
     QStringList statements;
-    while (Database::next(query))
+    while (query.next())
         statements << query.value(0).toString();
     return statements;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/Statement.h"
 
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,7 +70,7 @@ public:
     }
 
     // The row at the query's position, selected with names().
-    Row read(const QSqlQuery& query) const
+    Row read(const Statement& query) const
     {
         Row row{};
         for (qsizetype i = 0; i < m_columns.size(); ++i)
@@ -89,8 +89,8 @@ template <typename Row, typename Visit>
 void forEachRow(Database& database, const RowColumns<Row>& columns, const QString& rest,
                 Visit&& visit, const QVariantList& values = {})
 {
-    QSqlQuery query = database.query(selectText(columns.names(), rest), values);
-    while (Database::next(query))
+    Statement query = database.query(selectText(columns.names(), rest), values);
+    while (query.next())
         visit(columns.read(query));
 }
 

@@ -41,8 +41,8 @@ StagingStore::StagingStore(const QString& dbFile)
 
 Settings StagingStore::getPath()
 {
-    QSqlQuery query = m_database.query(QStringLiteral("select * from settings"));
-    if (!Database::next(query))
+    Statement query = m_database.query(QStringLiteral("select * from settings"));
+    if (!query.next())
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
                                 .arg(QDir::toNativeSeparators(m_database.filePath())));
     const SettingsRow row(query.record());
@@ -69,7 +69,7 @@ void StagingStore::saveSettings(const Settings& settings)
     QStringList assignments;
     for (const QString& column : settingsColumns())
         assignments << column + QStringLiteral(" = ?");
-    const QSqlQuery update = m_database.query(
+    const Statement update = m_database.query(
         QStringLiteral("update settings set ") + assignments.join(QStringLiteral(", ")) +
             QStringLiteral(" where id = ?"),
         {settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY, settings.SELECT_ITEMS,
@@ -105,14 +105,12 @@ bool StagingStore::hasInventory()
 
 qint64 StagingStore::customerCount()
 {
-    QSqlQuery count = m_database.query(QStringLiteral("Select count(*) from QB_Customers"));
-    return count.next() ? count.value(0).toLongLong() : 0;
+    return m_database.count(QStringLiteral("Select count(*) from QB_Customers"));
 }
 
 qint64 StagingStore::inventoryCount()
 {
-    QSqlQuery count = m_database.query(QStringLiteral("Select count(*) from QB_Inventory"));
-    return count.next() ? count.value(0).toLongLong() : 0;
+    return m_database.count(QStringLiteral("Select count(*) from QB_Inventory"));
 }
 
 void StagingStore::clearEntries(Operator& op)

@@ -38,8 +38,8 @@ const RowColumns<StagedCustomer> customerColumns{
 QSet<qint64> numbersInUse(Database& kelvora)
 {
     QSet<qint64> used;
-    QSqlQuery query = kelvora.query(QStringLiteral("select c_number from customer"));
-    while (Database::next(query))
+    Statement query = kelvora.query(QStringLiteral("select c_number from customer"));
+    while (query.next())
         used.insert(query.value(0).toLongLong());
     return used;
 }
@@ -137,16 +137,16 @@ void exportCustomers(CommandContext& ctx)
     {
         Transaction transaction(target);
         JournalEntry entry = newExportEntry(ExportKind::Customers, target.filePath());
-        QSqlQuery addCustomer = target.prepare(QStringLiteral(
+        Statement addCustomer = target.prepare(QStringLiteral(
             "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
             "values (?, ?, ?, ?, ?, ?)"));
-        QSqlQuery addHistory = target.prepare(QStringLiteral(
+        Statement addHistory = target.prepare(QStringLiteral(
             "insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];
-            Database::run(addCustomer, {numbers[i], customer.name, customer.address, customer.city,
-                                        customer.state, customer.zip});
-            entry.customers << JournalCustomer{target.insertedRowKey(addCustomer),
+            addCustomer.run({numbers[i], customer.name, customer.address, customer.city,
+                             customer.state, customer.zip});
+            entry.customers << JournalCustomer{addCustomer.insertedRowKey(),
                                                numbers[i],
                                                customer.name,
                                                customer.address,
@@ -154,8 +154,8 @@ void exportCustomers(CommandContext& ctx)
                                                customer.state,
                                                customer.zip};
             for (int category = 1; category <= 12; ++category) {
-                Database::run(addHistory, {numbers[i], category});
-                entry.history << JournalHistoryRow{target.insertedRowKey(addHistory), numbers[i],
+                addHistory.run({numbers[i], category});
+                entry.history << JournalHistoryRow{addHistory.insertedRowKey(), numbers[i],
                                                    category};
             }
         }

@@ -88,9 +88,7 @@ std::optional<QString> noInventoryToReplace(Database& staging)
 {
     if (staging.hasRows(QStringLiteral("select * from QB_Inventory where Item_Number <> 0")))
         return std::nullopt;
-    QSqlQuery staged = staging.query(QStringLiteral("select count(*) from QB_Inventory"));
-    Database::next(staged);
-    const qint64 items = staged.value(0).toLongLong();
+    const qint64 items = staging.count(QStringLiteral("select count(*) from QB_Inventory"));
     if (items == 0)
         return QStringLiteral("no QuickBooks inventory is staged");
     return QStringLiteral("none of the %1 QuickBooks inventory items staged has a Kelvora item "
@@ -113,8 +111,8 @@ QList<OnHandRow> stagedOnHand(Database& staging)
 void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& lines, Operator& op)
 {
     QSet<qint64> known;
-    QSqlQuery query = kelvora.query(QStringLiteral("select item_number from inventory"));
-    while (Database::next(query))
+    Statement query = kelvora.query(QStringLiteral("select item_number from inventory"));
+    while (query.next())
         known.insert(query.value(0).toLongLong());
     for (const JournalTrackingRow& line : lines) {
         if (!known.contains(line.itemNumber))
@@ -127,27 +125,27 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
 // Writes the lines into item_tracking, each noting the key of its Kelvora row.
 void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines, bool deductSales)
 {
-    QSqlQuery append = kelvora.prepare(QStringLiteral(
+    Statement append = kelvora.prepare(QStringLiteral(
         "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
         "quantity_shipped) values (?, ?, ?, ?, ?)"));
-    QSqlQuery deduct = kelvora.prepare(QStringLiteral(
+    Statement deduct = kelvora.prepare(QStringLiteral(
         "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
     for (JournalTrackingRow& line : lines) {
-        Database::run(append, {line.itemNumber, line.customerNumber, line.invoiceDate,
-                               line.invoiceNumber, line.quantity});
-        line.kelvoraRow = kelvora.insertedRowKey(append);
+        append.run({line.itemNumber, line.customerNumber, line.invoiceDate, line.invoiceNumber,
+                    line.quantity});
+        line.kelvoraRow = append.insertedRowKey();
         if (deductSales)
-            Database::run(deduct, {line.quantity, line.itemNumber});
+            deduct.run({line.quantity, line.itemNumber});
     }
 }
 
 void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
 {
     kelvora.execute(QStringLiteral("Update Inventory set inventory_onhand = 0"));
-    QSqlQuery update = kelvora.prepare(
+    Statement update = kelvora.prepare(
         QStringLiteral("Update Inventory set inventory_onhand = ? where item_number = ?"));
     for (const OnHandRow& row : rows)
-        Database::run(update, {row.quantity, row.itemNumber});
+        update.run({row.quantity, row.itemNumber});
 }
 
 // The lines that went and those left behind, with the on-hand values the export

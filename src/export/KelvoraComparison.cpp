@@ -50,8 +50,8 @@ public:
         for (const QVariant& value : values)
             bound << value << value;
         bound << key;
-        Database::run(m_query, bound);
-        const bool found = Database::next(m_query);
+        m_query.run(bound);
+        const bool found = m_query.next();
         const bool same = found && m_query.value(0).toBool();
         m_query.finish();
         if (!found)
@@ -73,7 +73,7 @@ private:
     }
 
     QString m_table;
-    QSqlQuery m_query;
+    Statement m_query;
 };
 
 QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
@@ -100,13 +100,13 @@ QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
 
 QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
 {
-    QSqlQuery query = kelvora.prepare(
+    Statement query = kelvora.prepare(
         QStringLiteral("select inventory_onhand, %1 from inventory where item_number = ?")
             .arg(holds(QStringLiteral("inventory_onhand"))));
     QList<RowCheck> checks;
     for (const JournalOnHand& row : entry.onHand) {
-        Database::run(query, {row.after, row.after, row.itemNumber});
-        if (!Database::next(query))
+        query.run({row.after, row.after, row.itemNumber});
+        if (!query.next())
             checks << RowCheck{
                 false, false,
                 QStringLiteral("Item %1 is no longer in inventory.").arg(row.itemNumber)};
@@ -127,7 +127,7 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
     const QStringList columns{QStringLiteral("c_number"),  QStringLiteral("c_name"),
                               QStringLiteral("c_address"), QStringLiteral("c_city"),
                               QStringLiteral("c_state"),   QStringLiteral("c_zip")};
-    QSqlQuery sales =
+    Statement sales =
         kelvora.prepare(QStringLiteral("select count(*) from item_tracking where c_number = ?"));
     WrittenRows customerRows(kelvora, QStringLiteral("customer"), columns);
     WrittenRows historyRows(kelvora, QStringLiteral("cust_sales_history"),
@@ -140,8 +140,8 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
                                      {customer.number, customer.name, customer.address,
                                       customer.city, customer.state, customer.zip},
                                      [&what] { return what; });
-        Database::run(sales, {customer.number});
-        if (Database::next(sales) && sales.value(0).toLongLong() > 0)
+        sales.run({customer.number});
+        if (sales.next() && sales.value(0).toLongLong() > 0)
             checks << RowCheck{false, false,
                                QStringLiteral("%1 has %2 sales lines in item_tracking.")
                                    .arg(what)

@@ -24,9 +24,9 @@ QList<JournalOnHand> OnHandRecord::changes() const
 QMap<qint64, QVariant> OnHandRecord::read() const
 {
     QMap<qint64, QVariant> onHand;
-    QSqlQuery query =
+    Statement query =
         m_kelvora.query(QStringLiteral("select item_number, inventory_onhand from inventory"));
-    while (Database::next(query)) {
+    while (query.next()) {
         const qint64 item = query.value(0).toLongLong();
         if (m_everyItem || m_items.contains(item))
             onHand.insert(item, query.value(1));

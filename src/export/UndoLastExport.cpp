@@ -115,19 +115,19 @@ void takeBack(Database& kelvora, const JournalEntry& entry)
         return kelvora.prepare(
             QStringLiteral("delete from %1 where %2 = ?").arg(table, kelvora.rowKeyColumn(table)));
     };
-    QSqlQuery removeTracking = removal(QStringLiteral("item_tracking"));
+    Statement removeTracking = removal(QStringLiteral("item_tracking"));
     for (const JournalTrackingRow& row : entry.tracking)
-        Database::run(removeTracking, {row.kelvoraRow});
-    QSqlQuery restoreOnHand = kelvora.prepare(
+        removeTracking.run({row.kelvoraRow});
+    Statement restoreOnHand = kelvora.prepare(
         QStringLiteral("update inventory set inventory_onhand = ? where item_number = ?"));
     for (const JournalOnHand& row : entry.onHand)
-        Database::run(restoreOnHand, {row.before, row.itemNumber});
-    QSqlQuery removeHistory = removal(QStringLiteral("cust_sales_history"));
+        restoreOnHand.run({row.before, row.itemNumber});
+    Statement removeHistory = removal(QStringLiteral("cust_sales_history"));
     for (const JournalHistoryRow& row : entry.history)
-        Database::run(removeHistory, {row.kelvoraRow});
-    QSqlQuery removeCustomer = removal(QStringLiteral("customer"));
+        removeHistory.run({row.kelvoraRow});
+    Statement removeCustomer = removal(QStringLiteral("customer"));
     for (const JournalCustomer& customer : entry.customers)
-        Database::run(removeCustomer, {customer.kelvoraRow});
+        removeCustomer.run({customer.kelvoraRow});
 }
 
 } // namespace

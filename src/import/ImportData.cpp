@@ -19,8 +19,8 @@ const QString clearQuestion =
 // The key of the last staged line, null when none is staged.
 QVariant lastStagedLine(Database& staging)
 {
-    QSqlQuery last = staging.query(QStringLiteral("select max(id) from Brimwell"));
-    Database::next(last);
+    Statement last = staging.query(QStringLiteral("select max(id) from Brimwell"));
+    last.next();
     return last.value(0);
 }
 
@@ -31,7 +31,7 @@ qint64 leaveOutLinesStagedBefore(Database& staging, const QVariant& lastBefore)
 {
     if (lastBefore.isNull())
         return 0;
-    QSqlQuery removed = staging.query(
+    Statement removed = staging.query(
         QStringLiteral("delete from Brimwell where id > ? and TxnLineID <> '' and TxnLineID in "
                        "(select TxnLineID from Brimwell where id <= ? and TxnLineID <> '')"),
         {lastBefore, lastBefore});

@@ -39,13 +39,13 @@ qint64 StagingBatch::finish()
     return rows;
 }
 
-void StagingBatch::append(std::optional<QSqlQuery>& statement, const char* sql,
+void StagingBatch::append(std::optional<Statement>& statement, const char* sql,
                           const QVariantList& values)
 {
     try {
         if (!statement)
-            statement = m_database.prepare(QString::fromLatin1(sql));
-        Database::run(*statement, values);
+            statement.emplace(m_database.prepare(QString::fromLatin1(sql)));
+        statement->run(values);
     } catch (const DatabaseError&) {
         m_writeFailed = true;
         throw;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/Statement.h"
 #include "import/SalesLine.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 namespace halvane {
@@ -28,13 +28,13 @@ public:
     qint64 finish();
 
 private:
-    void append(std::optional<QSqlQuery>& statement, const char* sql, const QVariantList& values);
+    void append(std::optional<Statement>& statement, const char* sql, const QVariantList& values);
 
     Database& m_database;
     KeepingTransaction m_transaction;
-    std::optional<QSqlQuery> m_salesLine;
-    std::optional<QSqlQuery> m_customer;
-    std::optional<QSqlQuery> m_inventoryItem;
+    std::optional<Statement> m_salesLine;
+    std::optional<Statement> m_customer;
+    std::optional<Statement> m_inventoryItem;
     qint64 m_rows = 0;
     bool m_writeFailed = false;
 };

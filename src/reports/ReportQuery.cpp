@@ -85,12 +85,12 @@ bool indexedByValue(Database& database, const QString& table, const QString& col
 {
     if (database.engine() != Engine::SQLite)
         return false;
-    QSqlQuery index = database.sqliteQuery(
+    Statement index = database.sqliteQuery(
         QStringLiteral("select 1 from pragma_index_list(?) as l, pragma_index_xinfo(l.name) as "
                        "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
                        "x.coll = 'BINARY'"),
         {table, column});
-    return Database::next(index);
+    return index.next();
 }
 
 // A report's statement: what it selects, from where, and the formula's condition.
@@ -121,9 +121,9 @@ public:
 
     // Adds every row the query gives to rows, then ends the query; false when
     // the sink stopped wanting rows meanwhile.
-    bool readInto(QSqlQuery& query, int width, SortedRows& rows) const
+    bool readInto(Statement& query, int width, SortedRows& rows) const
     {
-        for (qint64 read = 1; Database::next(query); ++read) {
+        for (qint64 read = 1; query.next(); ++read) {
             QVariantList row;
             row.reserve(width);
             for (int i = 0; i < width; ++i)
@@ -156,7 +156,7 @@ void readWhole(Database& database, const ReportStatement& statement,
                const QList<SortColumn>& order, const RowReader& reader)
 {
     SortedRows rows(order);
-    QSqlQuery query = database.query(statement.where(QString()), statement.values);
+    Statement query = database.query(statement.where(QString()), statement.values);
     if (reader.readInto(query, statement.width, rows))
         reader.give(rows);
 }
@@ -171,10 +171,10 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     // is held while the sink takes them. A change another program commits
     // meanwhile would mix two states of the table in one list: it fails the
     // reading instead.
-    QSqlQuery version = database.prepareSqlite(QStringLiteral("pragma data_version"));
+    Statement version = database.prepareSqlite(QStringLiteral("pragma data_version"));
     const auto versionNow = [&version] {
-        Database::run(version, {});
-        Database::next(version);
+        version.run();
+        version.next();
         const qint64 now = version.value(0).toLongLong();
         version.finish();
         return now;
@@ -187,7 +187,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     // scan of the table finds them sooner.
     const QString distinct =
         QStringLiteral("select distinct %1 collate binary from %2").arg(column, table);
-    QSqlQuery distinctValues =
+    Statement distinctValues =
         statement.formula.isEmpty()
             ? database.sqliteQuery(distinct)
             : database.sqliteQuery(distinct + QStringLiteral(" not indexed where ") +
@@ -195,11 +195,11 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
                                    statement.values);
     if (!reader.readInto(distinctValues, 1, values))
         return;
-    QSqlQuery rowsOfValue =
+    Statement rowsOfValue =
         database.prepareSqlite(statement.where(column + QStringLiteral(" is ? collate binary")));
     for (QVariantList value; values.next(value);) {
         SortedRows rows(order.mid(1));
-        Database::run(rowsOfValue, QVariantList{value.first()} + statement.values);
+        rowsOfValue.run(QVariantList{value.first()} + statement.values);
         if (!reader.readInto(rowsOfValue, statement.width, rows))
             return;
         if (versionNow() != versionRead)

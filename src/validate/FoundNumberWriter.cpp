@@ -25,11 +25,11 @@ void fill(Database& staging, const QString& table, const QList<std::pair<QString
     staging.sqliteQuery(QStringLiteral("create table %1 (matched_text text primary key, "
                                        "number integer not null) without rowid")
                             .arg(table));
-    QSqlQuery insert = staging.prepareSqlite(
+    Statement insert = staging.prepareSqlite(
         QStringLiteral("insert into %1 (matched_text, number) values (?, ?)").arg(table));
     // A null column reads as empty text, and is looked up as empty text.
     for (const auto& [text, number] : numbers)
-        Database::run(insert, {text.isNull() ? QStringLiteral("") : text, number});
+        insert.run({text.isNull() ? QStringLiteral("") : text, number});
 }
 
 // The lines whose numbers change, with their new numbers: those of their
@@ -60,16 +60,16 @@ FoundNumberWriter::FoundNumberWriter(Database& staging, ItemMatch mode)
     : m_staging(staging), m_mode(mode)
 {
     if (staging.engine() != Engine::SQLite)
-        m_lineUpdate = staging.prepare(
-            QStringLiteral("update Brimwell set C_Number = ?, Item_Number = ? where id = ?"));
+        m_lineUpdate.emplace(staging.prepare(
+            QStringLiteral("update Brimwell set C_Number = ?, Item_Number = ? where id = ?")));
 }
 
 void FoundNumberWriter::line(const SalesLine& line, std::optional<qint64> customer,
                              std::optional<qint64> item)
 {
     if (m_lineUpdate && (customer || item))
-        Database::run(*m_lineUpdate, {customer.value_or(line.customerNumber),
-                                      item.value_or(line.itemNumber), line.id});
+        m_lineUpdate->run(
+            {customer.value_or(line.customerNumber), item.value_or(line.itemNumber), line.id});
 }
 
 void FoundNumberWriter::finish(const LineMatcher& matcher)

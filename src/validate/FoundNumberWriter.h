@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/Statement.h"
 #include "validate/KelvoraIndex.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 namespace halvane {
@@ -30,7 +30,7 @@ public:
 private:
     Database& m_staging;
     ItemMatch m_mode;
-    std::optional<QSqlQuery> m_lineUpdate;
+    std::optional<Statement> m_lineUpdate;
 };
 
 } // namespace halvane

@@ -42,8 +42,8 @@ QString searchFolded(const QString& text)
 
 KelvoraChoices::KelvoraChoices(Database& kelvora, MatchKind kind)
 {
-    QSqlQuery rows = kelvora.query(choiceQuery(kind));
-    while (Database::next(rows)) {
+    Statement rows = kelvora.query(choiceQuery(kind));
+    while (rows.next()) {
         const KelvoraChoice choice{rows.value(0).toLongLong(), rows.value(1).toString(),
                                    detailText(kind, rows.value(2))};
         m_byNumber.insert(choice.number, m_choices.size());

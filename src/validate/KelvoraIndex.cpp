@@ -72,10 +72,10 @@ CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mod
     kelvora.requireColumns(
         QStringLiteral("customer"),
         {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_phone")});
-    QSqlQuery query =
+    Statement query =
         kelvora.query(QStringLiteral("select c_number, c_name, c_phone from customer"));
     const int keyColumn = mode == CustomerMatch::Phone ? 2 : 1;
-    while (Database::next(query)) {
+    while (query.next()) {
         const QVariant key = query.value(keyColumn);
         if (key.isNull())
             continue;
@@ -97,9 +97,9 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
                               : mode == ItemMatch::ItemNumber ? QStringLiteral("item_number")
                                                               : QStringLiteral("upc_number");
     kelvora.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"), keyColumn});
-    QSqlQuery query =
+    Statement query =
         kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
-    while (Database::next(query)) {
+    while (query.next()) {
         const qint64 itemNumber = query.value(0).toLongLong();
         const QVariant key = query.value(1);
         if (mode == ItemMatch::Description) {
@@ -161,9 +161,9 @@ const QSet<qint64>& KelvoraLookups::itemNumbers()
 
 QSet<qint64> KelvoraLookups::numbers(const QString& query)
 {
-    QSqlQuery rows = kelvora().query(query);
+    Statement rows = kelvora().query(query);
     QSet<qint64> found;
-    while (Database::next(rows))
+    while (rows.next())
         found.insert(rows.value(0).toLongLong());
     return found;
 }

@@ -44,9 +44,9 @@ QList<qint64> rowsKeyedAs(Database& staging, const RowColumns<Row>& columns, con
 
 void setToZero(Database& staging, const QString& update, const QList<qint64>& ids)
 {
-    QSqlQuery clear = staging.prepare(update);
+    Statement clear = staging.prepare(update);
     for (const qint64 id : ids)
-        Database::run(clear, {id});
+        clear.run({id});
 }
 
 void takeCustomerNumberOff(Database& staging, CustomerMatch mode, const MatchKey& key,

@@ -18,15 +18,12 @@ const QString validateTitle = QStringLiteral("Validate");
 
 qint64 stagedLineCount(Database& staging)
 {
-    QSqlQuery count = staging.query(QStringLiteral("select count(*) from Brimwell"));
-    return count.next() ? count.value(0).toLongLong() : 0;
+    return staging.count(QStringLiteral("select count(*) from Brimwell"));
 }
 
 qint64 stagedLinesWhere(Database& staging, const QString& condition)
 {
-    QSqlQuery count =
-        staging.query(QStringLiteral("select count(*) from Brimwell where ") + condition);
-    return count.next() ? count.value(0).toLongLong() : 0;
+    return staging.count(QStringLiteral("select count(*) from Brimwell where ") + condition);
 }
 
 // The staged lines by what they hold after validation, with the lines this
@@ -113,13 +110,13 @@ void validateInventory(CommandContext& ctx, LineMatcher& matcher)
         return;
 
     KeepingTransaction transaction(staging);
-    QSqlQuery save =
+    Statement save =
         staging.prepare(QStringLiteral("update QB_Inventory set Item_Number = ? where id = ?"));
     qint64 done = 0;
     for (const auto& [id, item] : stagedItems) {
         const auto number = matcher.item(item, op);
         if (number)
-            Database::run(save, {*number, id});
+            save.run({*number, id});
         op.status(item.description);
         op.progress(++done, stagedItems.size());
     }

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -55,7 +54,7 @@ void AppWorkspace::exec(const QString& sql)
 QStringList AppWorkspace::settingsRow()
 {
     Database database(path(QStringLiteral("brimwell.mdb")));
-    QSqlQuery query = database.query(QStringLiteral("select * from settings"));
+    Statement query = database.query(QStringLiteral("select * from settings"));
     if (!query.next())
         return {};
     const QSqlRecord row = query.record();

@@ -55,7 +55,7 @@ protected:
     // The distinct numbers in column of the staged lines whose keyColumn holds key.
     QStringList numbers(const QString& column, const QString& keyColumn, const QString& key)
     {
-        QSqlQuery query = staging().query(
+        Statement query = staging().query(
             QString("select distinct %1 from Brimwell where %2 = ?").arg(column, keyColumn), {key});
         QStringList found;
         while (query.next())

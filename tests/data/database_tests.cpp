@@ -61,7 +61,7 @@ TEST_F(DatabaseTest, OpensBySQLiteHeaderWhateverTheName)
     Database db(path);
     db.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
                {7, QStringLiteral("O'Neil's; drop table customer; --")});
-    QSqlQuery query = db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
+    Statement query = db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("O'Neil's; drop table customer; --"));
 }
@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeG
         std::function<qint64()> synchronous;
     };
     const auto synchronousOf = [](Database& database) {
-        QSqlQuery pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
+        Statement pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
         return pragma.next() ? pragma.value(0).toLongLong() : -1;
     };
     const Case cases[] = {
@@ -326,6 +326,57 @@ TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
     // Reads elsewhere in the file do not notice the damage.
     EXPECT_EQ(outcomeOf([](Database& db) { db.query(QStringLiteral("select * from inventory")); }),
               noFailure);
+}
+
+// Notes written in order, the last of them on a page of the file that cannot
+// be read, as on a failing disk.
+class DamagedRowsTest : public DatabaseFaultTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFaultTest::SetUp();
+        {
+            Database db(file);
+            Transaction transaction(db);
+            db.execute(QStringLiteral("create table notes (id integer primary key, note text)"));
+            Statement add = db.prepare(QStringLiteral("insert into notes (note) values (?)"));
+            for (int number = 1; number <= notes; ++number)
+                add.run({QStringLiteral("Note %1").arg(number)});
+            transaction.commit();
+        }
+        damageLastPage(file);
+    }
+
+    static constexpr int notes = 3000;
+};
+
+TEST_F(DamagedRowsTest, ARowTheEngineCannotReadFailsTheStatementInsteadOfEndingItsRows)
+{
+    qint64 read = 0;
+    bool direct = false;
+    EXPECT_EQ(outcomeOf([&](Database& db) {
+                  direct = db.connection().driverName() == QLatin1String("QSQLITE");
+                  Statement rows = db.query(QStringLiteral("select note from notes order by id"));
+                  while (rows.next())
+                      ++read;
+              }),
+              (Outcome{DatabaseFault::Damaged, malformed()}));
+    EXPECT_LT(read, notes);
+    // Qt's own driver gives the rows before the damage, so that next() is what
+    // meets it; through ODBC the driver meets it before the first row is given.
+    if (direct) {
+        EXPECT_GT(read, 0);
+    }
+}
+
+// Read unchecked, rows the engine cannot read would pass for none: no staged
+// lines to ask about before clearing, no matched item to export.
+TEST_F(DamagedRowsTest, WhetherUnreadableRowsAreThereIsDamagedNotNo)
+{
+    EXPECT_EQ(outcomeOf([](Database& db) {
+                  db.hasRows(QStringLiteral("select note from notes where id = ?"), {notes});
+              }),
+              (Outcome{DatabaseFault::Damaged, malformed()}));
 }
 
 TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)

@@ -252,7 +252,7 @@ TEST_F(StagingStoreTest, ClearEntriesEmptiesBothTablesOrNeither)
 TEST_F(StagingStoreTest, NewInventoryRowTakesItemNumberZero)
 {
     exec(QStringLiteral("insert into QB_Inventory (Item_Name, Quantity_OnHand) values ('Hammer', 5)"));
-    QSqlQuery query = staging->database().query(QStringLiteral("select Item_Number from QB_Inventory"));
+    Statement query = staging->database().query(QStringLiteral("select Item_Number from QB_Inventory"));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 0);
 }

@@ -18,7 +18,7 @@ protected:
     }
     QStringList kelvoraColumn(const QString& sql)
     {
-        QSqlQuery query = kelvora->query(sql);
+        Statement query = kelvora->query(sql);
         QStringList values;
         while (query.next())
             values << query.value(0).toString();

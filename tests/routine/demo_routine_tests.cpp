@@ -94,7 +94,7 @@ protected:
         Database kelvora(dir.filePath("kelvora/torvex.mdb"));
         QList<QStringList> all;
         for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
-            QSqlQuery query = kelvora.query(QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
+            Statement query = kelvora.query(QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
             while (query.next()) {
                 QStringList row{QString::fromLatin1(table)};
                 for (int i = 0; i < query.record().count(); ++i)
@@ -117,7 +117,7 @@ protected:
     }
     int number(Database& db, const QString& sql)
     {
-        QSqlQuery query = db.query(sql);
+        Statement query = db.query(sql);
         query.next();
         return query.value(0).toInt();
     }
@@ -148,7 +148,7 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
     op.answerYes();
     validateItems(*ctx);
     const workspace::SampleMisses misses = workspace::sampleMisses();
-    QSqlQuery lines = db.query("select C_Name, Item_Description, C_Number, Item_Number from Brimwell");
+    Statement lines = db.query("select C_Name, Item_Description, C_Number, Item_Number from Brimwell");
     int bothMatched = 0;
     while (lines.next()) {
         const QString customer = lines.value(0).toString();
@@ -161,7 +161,7 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
         EXPECT_EQ(lines.value(3).toInt() == 0, itemMissed) << description.toStdString();
         bothMatched += !customerMissed && !itemMissed;
     }
-    QSqlQuery items = db.query("select Item_Description, Item_Number from QB_Inventory");
+    Statement items = db.query("select Item_Description, Item_Number from QB_Inventory");
     while (items.next()) {
         const bool missed = std::any_of(misses.items.begin(), misses.items.end(), [&](const QString& desc) {
             return leftChars(desc, 30) == items.value(0).toString();

@@ -133,11 +133,11 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
               (QList<QStringList>{{sent.value(0).value(0)}}));
     QList<QStringList> deducted = before;
     for (QStringList& item : deducted) {
-        QSqlQuery shipped = staging.query(
+        Statement shipped = staging.query(
             QStringLiteral(
                 "select sum(Quantity_Shipped) from Export_Journal_Tracking where Item_Number = ?"),
             {item.value(0).toLongLong()});
-        Database::next(shipped);
+        shipped.next();
         item[1] = QString::number(item.value(1).toDouble() - shipped.value(0).toDouble());
     }
     QList<QStringList> after = rowsOf(kelvora, onHand);

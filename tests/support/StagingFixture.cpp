@@ -2,7 +2,6 @@
 
 #include "workspace/SchemaWriter.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace halvane::testing {
@@ -25,7 +24,7 @@ void StagingFixture::exec(const QString& sql, const QVariantList& values)
 
 int StagingFixture::count(const QString& table)
 {
-    QSqlQuery query = staging->database().query(QStringLiteral("select count(*) from ") + table);
+    Statement query = staging->database().query(QStringLiteral("select count(*) from ") + table);
     query.next();
     return query.value(0).toInt();
 }
@@ -37,7 +36,7 @@ QList<QStringList> StagingFixture::rows(const QString& sql)
 
 QList<QStringList> rowsOf(Database& database, const QString& sql)
 {
-    QSqlQuery query = database.query(sql);
+    Statement query = database.query(sql);
     QList<QStringList> result;
     while (query.next()) {
         QStringList row;

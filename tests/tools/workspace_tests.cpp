@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,7 +32,7 @@ QString failureOf(const std::function<void()>& action)
 QStringList column(const QString& databasePath, const QString& sql)
 {
     Database database(databasePath);
-    QSqlQuery query = database.query(sql);
+    Statement query = database.query(sql);
     QStringList values;
     while (query.next())
         values << query.value(0).toString();
@@ -103,7 +102,7 @@ TEST(Workspace, StagingDatabaseHoldsTheSettingsRow)
         expected.WARNING_ITEM = true;
         EXPECT_EQ(staging.getPath(), expected) << "process inventory " << processInventory;
 
-        QSqlQuery row = staging.database().query(
+        Statement row = staging.database().query(
             QStringLiteral("select count(*), max(Select_Group is null) from settings"));
         ASSERT_TRUE(row.next());
         EXPECT_EQ(row.value(0).toInt(), 1);

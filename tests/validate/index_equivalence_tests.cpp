@@ -36,7 +36,7 @@ void registerUcase(Database& database)
 
 std::optional<qint64> firstNumber(Database& database, const QString& sql, const QVariant& key)
 {
-    QSqlQuery query = database.query(sql, {key});
+    Statement query = database.query(sql, {key});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();

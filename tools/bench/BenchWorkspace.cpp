@@ -38,7 +38,7 @@ double secondsSince(const QElapsedTimer& timer)
 
 qint64 countRows(Database& database, const QString& countQuery)
 {
-    QSqlQuery query = database.query(countQuery);
+    Statement query = database.query(countQuery);
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 

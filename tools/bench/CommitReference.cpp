@@ -27,7 +27,7 @@ QString columnList()
 
 QList<QVariantList> stagedRows(Database& staging)
 {
-    QSqlQuery query =
+    Statement query =
         staging.query(QStringLiteral("select %1 from Brimwell order by id").arg(columnList()));
     QList<QVariantList> rows;
     while (query.next()) {
@@ -96,11 +96,11 @@ CommitComparison compareCommits(Database& staging, const QString& scratchFile, q
         result.committedRows = qMin<qint64>(committedRows, rows.size());
         // No transaction: SQLite commits every insert on its own.
         const QStringList placeholders(stagedColumns.size(), QStringLiteral("?"));
-        QSqlQuery insert = copy.prepare(QStringLiteral("insert into Brimwell (%1) values (%2)")
+        Statement insert = copy.prepare(QStringLiteral("insert into Brimwell (%1) values (%2)")
                                             .arg(columnList(), placeholders.join(u',')));
         timer.restart();
         for (qint64 i = 0; i < result.committedRows; ++i)
-            Database::run(insert, rows.at(i));
+            insert.run(rows.at(i));
         result.committedSeconds = secondsSince(timer);
     }
     QFile::remove(scratchFile);

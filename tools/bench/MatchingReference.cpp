@@ -10,9 +10,9 @@ namespace halvane::bench {
 
 namespace {
 
-bool found(QSqlQuery& lookup, const QString& key)
+bool found(Statement& lookup, const QString& key)
 {
-    Database::run(lookup, {key});
+    lookup.run({key});
     const bool any = lookup.next();
     lookup.finish();
     return any;
@@ -23,7 +23,7 @@ bool found(QSqlQuery& lookup, const QString& key)
 ReferenceMatching matchByQueryPerLine(Database& staging, const QString& kelvoraFile, qint64 lines)
 {
     QList<std::pair<QString, QString>> keys; // customer name, item description
-    QSqlQuery staged = staging.query(
+    Statement staged = staging.query(
         QStringLiteral("select C_Name, Item_Description from Brimwell order by id limit ?"),
         {lines});
     while (staged.next())
@@ -35,9 +35,9 @@ ReferenceMatching matchByQueryPerLine(Database& staging, const QString& kelvoraF
     QElapsedTimer timer;
     timer.start();
     Database kelvora(kelvoraFile);
-    QSqlQuery customer = kelvora.prepare(
+    Statement customer = kelvora.prepare(
         QStringLiteral("select c_number from customer where upper(c_name) = upper(?)"));
-    QSqlQuery item = kelvora.prepare(
+    Statement item = kelvora.prepare(
         QStringLiteral("select item_number from inventory where upper(description) = upper(?)"));
     for (const auto& [customerName, description] : keys) {
         result.customersFound += found(customer, customerName) ? 1 : 0;
