@@ -241,3 +241,23 @@ TEST_F(StagingSchemaTest, MatchTableThatCannotBeAddedOrLacksAColumnStopsStartUpN
                   "The column kelvora_number is missing from the table QB_Match of the database " + shown + ".");
     }
 }
+
+// Forgetting a match deletes it by its id, which must be the hidden key.
+TEST_F(StagingSchemaTest, MatchTableWhoseIdIsNoKeyStopsStartUp)
+{
+    {
+        StagingStore keyed(file);
+    }
+    Database(file).execute("drop table QB_Match");
+    Database(file).execute("create table QB_Match (id TEXT, kind TEXT, mode TEXT, qb_text TEXT, "
+                           "kelvora_number INTEGER, made_at TEXT)");
+    try {
+        StagingStore store(file);
+        ADD_FAILURE() << "opened with an id that is no key";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(),
+                  "The table QB_Match of the staging file " + QDir::toNativeSeparators(file) +
+                      " has a column id that is not its hidden row key. Halvane needs id "
+                      "INTEGER PRIMARY KEY there; rename that column and start Halvane again.");
+    }
+}
