@@ -108,7 +108,13 @@ TEST(ListOrder, KeysCompareAsTheirValuesDoInEveryLocale)
             for (qsizetype b = 0; b < values.size(); ++b) {
                 const int byValue = order.compare(values[a], values[b]);
                 const int byKey = order.compare(keys[a], keys[b]);
+                const int turnedRound = order.compare(values[b], values[a]);
                 EXPECT_EQ((byKey > 0) - (byKey < 0), (byValue > 0) - (byValue < 0))
+                    << values[a].toString().toStdString() << " / "
+                    << values[b].toString().toStdString();
+                // Values that cannot be compared, such as a number and a date, sit together
+                // whichever comes first, as equal ones do.
+                EXPECT_EQ((byValue > 0) - (byValue < 0), (turnedRound < 0) - (turnedRound > 0))
                     << values[a].toString().toStdString() << " / "
                     << values[b].toString().toStdString();
             }

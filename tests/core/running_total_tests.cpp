@@ -21,6 +21,10 @@ TEST(RunningTotal, ShowsSumsWithoutBinaryNoise)
         {{0.000001, 0.000002}, "0.000003"},
         {{1e20, 1}, "100000000000000000000"},
         {{2, 3}, "5"},
+        // A credit outweighing every sum before and after it sets the digits kept.
+        {{0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, -1.66, 0.07,
+          0.07},
+         "-0.68"},
         {{}, "0"},
     };
     for (const Case& c : cases) {

@@ -106,6 +106,20 @@ TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
               (QList<QStringList>{{"1", "D:\\KELVORA\\", "2"}}));
 }
 
+// A view of the operator's own naming a table that gets the key reads it as before.
+TEST_F(StagingSchemaTest, ViewNamingATableThatGetsTheKeyStillReadsIt)
+{
+    Database(file).execute(
+        "create view twins as select C_Name, Quantity from Brimwell where C_Name = 'Twin'");
+    {
+        StagingStore store(file);
+    }
+    EXPECT_EQ(rows("select C_Name, Quantity from twins"),
+              (QList<QStringList>{{"Twin", "1"}, {"Twin", "1"}}));
+    EXPECT_EQ(rows("select count(*) from pragma_table_info('Brimwell') where name = 'id'"),
+              (QList<QStringList>{{"1"}}));
+}
+
 TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
 {
     struct Case {
@@ -113,20 +127,38 @@ TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
         QString message;
     };
     const QString shown = QDir::toNativeSeparators(file);
+    const QString idIsNoKey =
+        "The table QB_Customers of the staging file " + shown +
+        " has a column id that is not its hidden row key. Halvane needs id INTEGER "
+        "PRIMARY KEY there; rename that column and start Halvane again.";
     const Case cases[] = {
         {{"alter table QB_Customers add column ID TEXT"},
          "The table QB_Customers of the staging file " + shown +
-             " has a column ID that is not its hidden row key. Halvane needs id INTEGER PRIMARY KEY there; "
+             " has a column ID that is not its hidden row key. Halvane needs id INTEGER PRIMARY "
+             "KEY there; "
              "rename that column and start Halvane again."},
+        // Neither names the rowid, so a new row's id would be null.
+        {{"drop table QB_Customers", "create table QB_Customers (id INT PRIMARY KEY, c_name TEXT, "
+                                     "c_address TEXT, c_city TEXT, c_state TEXT, "
+                                     "c_zip TEXT)"},
+         idIsNoKey},
+        {{"drop table QB_Customers", "create table QB_Customers (id INTEGER, c_name TEXT, "
+                                     "c_address TEXT, c_city TEXT, c_state TEXT, "
+                                     "c_zip TEXT, primary key (id, c_name))"},
+         idIsNoKey},
         {{"alter table QB_Inventory drop column Item_Number"},
-         "The column Item_Number is missing from the table QB_Inventory of the database " + shown + "."},
-        {{"drop table QB_Customers",
-          "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state TEXT, "
-          "c_zip TEXT) without rowid"},
+         "The column Item_Number is missing from the table QB_Inventory of the database " + shown +
+             "."},
+        {{"drop table QB_Customers", "create table QB_Customers (c_name TEXT PRIMARY KEY, "
+                                     "c_address TEXT, c_city TEXT, c_state TEXT, "
+                                     "c_zip TEXT) without rowid"},
          "The staging file " + shown +
-             " lacks the hidden row key id in Brimwell, settings, QB_Customers, QB_Inventory, and Halvane could not add it "
-             "(no such column: rowid); the file is unchanged. Close any other program that has the file open "
-             "and start Halvane again; if this message returns, give those tables an id INTEGER PRIMARY KEY "
+             " lacks the hidden row key id in Brimwell, settings, QB_Customers, QB_Inventory, and "
+             "Halvane could not add it "
+             "(no such column: rowid); the file is unchanged. Close any other program that has the "
+             "file open "
+             "and start Halvane again; if this message returns, give those tables an id INTEGER "
+             "PRIMARY KEY "
              "column with a database tool."},
     };
     for (const Case& c : cases) {
@@ -260,5 +292,25 @@ TEST_F(StagingSchemaTest, MatchTableThatCannotBeAddedOrLacksAColumnStopsStartUpN
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.description(),
                   "The column kelvora_number is missing from the table QB_Match of the database " + shown + ".");
+    }
+}
+
+// Forgetting a match deletes it by its id, which must be the hidden key.
+TEST_F(StagingSchemaTest, MatchTableWhoseIdIsNoKeyStopsStartUp)
+{
+    {
+        StagingStore keyed(file);
+    }
+    Database(file).execute("drop table QB_Match");
+    Database(file).execute("create table QB_Match (id TEXT, kind TEXT, mode TEXT, qb_text TEXT, "
+                           "kelvora_number INTEGER, made_at TEXT)");
+    try {
+        StagingStore store(file);
+        ADD_FAILURE() << "opened with an id that is no key";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(),
+                  "The table QB_Match of the staging file " + QDir::toNativeSeparators(file) +
+                      " has a column id that is not its hidden row key. Halvane needs id "
+                      "INTEGER PRIMARY KEY there; rename that column and start Halvane again.");
     }
 }

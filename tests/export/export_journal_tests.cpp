@@ -113,6 +113,33 @@ TEST_F(ExportJournalTest, RepeatedLinesAskWithNoAsDefaultAndNoSkipsThem)
     }
 }
 
+TEST_F(ExportJournalTest, ASingleLineExportedBeforeIsAskedAbout)
+{
+    stageSale("L-1", "1001", 500, 2);
+    exportItemsAnswering(false);
+    stageSale("L-2", "1002", 501, 3);
+    const QList<QStringList> before = kelvoraRows(trackingRows);
+
+    op = ScriptedOperator();
+    op.answerYes();
+    op.answerNo();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(
+        op.boxes(),
+        (QList<Box>{{Box::Question, exportQuestion, "Export Data"},
+                    {Box::QuestionNoByDefault,
+                     "1 of the 2 lines to export already went to Kelvora, on " + momentOf(1) +
+                         ".\r\n\r\nExport them again ?\r\n\r\nYes exports all 2 lines; No "
+                         "leaves those 1 out and exports the other 1.",
+                     "Export Data"},
+                    {Box::QuestionNoByDefault,
+                     lastQuestion("3", "1 of the 2 lines staged went to Kelvora; 1 did not (1 "
+                                       "left out as already exported)."),
+                     "Export to Kelvora"}}));
+    EXPECT_EQ(kelvoraRows(trackingRows), before + QList<QStringList>({{"501", "7", "1002", "3"}}));
+}
+
 // A QuickBooks line staged twice, as when the same dates are imported while
 // the earlier entries are kept, goes once unless the operator says Yes; the
 // question counts each QuickBooks line once. Lines without a TxnLineID
@@ -437,6 +464,41 @@ INSTANTIATE_TEST_SUITE_P(
                      "Item 500 has 6.5 on hand where the export left 8."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A refusal names twelve rows in the way and counts those past them.
+TEST_F(ExportJournalTest, UndoRefusalNamesTwelveRowsAndCountsOnlyTheRest)
+{
+    struct Case {
+        int changed; // lines of the export changed in Kelvora since
+        const char* end;
+    };
+    const Case cases[] = {{12, ""}, {13, "\r\n... and 1 more."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changed);
+        exec("delete from Brimwell");
+        for (int i = 1; i <= c.changed; ++i)
+            stageSale(QStringLiteral("L-%1-%2").arg(c.changed).arg(i), QString::number(1000 + i),
+                      500, 1);
+        exportItemsAnswering(false);
+        kelvora->execute("update item_tracking set quantity_shipped = 9");
+
+        QStringList named;
+        for (int i = 1; i <= 12; ++i)
+            named << QStringLiteral(
+                         "The sales line of invoice %1 (item 500, customer 7, quantity 1) "
+                         "was changed in item_tracking.")
+                         .arg(1000 + i);
+        op = ScriptedOperator();
+        op.answerYes();
+        undoLastExport(*ctx);
+        EXPECT_EQ(op.boxes().last().text.toStdString(),
+                  ("Kelvora changed after the export of items of " + momentOf(states().size()) +
+                   ", so it cannot be undone exactly:\r\n\r\n" + named.join("\r\n") + c.end +
+                   undoRefusalEnd)
+                      .toStdString());
+        kelvora->execute("delete from item_tracking");
+    }
+}
+
 TEST_F(ExportJournalTest, CustomerWithSalesStandsInTheWay)
 {
     stageCustomer("Smith & Sons");
@@ -476,6 +538,44 @@ TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
                                "History list.",
                            "Undo Last Export"}}));
     EXPECT_EQ(kelvoraContents(), before);
+}
+
+TEST_F(ExportJournalTest, CustomerExportWithoutRowKeysIsNotUndone)
+{
+    struct Case {
+        const char* name;
+        QVariant customerKey;
+        QVariant historyKey;
+    };
+    const Case cases[] = {{"history rows", 1, QVariant()}, {"customer rows", QVariant(), 1}};
+    kelvora->execute("insert into customer (c_number, c_name) values (1001, 'Smith & Sons')");
+    kelvora->execute("insert into cust_sales_history (C_Number, Sales_Category) values (1001, 1)");
+    const QList<QStringList> before = kelvoraContents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalEntry entry;
+        entry.kind = ExportKind::Customers;
+        entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12));
+        entry.kelvoraFile = path("kelvora/torvex.mdb");
+        entry.customers << JournalCustomer{c.customerKey, 1001, "Smith & Sons", {}, {}, {}, {}};
+        entry.history << JournalHistoryRow{c.historyKey, 1001, 1};
+        ExportJournal journal(staging->database());
+        journal.setState(journal.addPending(entry), ExportState::Exported);
+
+        op = ScriptedOperator();
+        undoLastExport(*ctx);
+        EXPECT_EQ(op.boxes(),
+                  (QList<Box>{{Box::Inform,
+                               "Halvane cannot undo the export of customers of 12/15/2026 at "
+                               "09:12: Kelvora's file " +
+                                   QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                                   " gave no row keys when the export wrote into it, so the rows "
+                                   "it wrote cannot be told from others. Nothing was changed; "
+                                   "correct Kelvora by hand, using the Export History list.",
+                               "Undo Last Export"}}));
+        EXPECT_EQ(kelvoraContents(), before);
+        exec("update Export_Journal set State = 'undone'");
+    }
 }
 
 struct QuestionCase {

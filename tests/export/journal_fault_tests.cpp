@@ -244,3 +244,91 @@ TEST_F(UnsettledEntryTest, AtStartUpAnUnreadableKelvoraIsToldAndTheEntryLeftForL
     EXPECT_TRUE(settleUnfinishedExports(*staging, op));
     EXPECT_EQ(states(), QStringList{"exported"});
 }
+
+struct TakenOutCase {
+    const char* name;
+    bool customers;  // the export that did not land exports customers, else items
+    bool leftBehind; // it stopped before taking its entry out; the next start does
+};
+
+void PrintTo(const TakenOutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TakenOutEntryTest : public JournalFixture,
+                          public ::testing::WithParamInterface<TakenOutCase> {};
+
+// An entry of an export that did not land goes with every row it listed, so
+// that the next export's entry lists only what that export wrote.
+TEST_P(TakenOutEntryTest, LeavesNoRowInAnyJournalTable)
+{
+    const TakenOutCase& c = GetParam();
+    session.settings.DEDUCT_SALES = true;
+    stageSale("L-1", "1001", 500, 2);
+    stageCustomer("Smith & Sons");
+    if (c.leftBehind)
+        exec(refusing(removalRefused));
+    {
+        const HeldLock lock(path("kelvora/torvex.mdb"), HeldLock::Shared);
+        op = ScriptedOperator();
+        op.answerYes();
+        if (c.customers)
+            op.answerStartingNumber(QStringLiteral("1000"));
+        EXPECT_THROW(c.customers ? exportCustomers(*ctx) : exportItems(*ctx), Failure);
+    }
+    if (c.leftBehind) {
+        exec("drop trigger refused");
+        EXPECT_EQ(states(), QStringList{"pending"});
+        op = ScriptedOperator();
+        EXPECT_TRUE(settleUnfinishedExports(*staging, op));
+    }
+    for (const char* table : {"Export_Journal", "Export_Journal_Tracking", "Export_Journal_OnHand",
+                              "Export_Journal_Customers", "Export_Journal_History"})
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+
+    op = ScriptedOperator();
+    op.answerYes();
+    op.answerNo();
+    exportItems(*ctx);
+    EXPECT_EQ(states(), QStringList{"exported"});
+    EXPECT_EQ(rows("select TxnLineID, Quantity_Shipped from Export_Journal_Tracking"),
+              (QList<QStringList>{{"L-1", "2"}}));
+    EXPECT_EQ(rows("select Item_Number, OnHand_Before, OnHand_After from Export_Journal_OnHand"),
+              (QList<QStringList>{{"500", "10", "8"}}));
+    EXPECT_EQ(count("Export_Journal_Customers"), 0);
+    EXPECT_EQ(count("Export_Journal_History"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, TakenOutEntryTest,
+                         ::testing::Values(TakenOutCase{"items_commit_refused", false, false},
+                                           TakenOutCase{"customers_commit_refused", true, false},
+                                           TakenOutCase{"items_settled_as_not_sent", false, true},
+                                           TakenOutCase{"customers_settled_as_not_sent", true,
+                                                        true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PendingEntryTest : public JournalFixture {};
+
+// Kelvora's own sales change on-hand quantities after an export: the lines the
+// export wrote, still there, tell that it landed.
+TEST_F(PendingEntryTest, ItsLinesInKelvoraSettleItAsExportedThoughAnOnHandChanged)
+{
+    session.settings.DEDUCT_SALES = true;
+    stageSale("L-1", "1001", 500, 2);
+    stageSale("L-2", "1002", 501, 1);
+    exec(refusing(exportedRefused));
+    op.answerYes();
+    EXPECT_THROW(exportItems(*ctx), Failure);
+    exec("drop trigger refused");
+    ASSERT_EQ(states(), QStringList{"pending"});
+    kelvora->execute("update inventory set inventory_onhand = 5 where item_number = 500");
+
+    op = ScriptedOperator();
+    EXPECT_TRUE(settleUnfinishedExports(*staging, op));
+    EXPECT_EQ(states(), QStringList{"exported"});
+    ASSERT_EQ(op.boxes().size(), 1);
+    EXPECT_TRUE(op.boxes()[0].text.contains(
+        "holds what it wrote, so the export journal now lists it as exported"))
+        << op.boxes()[0].text.toStdString();
+}

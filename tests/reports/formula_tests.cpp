@@ -187,3 +187,41 @@ TEST_F(ReportQueryTest, TableAndColumnNamesMatchWithoutRegardToCase)
     definition.sort = {{QStringLiteral("INVOICE_REF"), true}};
     EXPECT_EQ(refs(QStringLiteral("{brimwell.item_number} = 0")), (QStringList{"R0b", "R0a"}));
 }
+
+// Groups run ascending unless a sort key turns the group column down, whether
+// the list is read one group value at a time (by the column's index) or whole.
+TEST_F(ReportQueryTest, GroupsRunAscendingUnlessTheGroupColumnIsSortedDescending)
+{
+    addLine(QStringLiteral("C1"), QStringLiteral("Corner"), QStringLiteral("Bolts"), 1, 0, 0);
+    addLine(QStringLiteral("B1"), QStringLiteral("Baker"), QStringLiteral("Bolts"), 1, 0, 0);
+    const QStringList ascending{"Acme", "Baker", "Corner"};
+    const QStringList descending{"Corner", "Baker", "Acme"};
+    struct Case {
+        const char* sort;
+        QStringList groups;
+    };
+    const Case cases[] = {
+        {"C_Name", ascending},
+        {"C_Name asc, Invoice_Ref desc", ascending},
+        {"Invoice_Ref desc", ascending},
+        {"C_Name desc", descending},
+    };
+    for (const bool indexed : {true, false}) {
+        if (!indexed)
+            exec(QStringLiteral("drop index Brimwell_C_Name"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.sort) + (indexed ? ", indexed" : ", not indexed"));
+            const ReportDefinition grouped = parseReportDefinition(
+                QStringLiteral("title: T\ndatabase: brimwell.mdb\ntable: Brimwell\n"
+                               "group: C_Name | Customer\nsort: %1\n"
+                               "column: Invoice_Ref | Invoice | 5 | left | text\n")
+                    .arg(QLatin1String(c.sort)));
+            QStringList groups;
+            for (const QVariantList& row : selectReportRows(grouped, std::nullopt).rows) {
+                if (groups.isEmpty() || groups.last() != row.at(1).toString())
+                    groups << row.at(1).toString();
+            }
+            EXPECT_EQ(groups.join(", ").toStdString(), c.groups.join(", ").toStdString());
+        }
+    }
+}

@@ -97,6 +97,8 @@ TEST(RunArguments, UsageErrorsExitWithStatusTwoTouchingNothing)
          "Give one --pdf FILE for each edit-list step (0 edit-list, 1 --pdf)"},
         {{"export-customers"}, "export-customers needs --start N"},
         {{"--start", "many", "export-customers"}, "--start takes a whole number"},
+        {{"--start", "0", "export-customers"},
+         "--start takes a whole number from 1 to 2147483647, not \"0\"."},
         {{"--from", "13/45/2026", "import"}, "--from takes a date such as "},
         {{"--to", "yesterday", "import"}, "not \"yesterday\"."},
         {{"--clear=yes", "import"}, "--clear takes no value."},

@@ -213,6 +213,34 @@ TEST_F(RememberedMatchTest, MatchOfNoModeIsNeverUsed)
     }
 }
 
+// Another tool may write the kind letter in either case, padded with blanks.
+TEST_F(RememberedMatchTest, KindLetterCountsInEitherCaseAndWithBlanksAround)
+{
+    addCustomer(3, "Corner's Deli");
+    addItem(40, "Claw hammer");
+    session.settings.CUST_VALIDATE = "0";
+    session.settings.ITEM_VALIDATE = "0";
+    struct Case {
+        const char* kind;
+        qint64 number;
+        QStringList numbers; // C_Number, Item_Number of the line afterwards
+    };
+    const Case cases[] = {
+        {"c", 3, {"3", "0"}},    {" C  ", 3, {"3", "0"}}, {"i", 40, {"0", "40"}},
+        {"I ", 40, {"0", "40"}}, {"X", 3, {"0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.kind + "'");
+        exec("delete from Brimwell");
+        exec("delete from QB_Match");
+        addMatch(c.kind, "0", "Corner Deli", c.number);
+        stageLine("Corner Deli", "Corner Deli");
+        validate();
+        EXPECT_EQ(rows("select C_Number, Item_Number from Brimwell"),
+                  QList<QStringList>{c.numbers});
+    }
+}
+
 TEST_F(RememberedMatchTest, MatchIsRememberedUnderTheModeInForce)
 {
     struct Case {

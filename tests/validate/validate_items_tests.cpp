@@ -267,6 +267,34 @@ TEST_F(ValidateItemsTest, LinesSharingAKeyOrHoldingNullsGetWhatEachGetsAlone)
     EXPECT_EQ(op.statuses().size(), std::size(lines) + 1);
 }
 
+// A null customer name reads as the empty one, as a null description does,
+// whether or not a line with the empty name is staged beside it.
+TEST_F(ValidateItemsTest, ANullCustomerNameGetsTheNumberOfTheEmptyOne)
+{
+    addCustomer(101, "Acme");
+    addCustomer(102, "");
+    addItem(501, "Hammer");
+    const QVariant null;
+    const QVariantList cases[] = {
+        {null},
+        {null, "", "Acme"},
+    };
+    for (const QVariantList& names : cases) {
+        exec("delete from Brimwell");
+        QList<QStringList> expected;
+        for (const QVariant& name : names) {
+            exec(
+                "insert into Brimwell (C_Name, Item_Description, Quantity) values (?, 'Hammer', 1)",
+                {name});
+            expected << QStringList{name == QVariant("Acme") ? "101" : "102", "501"};
+        }
+        op = ScriptedOperator();
+        validate();
+        EXPECT_EQ(rows("select C_Number, Item_Number from Brimwell order by id"), expected)
+            << names.size() << " lines";
+    }
+}
+
 TEST_F(ValidateItemsTest, EveryLineOfANonNumericItemWarnsWithItsOwnFullName)
 {
     addItem(12, "b");
