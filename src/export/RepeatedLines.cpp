@@ -62,12 +62,14 @@ QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
     if (repeats.copies == 0)
         return QStringLiteral(
                    "%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
-                   "Export them again ?\r\n\r\nYes exports all %2 lines; No leaves those "
-                   "%1 out and exports the other %4.")
+                   "Export %5 again ?\r\n\r\nYes exports all %2 lines; No leaves %6 "
+                   "out and exports the other %4.")
             .arg(exported)
             .arg(lines)
             .arg(moments)
-            .arg(lines - exported);
+            .arg(lines - exported)
+            .arg(exported == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                 exported == 1 ? QStringLiteral("it") : QStringLiteral("those %1").arg(exported));
     const qsizetype distinct = lines - repeats.copies;
     const QString copies =
         QStringLiteral("%1 of the %2 lines to export %3 a QuickBooks line "

@@ -130,8 +130,8 @@ TEST_F(ExportJournalTest, ASingleLineExportedBeforeIsAskedAbout)
         (QList<Box>{{Box::Question, exportQuestion, "Export Data"},
                     {Box::QuestionNoByDefault,
                      "1 of the 2 lines to export already went to Kelvora, on " + momentOf(1) +
-                         ".\r\n\r\nExport them again ?\r\n\r\nYes exports all 2 lines; No "
-                         "leaves those 1 out and exports the other 1.",
+                         ".\r\n\r\nExport it again ?\r\n\r\nYes exports all 2 lines; No "
+                         "leaves it out and exports the other 1.",
                      "Export Data"},
                     {Box::QuestionNoByDefault,
                      lastQuestion("3", "1 of the 2 lines staged went to Kelvora; 1 did not (1 "
