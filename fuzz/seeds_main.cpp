@@ -105,7 +105,8 @@ void writeExchangeSeeds(const QDir& corpus, const QString& companyPath)
         const QString request = buildRequest(
             seeds.requestKind, fuzz::smallCompanyToday.addDays(-28), fuzz::smallCompanyToday);
         writeSeed(corpus, QStringLiteral("stand-in-request"),
-                  QString::fromLatin1(seeds.requestName) + QStringLiteral(".xml"), request.toUtf8());
+                  QString::fromLatin1(seeds.requestName) + QStringLiteral(".xml"),
+                  request.toUtf8());
         const QByteArray answer = answerQbxmlRequest(companyPath, request);
         writeSeed(corpus, target, QStringLiteral("answer.xml"), trimmedResponses(answer));
         writeSeed(corpus, target, QStringLiteral("warning.xml"),

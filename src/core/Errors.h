@@ -10,7 +10,9 @@ namespace halvane {
 class Failure : public std::exception {
 public:
     explicit Failure(QString description)
-        : m_description(std::move(description)), m_utf8(m_description.toUtf8()) {}
+        : m_description(std::move(description)), m_utf8(m_description.toUtf8())
+    {
+    }
     const QString& description() const { return m_description; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
@@ -38,7 +40,9 @@ enum class DatabaseFault {
 class DatabaseError : public Failure {
 public:
     explicit DatabaseError(QString description, DatabaseFault fault = DatabaseFault::Other)
-        : Failure(std::move(description)), m_fault(fault) {}
+        : Failure(std::move(description)), m_fault(fault)
+    {
+    }
     DatabaseFault fault() const { return m_fault; }
 
 private:

@@ -102,7 +102,8 @@ QString prepareStagingSchema(Database& database)
 
 void indexStagedLines(Database& database)
 {
-    runOnLineIndexes(database, QStringLiteral("create index if not exists Brimwell_%1 on Brimwell (%1)"));
+    runOnLineIndexes(database,
+                     QStringLiteral("create index if not exists Brimwell_%1 on Brimwell (%1)"));
 }
 
 StagedLinesUnindexed::StagedLinesUnindexed(Database& database) : m_database(database)

@@ -27,8 +27,7 @@ QString normalisedDataPath(const QString& path)
     return trimmed + QLatin1Char('\\');
 }
 
-StagingStore::StagingStore(const QString& dbFile)
-    : m_database(dbFile)
+StagingStore::StagingStore(const QString& dbFile) : m_database(dbFile)
 {
     // A damaged page can read as plausible values; nothing is read before the check.
     m_database.requireIntact();

@@ -149,13 +149,11 @@ QList<RowCheck> customerChecks(Database& kelvora, const JournalEntry& entry)
         sales.finish();
     }
     for (const JournalHistoryRow& row : entry.history)
-        checks << historyRows.check(
-            row.kelvoraRow, {row.customerNumber, row.category},
-            [&row] {
-                return QStringLiteral("The sales history row of customer %1, category %2")
-                    .arg(row.customerNumber)
-                    .arg(row.category);
-            });
+        checks << historyRows.check(row.kelvoraRow, {row.customerNumber, row.category}, [&row] {
+            return QStringLiteral("The sales history row of customer %1, category %2")
+                .arg(row.customerNumber)
+                .arg(row.category);
+        });
     return checks;
 }
 

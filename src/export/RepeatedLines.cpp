@@ -60,10 +60,9 @@ QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
     const qsizetype exported = repeats.exported.ids.size();
     const QString moments = exported == 0 ? QString() : exportMoments(repeats.exported.moments);
     if (repeats.copies == 0)
-        return QStringLiteral(
-                   "%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
-                   "Export %5 again ?\r\n\r\nYes exports all %2 lines; No leaves %6 "
-                   "out and exports the other %4.")
+        return QStringLiteral("%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
+                              "Export %5 again ?\r\n\r\nYes exports all %2 lines; No leaves %6 "
+                              "out and exports the other %4.")
             .arg(exported)
             .arg(lines)
             .arg(moments)

@@ -32,22 +32,21 @@ void readBillAddress(const XmlNode& address, CustomerValues& customer)
 
 bool readCustomerResponse(CommandContext& ctx, const QByteArray& response)
 {
-    return readResponse(ctx, response, u"CustomerQueryRs", u"CustomerRet",
-                        ctx.session.retrievedCount,
-                        [&](const XmlNode& record, StagingBatch& batch) {
-                            CustomerValues customer;
-                            for (const XmlNode& child : record.childNodes()) {
-                                if (child.hasName(u"FullName"))
-                                    customer.name = trimmedBlanks(child.text());
-                                else if (child.hasName(u"BillAddress"))
-                                    readBillAddress(child, customer);
-                            }
-                            batch.addCustomer(
-                                leftChars(customer.name, 30), leftChars(customer.address, 25),
-                                leftChars(customer.city, 25), leftChars(customer.state, 2),
-                                customer.zip.isEmpty() ? QStringLiteral("0")
-                                                       : leftChars(customer.zip, 10));
-                        });
+    return readResponse(
+        ctx, response, u"CustomerQueryRs", u"CustomerRet", ctx.session.retrievedCount,
+        [&](const XmlNode& record, StagingBatch& batch) {
+            CustomerValues customer;
+            for (const XmlNode& child : record.childNodes()) {
+                if (child.hasName(u"FullName"))
+                    customer.name = trimmedBlanks(child.text());
+                else if (child.hasName(u"BillAddress"))
+                    readBillAddress(child, customer);
+            }
+            batch.addCustomer(leftChars(customer.name, 30), leftChars(customer.address, 25),
+                              leftChars(customer.city, 25), leftChars(customer.state, 2),
+                              customer.zip.isEmpty() ? QStringLiteral("0")
+                                                     : leftChars(customer.zip, 10));
+        });
 }
 
 } // namespace halvane

@@ -23,10 +23,10 @@ ItemValues readItem(CommandContext& ctx, const XmlNode& record)
     ItemValues item;
     for (const XmlNode& child : record.childNodes()) {
         if (child.hasName(u"SalesDesc")) {
-            item.description = leftChars(
-                trimmedWithLengthWarning(ctx.op, child.text(), settings.WARNING_ITEM,
-                                         itemDescriptionWarning, itemDescriptionTitle),
-                30);
+            item.description =
+                leftChars(trimmedWithLengthWarning(ctx.op, child.text(), settings.WARNING_ITEM,
+                                                   itemDescriptionWarning, itemDescriptionTitle),
+                          30);
         } else if (child.hasName(u"FullName")) {
             item.fullName = trimmedBlanks(child.text());
             item.itemName = getItemName(item.fullName, settings.GROUP_LEVELS);
@@ -60,16 +60,15 @@ bool selectItem(const Settings& settings, ItemValues& item, double quantity)
 
 bool readInventoryResponse(CommandContext& ctx, const QByteArray& response)
 {
-    return readResponse(ctx, response, u"ItemInventoryQueryRs", u"ItemInventoryRet",
-                        ctx.session.retrievedCount,
-                        [&](const XmlNode& record, StagingBatch& batch) {
-                            ItemValues item = readItem(ctx, record);
-                            const double quantity = qbxmlNumber(item.quantityText, "QuantityOnHand");
-                            if (!selectItem(ctx.session.settings, item, quantity))
-                                return;
-                            batch.addInventoryItem(item.description, item.fullName, item.itemName,
-                                                   quantity);
-                        });
+    return readResponse(
+        ctx, response, u"ItemInventoryQueryRs", u"ItemInventoryRet", ctx.session.retrievedCount,
+        [&](const XmlNode& record, StagingBatch& batch) {
+            ItemValues item = readItem(ctx, record);
+            const double quantity = qbxmlNumber(item.quantityText, "QuantityOnHand");
+            if (!selectItem(ctx.session.settings, item, quantity))
+                return;
+            batch.addInventoryItem(item.description, item.fullName, item.itemName, quantity);
+        });
 }
 
 } // namespace halvane

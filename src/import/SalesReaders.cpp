@@ -57,10 +57,9 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
         } else if (child.hasName(u"ItemRef")) {
             readItemRef(child, line, settings);
         } else if (child.hasName(u"Desc")) {
-            const QString trimmed = trimmedWithLengthWarning(ctx.op, child.text(),
-                                                             settings.WARNING_ITEM,
-                                                             itemDescriptionWarning,
-                                                             itemDescriptionTitle);
+            const QString trimmed =
+                trimmedWithLengthWarning(ctx.op, child.text(), settings.WARNING_ITEM,
+                                         itemDescriptionWarning, itemDescriptionTitle);
             line.itemDesc = leftChars(trimmed, 30);
             line.descRef = trimmed;
         } else if (child.hasName(u"Rate")) {
@@ -81,10 +80,10 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues
     for (const XmlNode& child : customerRef.childNodes()) {
         if (!child.hasName(u"FullName"))
             continue;
-        const QString trimmed = trimmedWithLengthWarning(
-            ctx.op, child.text(), ctx.session.settings.WARNING_CUSTOMER,
-            QStringLiteral("Warning: Customer name > 30 characters: "),
-            QStringLiteral("Customer Name Too Long"));
+        const QString trimmed =
+            trimmedWithLengthWarning(ctx.op, child.text(), ctx.session.settings.WARNING_CUSTOMER,
+                                     QStringLiteral("Warning: Customer name > 30 characters: "),
+                                     QStringLiteral("Customer Name Too Long"));
         line.custName = leftChars(trimmed, 30);
     }
 }
@@ -92,26 +91,25 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues
 bool readSalesResponse(CommandContext& ctx, const QByteArray& response,
                        const SalesElements& elements, LineValues& line)
 {
-    return readResponse(
-        ctx, response, elements.response, elements.record, ctx.session.lineCount,
-        [&](const XmlNode& record, StagingBatch& batch) {
-            // The date is kept: a record without one takes the date read last.
-            line.custName.clear();
-            line.refNumber.clear();
-            line.txnId.clear();
-            for (const XmlNode& child : record.childNodes()) {
-                if (child.hasName(u"TxnID"))
-                    line.txnId = trimmedBlanks(child.text());
-                else if (child.hasName(u"TxnDate"))
-                    line.txnDate = qbxmlDate(child.text(), "TxnDate");
-                else if (child.hasName(u"RefNumber"))
-                    line.refNumber = leftChars(trimmedBlanks(child.text()), 50);
-                else if (child.hasName(u"CustomerRef"))
-                    readCustomerRef(ctx, child, line);
-                else if (child.hasName(elements.line))
-                    readLine(ctx, child, elements.quantitySign, line, batch);
-            }
-        });
+    return readResponse(ctx, response, elements.response, elements.record, ctx.session.lineCount,
+                        [&](const XmlNode& record, StagingBatch& batch) {
+                            // The date is kept: a record without one takes the date read last.
+                            line.custName.clear();
+                            line.refNumber.clear();
+                            line.txnId.clear();
+                            for (const XmlNode& child : record.childNodes()) {
+                                if (child.hasName(u"TxnID"))
+                                    line.txnId = trimmedBlanks(child.text());
+                                else if (child.hasName(u"TxnDate"))
+                                    line.txnDate = qbxmlDate(child.text(), "TxnDate");
+                                else if (child.hasName(u"RefNumber"))
+                                    line.refNumber = leftChars(trimmedBlanks(child.text()), 50);
+                                else if (child.hasName(u"CustomerRef"))
+                                    readCustomerRef(ctx, child, line);
+                                else if (child.hasName(elements.line))
+                                    readLine(ctx, child, elements.quantitySign, line, batch);
+                            }
+                        });
 }
 
 } // namespace

@@ -152,8 +152,8 @@ private:
     RowSink& m_sink;
 };
 
-void readWhole(Database& database, const ReportStatement& statement,
-               const QList<SortColumn>& order, const RowReader& reader)
+void readWhole(Database& database, const ReportStatement& statement, const QList<SortColumn>& order,
+               const RowReader& reader)
 {
     SortedRows rows(order);
     Statement query = database.query(statement.where(QString()), statement.values);
@@ -287,7 +287,9 @@ void readReportRows(const ReportDefinition& definition,
         select << table.required(column);
     ReportStatement statement{QStringLiteral("select ") + select.join(QStringLiteral(", ")) +
                                   QStringLiteral(" from ") + table.quotedTable(),
-                              {}, {}, int(columns.size())};
+                              {},
+                              {},
+                              int(columns.size())};
     if (formula) {
         const auto column = table.quoted(formula->column);
         if (!column)

@@ -185,8 +185,8 @@ TEST(MainWindowEnabling, InventoryEntryFollowsProcessInventoryAndMarkerFileTurns
         for (const char* name : {"mnuxcust", "mnuImportCust", "mnuViewCust", "mnuExportC"})
             EXPECT_EQ(ws.entry(QLatin1String(name))->isEnabled(), c.customerExport)
                 << name << context;
-        for (const char* name :
-             {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings", "mnuExit", "mnuMatch"})
+        for (const char* name : {"mnuClear", "mnuValidate", "mnuPrint", "mnuExport", "mnuSettings",
+                                 "mnuExit", "mnuMatch"})
             EXPECT_TRUE(ws.entry(QLatin1String(name))->isEnabled()) << name << context;
         // The test is made once: removing the marker later changes nothing.
         QFile::remove(marker);
@@ -345,7 +345,8 @@ TEST_F(MainWindowTest, CommandRunnerShowsAnUncaughtFailureAsErrorAndTheWindowSta
     const Box missing = ws.op.boxes().last();
     EXPECT_EQ(missing.title, QStringLiteral("Error"));
     EXPECT_EQ(missing.icon, MessageIcon::Exclamation);
-    EXPECT_TRUE(missing.text.contains(QStringLiteral("torvex.mdb was not found"))) << missing.text.toStdString();
+    EXPECT_TRUE(missing.text.contains(QStringLiteral("torvex.mdb was not found")))
+        << missing.text.toStdString();
     EXPECT_TRUE(ws.window->isVisible());
 }
 
@@ -503,8 +504,9 @@ TEST(MainWindowStartUp, AnExportLeftUnsettledIsSettledByLookingAtKelvora)
     const QString kelvoraFile = ws.path(QStringLiteral("torvex.mdb"));
     workspace::createKelvoraDatabase(kelvoraFile);
     Database(kelvoraFile)
-        .execute(QStringLiteral("insert into item_tracking (item_number, c_number, invoice_date, "
-                                "invoice_number, quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)"));
+        .execute(QStringLiteral(
+            "insert into item_tracking (item_number, c_number, invoice_date, "
+            "invoice_number, quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)"));
     {
         // What a crash right after Kelvora's commit leaves behind.
         StagingStore staging(ws.path(QStringLiteral("brimwell.mdb")));
@@ -515,11 +517,13 @@ TEST(MainWindowStartUp, AnExportLeftUnsettledIsSettledByLookingAtKelvora)
         ExportJournal(staging.database()).addPending(entry);
     }
     ASSERT_EQ(ws.start(), std::nullopt);
-    EXPECT_EQ(ws.op.boxes(),
-              (QList<Box>{{Box::Inform,
-                           "Halvane stopped during the export of items of 12/15/2026 at 09:12 before it could "
-                           "record whether the export reached Kelvora. Kelvora's file " +
-                               QDir::toNativeSeparators(kelvoraFile) +
-                               " holds what it wrote, so the export journal now lists it as exported.",
-                           "Export Journal"}}));
+    EXPECT_EQ(
+        ws.op.boxes(),
+        (QList<Box>{
+            {Box::Inform,
+             "Halvane stopped during the export of items of 12/15/2026 at 09:12 before it could "
+             "record whether the export reached Kelvora. Kelvora's file " +
+                 QDir::toNativeSeparators(kelvoraFile) +
+                 " holds what it wrote, so the export journal now lists it as exported.",
+             "Export Journal"}}));
 }

@@ -1,11 +1,11 @@
 // The routine on a generated demo workspace with Match Unmatched in it, driven
 // through the main window and the matching window by keyboard.
+#include "ScriptedOperator.h"
+#include "StagingFixture.h"
 #include "app/qbQuery.h"
 #include "data/Database.h"
 #include "qbxml/DefaultProcessor.h"
 #include "reports/PreparedReport.h"
-#include "ScriptedOperator.h"
-#include "StagingFixture.h"
 #include "validate/UnmatchedKeys.h"
 #include "workspace/Workspace.h"
 
@@ -113,11 +113,16 @@ TEST_F(MatchDemoTest, MatchedCustomerAndItemCarryTheirNumbersUntilForgotten)
     validate();
     Database kelvora(dir.filePath("kelvora/torvex.mdb"));
     EXPECT_EQ(numbers("C_Number", "C_Name", customer),
-              QStringList{rowsOf(kelvora, "select c_number from customer where c_phone = '614-555-0188'")[0][0]});
-    EXPECT_EQ(numbers("Item_Number", "Item_Description", item),
-              QStringList{rowsOf(kelvora, "select item_number from inventory where description = 'claw hammer 16 oz'")[0][0]});
+              QStringList{rowsOf(
+                  kelvora, "select c_number from customer where c_phone = '614-555-0188'")[0][0]});
+    EXPECT_EQ(
+        numbers("Item_Number", "Item_Description", item),
+        QStringList{rowsOf(
+            kelvora,
+            "select item_number from inventory where description = 'claw hammer 16 oz'")[0][0]});
     const auto listedAsNotFound = [&item] {
-        const PreparedReport notFound = prepareReport("qb_editList_nf.rpt", "{Brimwell.Item_Number} = 0");
+        const PreparedReport notFound =
+            prepareReport("qb_editList_nf.rpt", "{Brimwell.Item_Number} = 0");
         for (const ReportLine& line : notFound.lines) {
             if (line.cells.contains(item))
                 return true;
@@ -130,7 +135,8 @@ TEST_F(MatchDemoTest, MatchedCustomerAndItemCarryTheirNumbersUntilForgotten)
     // and the edit list shows the item as not found: the export leaves them behind.
     QTimer::singleShot(0, window.get(), [&] {
         QWidget* matching = QApplication::activeModalWidget();
-        seen = matching && matching->objectName() == "qbMatch" && QTest::qWaitForWindowActive(matching);
+        seen = matching && matching->objectName() == "qbMatch" &&
+               QTest::qWaitForWindowActive(matching);
         if (!seen)
             return;
         press(Qt::Key_Tab, Qt::ControlModifier);

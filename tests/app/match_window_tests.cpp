@@ -1,5 +1,5 @@
-#include "app/qbMatch.h"
 #include "KelvoraFixture.h"
+#include "app/qbMatch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -98,7 +98,8 @@ TEST_F(MatchWindowTest, KeysAreMatchedAndForgottenWithTheKeyboardAlone)
     EXPECT_EQ(child<QLabel>("kelvoraLabel")->text(), "Kelvora items");
     press(Qt::Key_Return);
     type("w\u00cddget");
-    EXPECT_EQ(list("kelvoraList"), (QStringList{"4001 | WIDGET 10 MM | 12345678905", "4002 | WIDGET 12 MM | "}));
+    EXPECT_EQ(list("kelvoraList"),
+              (QStringList{"4001 | WIDGET 10 MM | 12345678905", "4002 | WIDGET 12 MM | "}));
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Up);
@@ -108,7 +109,8 @@ TEST_F(MatchWindowTest, KeysAreMatchedAndForgottenWithTheKeyboardAlone)
               (QList<QStringList>{{"C", "Corner Deli", "120"}, {"I", "Widget 10mm", "4002"}}));
     EXPECT_EQ(list("itemList"), (QStringList{"Sprocket | 1 | 1"}));
 
-    // The Remembered tab lists them newest first; Delete forgets one, and its key is unmatched again.
+    // The Remembered tab lists them newest first; Delete forgets one, and its key is unmatched
+    // again.
     press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(child<QTabWidget>("matchTabs")->currentIndex(), 1);
     EXPECT_EQ(focused(), "rememberedList");
@@ -125,10 +127,12 @@ TEST_F(MatchWindowTest, KeysAreMatchedAndForgottenWithTheKeyboardAlone)
 
 TEST_F(MatchWindowTest, WithEveryCustomerMatchedTheItemsComeNextAndAStaleMatchIsShownAsSuch)
 {
-    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('I', '0', 'Gone', 9, '')");
+    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('I', '0', "
+         "'Gone', 9, '')");
     exec("delete from Brimwell where C_Name = 'Zed''s'");
     open();
-    EXPECT_EQ(list("rememberedList", 5), (QStringList{"Item | Gone | Description | 9 | (no longer in Kelvora)"}));
+    EXPECT_EQ(list("rememberedList", 5),
+              (QStringList{"Item | Gone | Description | 9 | (no longer in Kelvora)"}));
     press(Qt::Key_Return);
     type("120");
     press(Qt::Key_Return);
@@ -140,7 +144,8 @@ TEST_F(MatchWindowTest, WithEveryCustomerMatchedTheItemsComeNextAndAStaleMatchIs
               (QList<QStringList>{{"Gone", "9"}, {"Widget 10mm", "4001"}}));
 
     // Opened again with no customer left to match, it starts on the items.
-    exec("insert into Brimwell (C_Name, Item_Description, C_Number, Item_Number) values ('x', 'Bolt', 7, 0)");
+    exec("insert into Brimwell (C_Name, Item_Description, C_Number, Item_Number) values ('x', "
+         "'Bolt', 7, 0)");
     window.reset();
     open();
     EXPECT_EQ(focused(), "itemList");
@@ -153,7 +158,9 @@ TEST_F(MatchWindowTest, EnterRemembersOnlyAKelvoraRecordTheOperatorChose)
     open();
     auto* remember = child<QPushButton>("rememberButton");
     auto* kelvoraList = child<QTreeView>("kelvoraList");
-    const auto remembered = [this] { return rows("select qb_text, kelvora_number from QB_Match order by id"); };
+    const auto remembered = [this] {
+        return rows("select qb_text, kelvora_number from QB_Match order by id");
+    };
 
     // Straight from the key to Enter: the whole list is shown and nothing in it is chosen.
     press(Qt::Key_Return);
@@ -204,15 +211,18 @@ TEST_F(MatchWindowTest, EnterRemembersOnlyAKelvoraRecordTheOperatorChose)
     QTest::mouseClick(kelvoraList->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_TRUE(remember->isEnabled());
     remember->click();
-    EXPECT_EQ(remembered(), (QList<QStringList>{{"Corner Deli", "120"}, {"Zed's", "7"}, {"Widget 10mm", "4002"}}));
+    EXPECT_EQ(remembered(), (QList<QStringList>{
+                                {"Corner Deli", "120"}, {"Zed's", "7"}, {"Widget 10mm", "4002"}}));
 }
 
 TEST_F(MatchWindowTest, ForgetTakesTheMatchedNumberOffItsLines)
 {
     exec("update Brimwell set C_Number = 120, Item_Number = 4001 where C_Name = 'Corner Deli'");
     exec("update Brimwell set C_Number = 120 where C_Name = 'Zed''s'");
-    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('C', '0', 'Corner Deli', 120, '')");
-    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('I', '', 'Sprocket', 4002, '')");
+    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('C', '0', "
+         "'Corner Deli', 120, '')");
+    exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values ('I', '', "
+         "'Sprocket', 4002, '')");
     open();
     // With its number on the lines the key is not listed; its match names no mode.
     EXPECT_EQ(list("customerList"), QStringList());
@@ -224,7 +234,9 @@ TEST_F(MatchWindowTest, ForgetTakesTheMatchedNumberOffItsLines)
     press(Qt::Key_Down);
     press(Qt::Key_Delete);
     EXPECT_EQ(rows("select C_Name, C_Number, Item_Number from Brimwell order by id"),
-              (QList<QStringList>{{"Corner Deli", "0", "4001"}, {"Corner Deli", "0", "4001"}, {"Zed's", "120", "0"}}));
+              (QList<QStringList>{{"Corner Deli", "0", "4001"},
+                                  {"Corner Deli", "0", "4001"},
+                                  {"Zed's", "120", "0"}}));
     EXPECT_EQ(list("customerList"), (QStringList{"Corner Deli | 2 | 2"}));
 }
 

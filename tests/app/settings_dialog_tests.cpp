@@ -292,39 +292,32 @@ TEST_F(SettingsDialogTest, ModeListsShowTheModeInForceAndOkStoresIt)
         const char* storedOnOk;
     };
     const Case itemCases[] = {
-        {"0", "Description", "0"},
-        {"1", "Name: SKU Number", "1"},
-        {"2", "Name: UPC Number", "2"},
-        {"3", "Name: UPC Number", "2"},
-        {"-1", "Name: UPC Number", "2"},
-        {"0.5", "Name: UPC Number", "2"},
-        {"0.6", "Name: UPC Number", "2"},
-        {"1.4", "Name: UPC Number", "2"},
-        {"1.0", "Name: SKU Number", "1"},
-        {" 0 ", "Description", "0"},
-        {"x", "Name: UPC Number", "2"},
-        {"", "Name: UPC Number", "2"},
+        {"0", "Description", "0"},        {"1", "Name: SKU Number", "1"},
+        {"2", "Name: UPC Number", "2"},   {"3", "Name: UPC Number", "2"},
+        {"-1", "Name: UPC Number", "2"},  {"0.5", "Name: UPC Number", "2"},
+        {"0.6", "Name: UPC Number", "2"}, {"1.4", "Name: UPC Number", "2"},
+        {"1.0", "Name: SKU Number", "1"}, {" 0 ", "Description", "0"},
+        {"x", "Name: UPC Number", "2"},   {"", "Name: UPC Number", "2"},
     };
     for (const Case& c : itemCases) {
         session.settings.ITEM_VALIDATE = QLatin1String(c.stored);
         const auto dialog = open();
-        EXPECT_EQ(control<QComboBox>(*dialog, "Combo1")->currentText(), QLatin1String(c.shown)) << c.stored;
+        EXPECT_EQ(control<QComboBox>(*dialog, "Combo1")->currentText(), QLatin1String(c.shown))
+            << c.stored;
         control<QPushButton>(*dialog, "Command2")->click();
         EXPECT_EQ(session.settings.ITEM_VALIDATE, QLatin1String(c.storedOnOk)) << c.stored;
     }
     const Case customerCases[] = {
-        {"0", "Customer Name", "0"},
-        {"1", "Name: Phone Number", "1"},
-        {"1.0", "Name: Phone Number", "1"},
-        {"0.6", "Customer Name", "0"},
-        {"1.5", "Customer Name", "0"},
-        {"2", "Customer Name", "0"},
+        {"0", "Customer Name", "0"},        {"1", "Name: Phone Number", "1"},
+        {"1.0", "Name: Phone Number", "1"}, {"0.6", "Customer Name", "0"},
+        {"1.5", "Customer Name", "0"},      {"2", "Customer Name", "0"},
         {"x", "Customer Name", "0"},
     };
     for (const Case& c : customerCases) {
         session.settings.CUST_VALIDATE = QLatin1String(c.stored);
         const auto dialog = open();
-        EXPECT_EQ(control<QComboBox>(*dialog, "Combo2")->currentText(), QLatin1String(c.shown)) << c.stored;
+        EXPECT_EQ(control<QComboBox>(*dialog, "Combo2")->currentText(), QLatin1String(c.shown))
+            << c.stored;
         control<QPushButton>(*dialog, "Command2")->click();
         EXPECT_EQ(session.settings.CUST_VALIDATE, QLatin1String(c.storedOnOk)) << c.stored;
     }

@@ -76,13 +76,14 @@ TEST(StartUp, StagingFileWithoutTheHiddenKeyIsKeyedAndTheOperatorToldOnce)
     ws.exec(QStringLiteral("insert into QB_Customers (c_name) values ('Kept')"));
     ASSERT_EQ(ws.start(), std::nullopt);
     ASSERT_EQ(ws.start(), std::nullopt);
-    EXPECT_EQ(ws.op.boxes(),
-              (QList<Box>{{Box::Inform,
-                           QStringLiteral("The staging file %1 lacked the hidden row key id in "
-                                          "QB_Customers. Halvane added it, keeping every row; "
-                                          "nothing else was changed.")
-                               .arg(QDir::toNativeSeparators(ws.path(QStringLiteral("brimwell.mdb")))),
-                           QStringLiteral("Staging File")}}));
+    EXPECT_EQ(
+        ws.op.boxes(),
+        (QList<Box>{{Box::Inform,
+                     QStringLiteral("The staging file %1 lacked the hidden row key id in "
+                                    "QB_Customers. Halvane added it, keeping every row; "
+                                    "nothing else was changed.")
+                         .arg(QDir::toNativeSeparators(ws.path(QStringLiteral("brimwell.mdb")))),
+                     QStringLiteral("Staging File")}}));
     Database db(ws.path(QStringLiteral("brimwell.mdb")));
     EXPECT_EQ(rowsOf(db, QStringLiteral("select id, c_name from QB_Customers")),
               (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Kept")}}));

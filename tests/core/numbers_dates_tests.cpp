@@ -16,9 +16,9 @@ TEST(LocaleNumber, AcceptsTheLocaleForms)
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"2", 2},       {" 12.5 ", 12.5}, {"-3", -3},   {"1,234.5", 1234.5},
-        {"1e3", 1000},  {"00123", 123},   {"abc", {}},  {"", {}},
-        {"12abc", {}},  {"1e400", {}},    {"NaN", {}},  {"inf", {}},
+        {"2", 2},      {" 12.5 ", 12.5}, {"-3", -3},  {"1,234.5", 1234.5},
+        {"1e3", 1000}, {"00123", 123},   {"abc", {}}, {"", {}},
+        {"12abc", {}}, {"1e400", {}},    {"NaN", {}}, {"inf", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(localeNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -70,8 +70,8 @@ TEST(OperatorDate, WritesAndReadsMonthDayYear)
         QDate expected;
     };
     const Case cases[] = {
-        {"01/09/2005", QDate(2005, 1, 9)},   {"1/9/2005", QDate(2005, 1, 9)},
-        {"2005-01-09", QDate(2005, 1, 9)},   {"01/09/2005 14:30", QDate(2005, 1, 9)},
+        {"01/09/2005", QDate(2005, 1, 9)},     {"1/9/2005", QDate(2005, 1, 9)},
+        {"2005-01-09", QDate(2005, 1, 9)},     {"01/09/2005 14:30", QDate(2005, 1, 9)},
         {" 12/31/2026 ", QDate(2026, 12, 31)},
     };
     for (const Case& c : cases)

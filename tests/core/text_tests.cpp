@@ -18,15 +18,16 @@ TEST(LeftChars, CountsCharactersNotCodeUnits)
         int n;
         QString expected;
     };
-    const QString emoji = QStringLiteral("\U0001F600");      // two UTF-16 code units
-    const QString combined = QStringLiteral("e\u0301");       // e + combining acute
+    const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 code units
+    const QString combined = QStringLiteral("e\u0301"); // e + combining acute
     const Case cases[] = {
         {QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
         {QStringLiteral("abc"), 30, QStringLiteral("abc")},
         {QStringLiteral("abc"), 0, QString()},
         {QStringLiteral("ab") + emoji + QStringLiteral("c"), 3, QStringLiteral("ab") + emoji},
         {QStringLiteral("ab") + emoji, 2, QStringLiteral("ab")},
-        {QStringLiteral("caf") + combined + QStringLiteral("s"), 4, QStringLiteral("caf") + combined},
+        {QStringLiteral("caf") + combined + QStringLiteral("s"), 4,
+         QStringLiteral("caf") + combined},
     };
     for (const Case& c : cases)
         EXPECT_EQ(leftChars(c.text, c.n), c.expected) << c.text.toStdString() << " " << c.n;

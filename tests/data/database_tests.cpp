@@ -61,7 +61,8 @@ TEST_F(DatabaseTest, OpensBySQLiteHeaderWhateverTheName)
     Database db(path);
     db.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
                {7, QStringLiteral("O'Neil's; drop table customer; --")});
-    Statement query = db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
+    Statement query =
+        db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("O'Neil's; drop table customer; --"));
 }
@@ -74,11 +75,13 @@ TEST_F(DatabaseTest, RefusesWhatItCannotOpenAndCreatesNothing)
 
     const QString text = dir.filePath(QStringLiteral("notes.mdb"));
     writeFile(text, "just some notes, not a database");
-    EXPECT_TRUE(failureOf([&] { Database db(text); }).endsWith(QStringLiteral("is not a database file.")));
+    EXPECT_TRUE(
+        failureOf([&] { Database db(text); }).endsWith(QStringLiteral("is not a database file.")));
 
     const QString empty = dir.filePath(QStringLiteral("empty.mdb"));
     writeFile(empty, "");
-    EXPECT_TRUE(failureOf([&] { Database db(empty); }).endsWith(QStringLiteral("is not a database file.")));
+    EXPECT_TRUE(
+        failureOf([&] { Database db(empty); }).endsWith(QStringLiteral("is not a database file.")));
 }
 
 TEST_F(DatabaseTest, AccessFileIsRecognisedAndExplainedWhenNoDriverOpensIt)
@@ -88,7 +91,8 @@ TEST_F(DatabaseTest, AccessFileIsRecognisedAndExplainedWhenNoDriverOpensIt)
     header.replace(4, 15, "Standard Jet DB");
     writeFile(path, header);
     const QString message = failureOf([&] { Database db(path); });
-    EXPECT_TRUE(message.contains(QStringLiteral("is a Microsoft Access database"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("is a Microsoft Access database")))
+        << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Convert the file to SQLite")));
 }
 
@@ -98,11 +102,14 @@ TEST_F(DatabaseTest, EngineTextReachesTheCaller)
     workspace::createKelvoraDatabase(path);
     Database db(path);
     const QString message = failureOf([&] { db.query(QStringLiteral("select * from nowhere")); });
-    EXPECT_TRUE(message.contains(QStringLiteral("no such table: nowhere"))) << message.toStdString();
-    EXPECT_TRUE(failureOf([&] { db.requireColumns(QStringLiteral("Customer"), {QStringLiteral("C_PHONE")}); })
-                    .startsWith(QStringLiteral("<no failure>")));
-    EXPECT_TRUE(failureOf([&] { db.requireColumns(QStringLiteral("customer"), {QStringLiteral("c_fax")}); })
-                    .contains(QStringLiteral("The column c_fax is missing from the table customer")));
+    EXPECT_TRUE(message.contains(QStringLiteral("no such table: nowhere")))
+        << message.toStdString();
+    EXPECT_TRUE(failureOf([&] {
+                    db.requireColumns(QStringLiteral("Customer"), {QStringLiteral("C_PHONE")});
+                }).startsWith(QStringLiteral("<no failure>")));
+    EXPECT_TRUE(failureOf([&] {
+                    db.requireColumns(QStringLiteral("customer"), {QStringLiteral("c_fax")});
+                }).contains(QStringLiteral("The column c_fax is missing from the table customer")));
 }
 
 TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeGoingOn)
@@ -125,7 +132,8 @@ TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeG
          [&] { return synchronousOf(StagingStore(staging).database()); }},
         {"Kelvora's file, opened to validate or export",
          [&] { return synchronousOf(KelvoraStore(dir.path() + QLatin1Char('/')).database()); }},
-        {"any other reading or writing", [&] {
+        {"any other reading or writing",
+         [&] {
              Database database(staging);
              return synchronousOf(database);
          }},
@@ -161,10 +169,11 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
         Transaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
         const halvane::testing::HeldLock reader(path, halvane::testing::HeldLock::Shared);
-        EXPECT_EQ(failureOf([&] { transaction.commit(); }),
-                  QStringLiteral("The database file %1 is in use by another program; close it there "
-                                 "and try again")
-                      .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(
+            failureOf([&] { transaction.commit(); }),
+            QStringLiteral("The database file %1 is in use by another program; close it there "
+                           "and try again")
+                .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
     // No transaction was left open: the next one begins and stores.
@@ -421,11 +430,11 @@ TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
     EXPECT_EQ(failure.at(0).toString(), QStringLiteral("Error"));
     EXPECT_EQ(failure.at(1).toString().toStdString(),
               ("The database file " + QDir::toNativeSeparators(staging) +
-                  " could not be written (database or disk is full). Make sure its disk, and "
-                  "the temporary folder " +
-                  QDir::toNativeSeparators(temporary) +
-                  " where the database engine keeps its working files, have free space and can "
-                  "be written, then try again.")
+               " could not be written (database or disk is full). Make sure its disk, and "
+               "the temporary folder " +
+               QDir::toNativeSeparators(temporary) +
+               " where the database engine keeps its working files, have free space and can "
+               "be written, then try again.")
                   .toStdString());
     Database lines(staging);
     EXPECT_FALSE(lines.hasRows(QStringLiteral("select * from Brimwell where C_Number <> 0")));

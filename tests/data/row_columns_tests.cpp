@@ -1,7 +1,7 @@
+#include "FileFaults.h"
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/RowColumns.h"
-#include "FileFaults.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QTemporaryDir>

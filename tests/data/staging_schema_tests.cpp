@@ -1,10 +1,10 @@
+#include "FileFaults.h"
+#include "HeldLock.h"
+#include "StagingFixture.h"
 #include "core/Errors.h"
 #include "data/MatchTable.h"
 #include "data/StagingStore.h"
 #include "import/StagingBatch.h"
-#include "FileFaults.h"
-#include "HeldLock.h"
-#include "StagingFixture.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
@@ -19,13 +19,18 @@ namespace {
 // the program reads, no hidden key, no default on the inventory's item number.
 const char* const convertedTables[] = {
     "create table Brimwell (Invoice_Date TEXT, Invoice_Ref TEXT, C_Name TEXT NOT NULL, "
-    "Item_Description TEXT, Quantity REAL, C_Number INTEGER DEFAULT 0, Item_Number INTEGER, Price REAL, "
+    "Item_Description TEXT, Quantity REAL, C_Number INTEGER DEFAULT 0, Item_Number INTEGER, Price "
+    "REAL, "
     "Description_Ref TEXT, Full_Name TEXT, Item_Name TEXT)",
-    "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state TEXT, c_zip TEXT)",
-    "create table QB_Inventory (Item_Name TEXT, Full_Name TEXT, Item_Description TEXT, Quantity_OnHand REAL, "
+    "create table QB_Customers (c_name TEXT PRIMARY KEY, c_address TEXT, c_city TEXT, c_state "
+    "TEXT, c_zip TEXT)",
+    "create table QB_Inventory (Item_Name TEXT, Full_Name TEXT, Item_Description TEXT, "
+    "Quantity_OnHand REAL, "
     "Item_Number INTEGER)",
-    "create table settings (DataPath TEXT, DeductSales INTEGER, ProcessInventory INTEGER, SelectedItemsOnly "
-    "INTEGER, SelectCharacter TEXT, Item_Validate TEXT, Cust_Validate TEXT, Select_Group TEXT, item_levels "
+    "create table settings (DataPath TEXT, DeductSales INTEGER, ProcessInventory INTEGER, "
+    "SelectedItemsOnly "
+    "INTEGER, SelectCharacter TEXT, Item_Validate TEXT, Cust_Validate TEXT, Select_Group TEXT, "
+    "item_levels "
     "INTEGER, warning_customer INTEGER, warning_item INTEGER)",
 };
 
@@ -47,9 +52,11 @@ protected:
         for (const char* sql : convertedTables)
             db.execute(QLatin1String(sql));
         db.execute("create index by_customer on Brimwell (C_Name)");
-        db.execute("insert into Brimwell (C_Name, Quantity) values ('Twin', 1), ('Twin', 1), ('Other', 2)");
+        db.execute("insert into Brimwell (C_Name, Quantity) values ('Twin', 1), ('Twin', 1), "
+                   "('Other', 2)");
         db.execute("insert into QB_Customers (c_name) values ('Corner''s Deli')");
-        db.execute("insert into settings values ('C:\\DATA', 0, 1, 0, '*', '2', '0', null, 0, 0, 0)");
+        db.execute(
+            "insert into settings values ('C:\\DATA', 0, 1, 0, '*', '2', '0', null, 0, 0, 0)");
     }
 
     QList<QStringList> rows(const QString& sql)
@@ -68,14 +75,15 @@ TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
 {
     {
         StagingStore store(file);
-        EXPECT_EQ(store.schemaNotice(),
-                  "The staging file " + QDir::toNativeSeparators(file) +
-                      " lacked the hidden row key id in Brimwell, settings, QB_Customers, QB_Inventory. Halvane added "
-                      "it, keeping every row; nothing else was changed.");
+        EXPECT_EQ(store.schemaNotice(), "The staging file " + QDir::toNativeSeparators(file) +
+                                            " lacked the hidden row key id in Brimwell, settings, "
+                                            "QB_Customers, QB_Inventory. Halvane added "
+                                            "it, keeping every row; nothing else was changed.");
     }
     EXPECT_EQ(rows("select id, C_Name, Quantity from Brimwell order by id"),
               (QList<QStringList>{{"1", "Twin", "1"}, {"2", "Twin", "1"}, {"3", "Other", "2"}}));
-    EXPECT_EQ(rows("select name, type, \"notnull\", coalesce(dflt_value, '-'), pk from pragma_table_info('Brimwell') "
+    EXPECT_EQ(rows("select name, type, \"notnull\", coalesce(dflt_value, '-'), pk from "
+                   "pragma_table_info('Brimwell') "
                    "where name in ('id', 'C_Name', 'C_Number')"),
               (QList<QStringList>{{"id", "INTEGER", "0", "-", "1"},
                                   {"C_Name", "TEXT", "1", "-", "0"},
@@ -83,8 +91,9 @@ TEST_F(StagingSchemaTest, ConvertedFileGetsTheHiddenKeyOnceKeepingEveryRow)
     EXPECT_EQ(rows("select name from sqlite_master where tbl_name = 'Brimwell' and type = 'index'"),
               (QList<QStringList>{{"by_customer"}, {"Brimwell_C_Name"}, {"Brimwell_Full_Name"}}));
     // The earlier primary key still refuses a second row with the same name.
-    EXPECT_THROW(Database(file).execute("insert into QB_Customers (c_name) values ('Corner''s Deli')"),
-                 DatabaseError);
+    EXPECT_THROW(
+        Database(file).execute("insert into QB_Customers (c_name) values ('Corner''s Deli')"),
+        DatabaseError);
 
     StagingStore store(file);
     EXPECT_EQ(store.schemaNotice(), QString());
@@ -180,9 +189,12 @@ TEST_F(StagingSchemaTest, FileThatCannotBeKeyedIsRefusedUnchanged)
 
 TEST_F(StagingSchemaTest, FileWithoutTheJournalGainsItAndTheQuickBooksIdentitiesKeepingEveryRow)
 {
-    { StagingStore store(file); }
-    EXPECT_EQ(rows("select id, C_Name, TxnID, TxnLineID from Brimwell order by id"),
-              (QList<QStringList>{{"1", "Twin", "", ""}, {"2", "Twin", "", ""}, {"3", "Other", "", ""}}));
+    {
+        StagingStore store(file);
+    }
+    EXPECT_EQ(
+        rows("select id, C_Name, TxnID, TxnLineID from Brimwell order by id"),
+        (QList<QStringList>{{"1", "Twin", "", ""}, {"2", "Twin", "", ""}, {"3", "Other", "", ""}}));
     EXPECT_EQ(rows("select type, name from sqlite_master where name like 'Export%' order by name"),
               (QList<QStringList>{{"view", "Export_History"},
                                   {"table", "Export_Journal"},
@@ -192,7 +204,9 @@ TEST_F(StagingSchemaTest, FileWithoutTheJournalGainsItAndTheQuickBooksIdentities
                                   {"table", "Export_Journal_Tracking"}}));
     // A file that has it all is left as it is.
     const QByteArray complete = fileBytes(file);
-    { StagingStore store(file); }
+    {
+        StagingStore store(file);
+    }
     EXPECT_EQ(fileBytes(file), complete);
 }
 
@@ -200,21 +214,29 @@ TEST_F(StagingSchemaTest, FileWithoutTheJournalGainsItAndTheQuickBooksIdentities
 // the list reads now, gets the view of this one, its journal untouched.
 TEST_F(StagingSchemaTest, EarlierExportHistoryViewIsMadeAnewKeepingTheJournal)
 {
-    { StagingStore store(file); }
+    {
+        StagingStore store(file);
+    }
     {
         Database db(file);
         db.execute("insert into Export_Journal (id, Kind, Exported_At, Kelvora_File, State) values "
                    "(4, 'Items', '2026-12-16 08:30:00', 'k.mdb', 'exported')");
-        db.execute("insert into Export_Journal_Customers (Export_Id, C_Number, c_name) values (4, 1001, 'Ames')");
+        db.execute("insert into Export_Journal_Customers (Export_Id, C_Number, c_name) values (4, "
+                   "1001, 'Ames')");
         db.execute("drop view Export_History");
-        db.execute("create view Export_History as select j.id as Export_Id, j.Exported_At || '  No. ' || "
-                   "j.id as Export from Export_Journal j");
+        db.execute(
+            "create view Export_History as select j.id as Export_Id, j.Exported_At || '  No. ' || "
+            "j.id as Export from Export_Journal j");
     }
-    { StagingStore store(file); }
-    EXPECT_EQ(rows("select Export_Id, Export, Exported_At, Export_Summary, Detail from Export_History"),
-              (QList<QStringList>{{"4", "2026-12-16 08:30:00  No. 4  Items, exported  (k.mdb)",
-                                   "2026-12-16 08:30:00", "No. 4  Items, exported  (k.mdb)", "Ames"}}));
-    EXPECT_EQ(rows("select id, State from Export_Journal"), (QList<QStringList>{{"4", "exported"}}));
+    {
+        StagingStore store(file);
+    }
+    EXPECT_EQ(
+        rows("select Export_Id, Export, Exported_At, Export_Summary, Detail from Export_History"),
+        (QList<QStringList>{{"4", "2026-12-16 08:30:00  No. 4  Items, exported  (k.mdb)",
+                             "2026-12-16 08:30:00", "No. 4  Items, exported  (k.mdb)", "Ames"}}));
+    EXPECT_EQ(rows("select id, State from Export_Journal"),
+              (QList<QStringList>{{"4", "exported"}}));
 }
 
 TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
@@ -237,8 +259,9 @@ TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
                 "The staging file " + QDir::toNativeSeparators(file) +
                 " lacks the export journal, and Halvane could not add it ("))
                 << error.description().toStdString();
-            EXPECT_TRUE(error.description().endsWith(
-                "the file is unchanged. Close any other program that has the file open and start Halvane again."));
+            EXPECT_TRUE(
+                error.description().endsWith("the file is unchanged. Close any other program that "
+                                             "has the file open and start Halvane again."));
         }
     }
     EXPECT_EQ(fileBytes(file), before);
@@ -246,17 +269,22 @@ TEST_F(StagingSchemaTest, JournalThatCannotBeAddedIsNamedAndTheFileUnchanged)
 
 TEST_F(StagingSchemaTest, MatchTableIsAddedOnceAndClearingEntriesKeepsItsMatches)
 {
-    ASSERT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"), (QList<QStringList>{{"0"}}));
+    ASSERT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"),
+              (QList<QStringList>{{"0"}}));
     {
         StagingStore store(file);
-        storeMatch(store.database(), {0, MatchKind::Customer, "0", "Corner Deli", 120, "2026-01-02T03:04:05"});
-        storeMatch(store.database(), {0, MatchKind::Item, "1", "00123", 123, "2026-01-02T03:04:06"});
+        storeMatch(store.database(),
+                   {0, MatchKind::Customer, "0", "Corner Deli", 120, "2026-01-02T03:04:05"});
+        storeMatch(store.database(),
+                   {0, MatchKind::Item, "1", "00123", 123, "2026-01-02T03:04:06"});
         ScriptedOperator op;
         store.clearEntries(op);
     }
     StagingStore again(file);
-    EXPECT_EQ(rowsOf(again.database(), "select count(*) from Brimwell"), (QList<QStringList>{{"0"}}));
-    EXPECT_EQ(rowsOf(again.database(), "select id, kind, mode, qb_text, kelvora_number, made_at from QB_Match"),
+    EXPECT_EQ(rowsOf(again.database(), "select count(*) from Brimwell"),
+              (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(rowsOf(again.database(),
+                     "select id, kind, mode, qb_text, kelvora_number, made_at from QB_Match"),
               (QList<QStringList>{{"1", "C", "0", "Corner Deli", "120", "2026-01-02T03:04:05"},
                                   {"2", "I", "1", "00123", "123", "2026-01-02T03:04:06"}}));
     const QList<RememberedMatch> items = rememberedMatches(again.database(), MatchKind::Item);
@@ -268,7 +296,9 @@ TEST_F(StagingSchemaTest, MatchTableIsAddedOnceAndClearingEntriesKeepsItsMatches
 TEST_F(StagingSchemaTest, MatchTableThatCannotBeAddedOrLacksAColumnStopsStartUpNamingTheFile)
 {
     // A file keyed by an earlier version, from before remembered matches.
-    { StagingStore keyed(file); }
+    {
+        StagingStore keyed(file);
+    }
     Database(file).execute("drop table QB_Match");
     const QString shown = QDir::toNativeSeparators(file);
     try {
@@ -276,22 +306,26 @@ TEST_F(StagingSchemaTest, MatchTableThatCannotBeAddedOrLacksAColumnStopsStartUpN
         StagingStore store(file);
         ADD_FAILURE() << "opened while another program reads the file";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), "The staging file " + shown +
-                                           " needs the table QB_Match for remembered matches, and Halvane could "
-                                           "not add it; the file is unchanged. The database file " +
-                                           shown + " is in use by another program; close it there and try again")
+        EXPECT_EQ(error.description(),
+                  "The staging file " + shown +
+                      " needs the table QB_Match for remembered matches, and Halvane could "
+                      "not add it; the file is unchanged. The database file " +
+                      shown + " is in use by another program; close it there and try again")
             << error.description().toStdString();
     }
-    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 'QB_Match'"),
+              (QList<QStringList>{{"0"}}));
 
-    Database(file).execute("create table QB_Match (id INTEGER PRIMARY KEY, kind TEXT, mode TEXT, qb_text TEXT, "
-                           "made_at TEXT)");
+    Database(file).execute(
+        "create table QB_Match (id INTEGER PRIMARY KEY, kind TEXT, mode TEXT, qb_text TEXT, "
+        "made_at TEXT)");
     try {
         StagingStore store(file);
         ADD_FAILURE() << "opened without kelvora_number";
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.description(),
-                  "The column kelvora_number is missing from the table QB_Match of the database " + shown + ".");
+                  "The column kelvora_number is missing from the table QB_Match of the database " +
+                      shown + ".");
     }
 }
 

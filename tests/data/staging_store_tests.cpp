@@ -1,8 +1,8 @@
-#include "core/Errors.h"
-#include "data/StagingStore.h"
 #include "FileFaults.h"
 #include "HeldLock.h"
 #include "StagingFixture.h"
+#include "core/Errors.h"
+#include "data/StagingStore.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
@@ -168,7 +168,9 @@ TEST(StagingStoreSettings, OkWritesOnlyTheRowReadAndSaysWhenItIsGone)
     const Case cases[] = {
         {"a second row", {other}, true, {"D:\\KELVORA\\", "E:\\OTHER\\"}},
         {"the row deleted", {"delete from settings"}, false, {}},
-        {"the row deleted, another left", {other, "delete from settings where id = 1"}, false,
+        {"the row deleted, another left",
+         {other, "delete from settings where id = 1"},
+         false,
          {"E:\\OTHER\\"}},
     };
     for (const Case& c : cases) {
@@ -201,8 +203,8 @@ TEST(StagingStoreSettings, OkWritesOnlyTheRowReadAndSaysWhenItIsGone)
                           "tool), then start Halvane again and make the settings there.");
         }
         QStringList dataPaths;
-        for (const QStringList& row : rowsOf(staging.database(),
-                                             QStringLiteral("select DataPath from settings order by id")))
+        for (const QStringList& row : rowsOf(
+                 staging.database(), QStringLiteral("select DataPath from settings order by id")))
             dataPaths << row.first();
         EXPECT_EQ(dataPaths, c.dataPaths);
     }
@@ -225,11 +227,14 @@ TEST_F(StagingStoreTest, ClearOperationsEmptyTheirTablesAndConfirm)
     staging->clearEntriesCust(op);
     EXPECT_EQ(count(QStringLiteral("QB_Customers")), 0);
 
-    EXPECT_EQ(op.boxes(), (QList<Box>{
-                              {Box::Inform, QStringLiteral("Entries have been cleared"), QStringLiteral("Clear")},
-                              {Box::Inform, QStringLiteral("Previous On Hand Inventory Was Cleared"), QStringLiteral("Clear")},
-                              {Box::Inform, QStringLiteral("Customers have been cleared"), QStringLiteral("Clear")},
-                          }));
+    EXPECT_EQ(
+        op.boxes(),
+        (QList<Box>{
+            {Box::Inform, QStringLiteral("Entries have been cleared"), QStringLiteral("Clear")},
+            {Box::Inform, QStringLiteral("Previous On Hand Inventory Was Cleared"),
+             QStringLiteral("Clear")},
+            {Box::Inform, QStringLiteral("Customers have been cleared"), QStringLiteral("Clear")},
+        }));
 }
 
 TEST_F(StagingStoreTest, ClearEntriesEmptiesBothTablesOrNeither)
@@ -251,8 +256,10 @@ TEST_F(StagingStoreTest, ClearEntriesEmptiesBothTablesOrNeither)
 
 TEST_F(StagingStoreTest, NewInventoryRowTakesItemNumberZero)
 {
-    exec(QStringLiteral("insert into QB_Inventory (Item_Name, Quantity_OnHand) values ('Hammer', 5)"));
-    Statement query = staging->database().query(QStringLiteral("select Item_Number from QB_Inventory"));
+    exec(QStringLiteral(
+        "insert into QB_Inventory (Item_Name, Quantity_OnHand) values ('Hammer', 5)"));
+    Statement query =
+        staging->database().query(QStringLiteral("select Item_Number from QB_Inventory"));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 0);
 }

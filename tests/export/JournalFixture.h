@@ -20,13 +20,16 @@ protected:
     // A validated sale of QuickBooks line txnLineId.
     void stageSale(const QString& txnLineId, const QString& ref, qint64 item, double quantity)
     {
-        exec("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, C_Number, Item_Number, TxnID, "
+        exec("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, C_Number, "
+             "Item_Number, TxnID, "
              "TxnLineID) values ('2026-12-15', ?, 'Corner Deli', ?, 7, ?, ?, ?)",
              {ref, quantity, item, "TXN-" + ref, txnLineId});
     }
     void stageOnHand(qint64 item, double quantity)
     {
-        exec("insert into QB_Inventory (Item_Name, Quantity_OnHand, Item_Number) values ('x', ?, ?)", {quantity, item});
+        exec(
+            "insert into QB_Inventory (Item_Name, Quantity_OnHand, Item_Number) values ('x', ?, ?)",
+            {quantity, item});
     }
     void stageCustomer(const QString& name)
     {
@@ -41,7 +44,8 @@ protected:
         QList<QStringList> all;
         for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
             all << QStringList{QString::fromLatin1(table)};
-            all << rowsOf(*kelvora, QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
+            all << rowsOf(*kelvora,
+                          QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
         }
         return all;
     }
@@ -50,7 +54,8 @@ protected:
     QStringList states()
     {
         QStringList states;
-        for (const QStringList& row : rows(QStringLiteral("select State from Export_Journal order by id")))
+        for (const QStringList& row :
+             rows(QStringLiteral("select State from Export_Journal order by id")))
             states << row.value(0);
         return states;
     }
@@ -58,9 +63,10 @@ protected:
     // When export number id went, as the operator reads it: "12/16/2026 at 09:12".
     QString momentOf(qint64 id)
     {
-        const QString at = rows(QStringLiteral("select Exported_At from Export_Journal where id = %1").arg(id))
-                               .value(0)
-                               .value(0);
+        const QString at =
+            rows(QStringLiteral("select Exported_At from Export_Journal where id = %1").arg(id))
+                .value(0)
+                .value(0);
         return at.mid(5, 2) + "/" + at.mid(8, 2) + "/" + at.left(4) + " at " + at.mid(11, 5);
     }
 };

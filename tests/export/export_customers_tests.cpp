@@ -1,6 +1,6 @@
+#include "KelvoraFixture.h"
 #include "core/Errors.h"
 #include "export/ExportCustomers.h"
-#include "KelvoraFixture.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -13,7 +13,8 @@ class ExportCustomersTest : public KelvoraFixture {
 protected:
     void stageCustomer(const QString& name, const QString& zip = "0")
     {
-        exec("insert into QB_Customers (c_name, c_address, c_city, c_state, c_zip) values (?, '12 Main', 'Springfield', 'IL', ?)",
+        exec("insert into QB_Customers (c_name, c_address, c_city, c_state, c_zip) values (?, '12 "
+             "Main', 'Springfield', 'IL', ?)",
              {name, zip});
     }
     QStringList kelvoraColumn(const QString& sql)
@@ -35,15 +36,21 @@ TEST_F(ExportCustomersTest, NumbersSkipThoseInUseAndEachGetsTwelveHistoryRows)
     op.answerYes();
     op.answerStartingNumber(QStringLiteral("1000"));
     exportCustomers(*ctx);
-    EXPECT_EQ(op.statuses(), (QStringList{"Customer: 1001", "Customer: 1002", "Customer: 1003", "Customer: 1004"}));
-    EXPECT_EQ(kelvoraColumn("select c_number || '|' || c_name || '|' || c_address || '|' || c_city || '|' || c_state "
-                            "|| '|' || c_zip from customer where c_number > 1002 order by c_number"),
-              (QStringList{"1003|Corner's Deli|12 Main|Springfield|IL|62701", "1004|Smith & Sons|12 Main|Springfield|IL|0"}));
+    EXPECT_EQ(op.statuses(), (QStringList{"Customer: 1001", "Customer: 1002", "Customer: 1003",
+                                          "Customer: 1004"}));
+    EXPECT_EQ(
+        kelvoraColumn("select c_number || '|' || c_name || '|' || c_address || '|' || c_city || "
+                      "'|' || c_state "
+                      "|| '|' || c_zip from customer where c_number > 1002 order by c_number"),
+        (QStringList{"1003|Corner's Deli|12 Main|Springfield|IL|62701",
+                     "1004|Smith & Sons|12 Main|Springfield|IL|0"}));
     QStringList history;
     for (int n : {1003, 1004})
         for (int category = 1; category <= 12; ++category)
             history << QString("%1:%2").arg(n).arg(category);
-    EXPECT_EQ(kelvoraColumn("select C_Number || ':' || Sales_Category from cust_sales_history order by id"), history);
+    EXPECT_EQ(kelvoraColumn(
+                  "select C_Number || ':' || Sales_Category from cust_sales_history order by id"),
+              history);
     EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Customer Export", "Customer Export"}));
     EXPECT_EQ(session.cStart, 1000);
     EXPECT_EQ(count("QB_Customers"), 2); // nothing is cleared or marked
@@ -56,8 +63,15 @@ TEST_F(ExportCustomersTest, StartingNumberRules)
         const char* typed;
         std::optional<qint32> start;
     };
-    const Case cases[] = {{"1000", 1000}, {" 12.5 ", 12}, {"13.5", 14}, {"0", 0}, {"-5", -5},
-                          {"", 1000},     {"abc", 1000},  {"1e20", std::nullopt}, {"2147483647", 2147483647}};
+    const Case cases[] = {{"1000", 1000},
+                          {" 12.5 ", 12},
+                          {"13.5", 14},
+                          {"0", 0},
+                          {"-5", -5},
+                          {"", 1000},
+                          {"abc", 1000},
+                          {"1e20", std::nullopt},
+                          {"2147483647", 2147483647}};
     for (const Case& c : cases)
         EXPECT_EQ(startingCustomerNumber(c.typed), c.start) << c.typed;
 }

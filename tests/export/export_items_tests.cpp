@@ -1,30 +1,34 @@
-#include "core/Errors.h"
-#include "export/ExportItems.h"
 #include "ExportItemsTexts.h"
 #include "KelvoraFixture.h"
 #include "LocaleScope.h"
-
+#include "core/Errors.h"
+#include "export/ExportItems.h"
 
 using namespace halvane;
 using namespace halvane::testing;
 
 namespace {
-const QString tracking = QStringLiteral(
-    "select item_number, c_number, invoice_date, invoice_number, quantity_shipped from item_tracking order by id");
-const QString onHand = QStringLiteral("select item_number, inventory_onhand from inventory order by item_number");
+const QString tracking =
+    QStringLiteral("select item_number, c_number, invoice_date, invoice_number, quantity_shipped "
+                   "from item_tracking order by id");
+const QString onHand =
+    QStringLiteral("select item_number, inventory_onhand from inventory order by item_number");
 } // namespace
 
 class ExportItemsTest : public KelvoraFixture {
 protected:
     void stageSale(const QString& ref, qint64 customer, qint64 item, double quantity)
     {
-        exec("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, C_Number, Item_Number) "
+        exec("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, C_Number, "
+             "Item_Number) "
              "values ('2026-12-15', ?, 'x', ?, ?, ?)",
              {ref, quantity, customer, item});
     }
     void stageOnHand(qint64 item, double quantity)
     {
-        exec("insert into QB_Inventory (Item_Name, Quantity_OnHand, Item_Number) values ('x', ?, ?)", {quantity, item});
+        exec(
+            "insert into QB_Inventory (Item_Name, Quantity_OnHand, Item_Number) values ('x', ?, ?)",
+            {quantity, item});
     }
     QList<QStringList> kelvoraRows(const QString& sql) { return rowsOf(*kelvora, sql); }
 };
@@ -33,9 +37,11 @@ TEST_F(ExportItemsTest, NothingValidated)
 {
     op.answerNo(); // unused unless inventory processing asks
     exportItems(*ctx);
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform,
-                                       "No items were found to export.  Be sure to 'Validate Items' before exporting.",
-                                       "Export Data"}}));
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{
+                  {Box::Inform,
+                   "No items were found to export.  Be sure to 'Validate Items' before exporting.",
+                   "Export Data"}}));
 
     op = ScriptedOperator();
     session.settings.PROCESS_INVENTORY = true;
@@ -43,7 +49,8 @@ TEST_F(ExportItemsTest, NothingValidated)
     stageOnHand(1, 4);
     op.answerNo();
     exportItems(*ctx);
-    EXPECT_EQ(op.boxTexts(), (QStringList{"No items were found to export. OK to process inventory ?"}));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{"No items were found to export. OK to process inventory ?"}));
     EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"1", "0"}}));
 }
@@ -56,15 +63,16 @@ TEST_F(ExportItemsTest, InventoryOnlyWhenNoLineIsValidated)
     addItem(3, "c");
     kelvora->execute("update inventory set inventory_onhand = 50");
     stageOnHand(1, 4.5);
-    stageOnHand(2, 0);   // not written
-    stageOnHand(0, 9);   // not matched
-    stageOnHand(3, -2);  // not written
+    stageOnHand(2, 0);  // not written
+    stageOnHand(0, 9);  // not matched
+    stageOnHand(3, -2); // not written
     op.answerYes();
     op.answerNo();
     exportItems(*ctx);
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"1", "4.5"}, {"2", "0"}, {"3", "0"}}));
-    EXPECT_EQ(op.boxTexts(), (QStringList{"No items were found to export. OK to process inventory ?",
-                                          "Inventory Export Complete.  Total Inventory: 4.5", lastQuestion("0")}));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{"No items were found to export. OK to process inventory ?",
+                           "Inventory Export Complete.  Total Inventory: 4.5", lastQuestion("0")}));
     EXPECT_EQ(count("QB_Inventory"), 4);
 }
 
@@ -138,8 +146,10 @@ TEST_F(ExportItemsTest, DeductionWarnsAboutMissingItemsAndReplacementWins)
     op.answerNo();
     exportItems(*ctx);
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "7"}}));
-    EXPECT_EQ(kelvoraRows("select item_number from item_tracking order by id"), (QList<QStringList>{{"500"}, {"777"}}));
-    EXPECT_EQ(op.boxes()[1], (Box{Box::Inform, "Warning - Item Not Found: 777", "Update Inventory"}));
+    EXPECT_EQ(kelvoraRows("select item_number from item_tracking order by id"),
+              (QList<QStringList>{{"500"}, {"777"}}));
+    EXPECT_EQ(op.boxes()[1],
+              (Box{Box::Inform, "Warning - Item Not Found: 777", "Update Inventory"}));
 
     session.settings.PROCESS_INVENTORY = true;
     stageOnHand(500, 42);
@@ -148,8 +158,9 @@ TEST_F(ExportItemsTest, DeductionWarnsAboutMissingItemsAndReplacementWins)
     op.answerNo();
     exportItems(*ctx);
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "42"}}));
-    EXPECT_EQ(op.boxTexts(), (QStringList{exportQuestion, "Warning - Item Not Found: 777",
-                                          "Inventory Export Complete.  Total Inventory: 42", lastQuestion("4")}));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{exportQuestion, "Warning - Item Not Found: 777",
+                           "Inventory Export Complete.  Total Inventory: 42", lastQuestion("4")}));
 }
 
 TEST_F(ExportItemsTest, FailureLeavesKelvoraAndStagingAsTheyWere)
@@ -162,8 +173,9 @@ TEST_F(ExportItemsTest, FailureLeavesKelvoraAndStagingAsTheyWere)
     stageSale("2", 7, 500, 4);
     stageOnHand(500, 42);
     // The second tracking row is refused in the middle of the export.
-    kelvora->execute("create trigger refuse before insert on item_tracking when new.invoice_number = 2 "
-                     "begin select raise(abort, 'disk full'); end");
+    kelvora->execute(
+        "create trigger refuse before insert on item_tracking when new.invoice_number = 2 "
+        "begin select raise(abort, 'disk full'); end");
     op.answerYes();
     try {
         exportItems(*ctx);
@@ -347,8 +359,8 @@ TEST(InvoiceNumber, ReadsTheReferenceAsANumberRoundedDown)
         const char* ref;
         qint64 number;
     };
-    const Case cases[] = {{"1001", 1001}, {" 42 ", 42},  {"12.9", 12},   {"-3.5", -4},
-                          {"INV-7", 0},  {"", 0},       {"1e3", 1000}, {"99999999999", 0}};
+    const Case cases[] = {{"1001", 1001}, {" 42 ", 42}, {"12.9", 12},  {"-3.5", -4},
+                          {"INV-7", 0},   {"", 0},      {"1e3", 1000}, {"99999999999", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(invoiceNumber(c.ref), c.number) << c.ref;
 }

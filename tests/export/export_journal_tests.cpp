@@ -1,10 +1,10 @@
+#include "ExportItemsTexts.h"
+#include "JournalFixture.h"
 #include "core/Errors.h"
 #include "data/ExportJournal.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
-#include "ExportItemsTexts.h"
-#include "JournalFixture.h"
 
 #include <QDir>
 
@@ -13,8 +13,8 @@ using namespace halvane::testing;
 
 namespace {
 
-const QString trackingRows = QStringLiteral(
-    "select item_number, c_number, invoice_number, quantity_shipped from item_tracking order by id");
+const QString trackingRows = QStringLiteral("select item_number, c_number, invoice_number, "
+                                            "quantity_shipped from item_tracking order by id");
 
 } // namespace
 
@@ -43,12 +43,15 @@ TEST_F(ExportJournalTest, RecordsWhatTheExportWroteAndOutlivesClearing)
     EXPECT_EQ(rows("select id, Kind, State, Kelvora_File from Export_Journal"),
               (QList<QStringList>{{"1", "Items", "exported", path("kelvora/torvex.mdb")}}));
     // Each row with its key in Kelvora, its QuickBooks line and the values written.
-    EXPECT_EQ(rows("select Kelvora_Row, TxnID, TxnLineID, Item_Number, C_Number, Invoice_Date, Invoice_Number, "
-                   "Quantity_Shipped from Export_Journal_Tracking order by id"),
-              (QList<QStringList>{{"1", "TXN-1001", "L-1", "500", "7", "2026-12-15", "1001", "2"},
-                                  {"2", "TXN-1002", "L-2", "501", "7", "2026-12-15", "1002", "1.5"},
-                                  {"3", "TXN-1003", "L-3", "500", "7", "2026-12-15", "1003", "1"}}));
-    EXPECT_EQ(rows("select Item_Number, OnHand_Before, OnHand_After from Export_Journal_OnHand order by Item_Number"),
+    EXPECT_EQ(
+        rows("select Kelvora_Row, TxnID, TxnLineID, Item_Number, C_Number, Invoice_Date, "
+             "Invoice_Number, "
+             "Quantity_Shipped from Export_Journal_Tracking order by id"),
+        (QList<QStringList>{{"1", "TXN-1001", "L-1", "500", "7", "2026-12-15", "1001", "2"},
+                            {"2", "TXN-1002", "L-2", "501", "7", "2026-12-15", "1002", "1.5"},
+                            {"3", "TXN-1003", "L-3", "500", "7", "2026-12-15", "1003", "1"}}));
+    EXPECT_EQ(rows("select Item_Number, OnHand_Before, OnHand_After from Export_Journal_OnHand "
+                   "order by Item_Number"),
               (QList<QStringList>{{"500", "10", "7"}, {"501", "10", "8.5"}}));
 }
 
@@ -58,7 +61,8 @@ TEST_F(ExportJournalTest, CustomerExportRecordsEachCustomerAndHistoryRow)
     op.answerYes();
     op.answerStartingNumber(QStringLiteral("1000"));
     exportCustomers(*ctx);
-    EXPECT_EQ(rows("select Kind, State from Export_Journal"), (QList<QStringList>{{"Customers", "exported"}}));
+    EXPECT_EQ(rows("select Kind, State from Export_Journal"),
+              (QList<QStringList>{{"Customers", "exported"}}));
     EXPECT_EQ(rows("select Kelvora_Row, C_Number, c_name, c_zip from Export_Journal_Customers"),
               (QList<QStringList>{{"1001", "1001", "Smith & Sons", "62701"}}));
     EXPECT_EQ(rows("select count(*), min(Sales_Category), max(Sales_Category), min(C_Number) from "
@@ -80,13 +84,16 @@ TEST_F(ExportJournalTest, RepeatedLinesAskWithNoAsDefaultAndNoSkipsThem)
     };
     const Case cases[] = {
         {false, "4", {{"501", "7", "1003", "4"}}},
-        {true, "9", {{"500", "7", "1001", "2"}, {"501", "7", "1002", "3"}, {"501", "7", "1003", "4"}}},
+        {true,
+         "9",
+         {{"500", "7", "1001", "2"}, {"501", "7", "1002", "3"}, {"501", "7", "1003", "4"}}},
     };
     for (const Case& c : cases) {
         const QList<QStringList> before = kelvoraRows(trackingRows);
-        const QString question = "2 of the 3 lines to export already went to Kelvora, on " + momentOf(1) +
-                                 ".\r\n\r\nExport them again ?\r\n\r\nYes exports all 3 lines; No leaves those "
-                                 "2 out and exports the other 1.";
+        const QString question =
+            "2 of the 3 lines to export already went to Kelvora, on " + momentOf(1) +
+            ".\r\n\r\nExport them again ?\r\n\r\nYes exports all 3 lines; No leaves those "
+            "2 out and exports the other 1.";
         op = ScriptedOperator();
         op.answerYes();
         c.exportAgain ? op.answerYes() : op.answerNo();
@@ -245,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             false,
             "1 of the 5 lines to export repeats a QuickBooks line staged before it, as when the "
-            "same dates are imported twice, and 1 of the 4 QuickBooks lines already went to Kelvora, on "
+            "same dates are imported twice, and 1 of the 4 QuickBooks lines already went to "
+            "Kelvora, on "
             "MOMENT.\r\n\r\nExport them again ?\r\n\r\nYes exports all 5 lines; No exports each "
             "QuickBooks line once and leaves out those already exported: 3 lines.",
             {{"501", "7", "1002", "3"}, {"500", "7", "1003", "1"}, {"500", "7", "1003", "1"}},
@@ -338,7 +346,8 @@ TEST_P(ExactUndoTest, ReturnsKelvoraToItsRowsBeforeTheExport)
     const UndoCase& c = GetParam();
     session.settings.DEDUCT_SALES = c.deduct;
     session.settings.PROCESS_INVENTORY = c.replace;
-    kelvora->execute("insert into item_tracking (item_number, c_number, quantity_shipped) values (501, 7, 9)");
+    kelvora->execute(
+        "insert into item_tracking (item_number, c_number, quantity_shipped) values (501, 7, 9)");
     kelvora->execute("update inventory set inventory_onhand = null where item_number = 501");
     stageSale("L-1", "1001", 500, 2.5);
     stageSale("L-2", "1002", 501, 1);
@@ -359,8 +368,10 @@ TEST_P(ExactUndoTest, ReturnsKelvoraToItsRowsBeforeTheExport)
     op = ScriptedOperator();
     op.answerYes();
     undoLastExport(*ctx);
-    EXPECT_EQ(op.boxes().last().text, "Undid " + QString(c.customers ? "the export of customers of " : "the export "
-                                                                                                      "of items of ") +
+    EXPECT_EQ(op.boxes().last().text, "Undid " +
+                                          QString(c.customers ? "the export of customers of "
+                                                              : "the export "
+                                                                "of items of ") +
                                           momentOf(1) + ": Kelvora no longer holds what it wrote.");
     // The counts name what the question said the export wrote.
     const QString question = op.boxes().first().text;
@@ -378,7 +389,8 @@ TEST_P(ExactUndoTest, ReturnsKelvoraToItsRowsBeforeTheExport)
 INSTANTIATE_TEST_SUITE_P(Exports, ExactUndoTest,
                          ::testing::Values(UndoCase{"tracking only", false, false, false},
                                            UndoCase{"with deduction", true, false, false},
-                                           UndoCase{"with inventory replacement", true, true, false},
+                                           UndoCase{"with inventory replacement", true, true,
+                                                    false},
                                            UndoCase{"customers", false, false, true}),
                          [](const auto& info) {
                              std::string name = info.param.name;
@@ -400,13 +412,15 @@ TEST_F(ExportJournalTest, UndoShowsWhatItTakesBackAndStepsBackOneExportAtATime)
     op = ScriptedOperator();
     op.answerNo();
     undoLastExport(*ctx);
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::QuestionNoByDefault,
-                                       "Undo the export of items of " + momentOf(2) + " into " +
-                                           path("kelvora/torvex.mdb") +
-                                           " ?\r\n\r\nIt wrote 2 sales lines with a total quantity of 2.5; the "
-                                           "on-hand quantity of 1 items. Undoing removes what it added and puts "
-                                           "back the on-hand quantities it changed.",
-                                       "Undo Last Export"}}));
+    EXPECT_EQ(
+        op.boxes(),
+        (QList<Box>{{Box::QuestionNoByDefault,
+                     "Undo the export of items of " + momentOf(2) + " into " +
+                         path("kelvora/torvex.mdb") +
+                         " ?\r\n\r\nIt wrote 2 sales lines with a total quantity of 2.5; the "
+                         "on-hand quantity of 1 items. Undoing removes what it added and puts "
+                         "back the on-hand quantities it changed.",
+                     "Undo Last Export"}}));
     for (const QList<QStringList>& expected : {afterFirst, empty}) {
         op = ScriptedOperator();
         op.answerYes();
@@ -415,7 +429,8 @@ TEST_F(ExportJournalTest, UndoShowsWhatItTakesBackAndStepsBackOneExportAtATime)
     }
     op = ScriptedOperator();
     undoLastExport(*ctx);
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform, "No export is left to undo.", "Undo Last Export"}}));
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Inform, "No export is left to undo.", "Undo Last Export"}}));
 }
 
 struct InTheWayCase {
@@ -429,7 +444,8 @@ void PrintTo(const InTheWayCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class UndoRefusedTest : public ExportJournalTest, public ::testing::WithParamInterface<InTheWayCase> {};
+class UndoRefusedTest : public ExportJournalTest,
+                        public ::testing::WithParamInterface<InTheWayCase> {};
 
 TEST_P(UndoRefusedTest, ChangesNothingAndNamesTheRowsInTheWay)
 {
@@ -456,11 +472,14 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, UndoRefusedTest,
     ::testing::Values(
         InTheWayCase{"row_edited", "update item_tracking set quantity_shipped = 3",
-                     "The sales line of invoice 1001 (item 500, customer 7, quantity 2) was changed in item_tracking."},
-        InTheWayCase{"row_gone", "delete from item_tracking",
-                     "The sales line of invoice 1001 (item 500, customer 7, quantity 2) is no longer in "
-                     "item_tracking."},
-        InTheWayCase{"on_hand_changed", "update inventory set inventory_onhand = 6.5 where item_number = 500",
+                     "The sales line of invoice 1001 (item 500, customer 7, quantity 2) was "
+                     "changed in item_tracking."},
+        InTheWayCase{
+            "row_gone", "delete from item_tracking",
+            "The sales line of invoice 1001 (item 500, customer 7, quantity 2) is no longer in "
+            "item_tracking."},
+        InTheWayCase{"on_hand_changed",
+                     "update inventory set inventory_onhand = 6.5 where item_number = 500",
                      "Item 500 has 6.5 on hand where the export left 8."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -505,14 +524,17 @@ TEST_F(ExportJournalTest, CustomerWithSalesStandsInTheWay)
     op.answerYes();
     op.answerStartingNumber(QStringLiteral("1000"));
     exportCustomers(*ctx);
-    kelvora->execute("insert into item_tracking (item_number, c_number, quantity_shipped) values (500, 1001, 1)");
+    kelvora->execute("insert into item_tracking (item_number, c_number, quantity_shipped) values "
+                     "(500, 1001, 1)");
     const QList<QStringList> changed = kelvoraContents();
     op = ScriptedOperator();
     op.answerYes();
     undoLastExport(*ctx);
-    EXPECT_EQ(op.boxes().last().text, "Kelvora changed after the export of customers of " + momentOf(1) +
-                                          ", so it cannot be undone exactly:\r\n\r\nCustomer 1001 (Smith & Sons) "
-                                          "has 1 sales lines in item_tracking." + undoRefusalEnd);
+    EXPECT_EQ(op.boxes().last().text,
+              "Kelvora changed after the export of customers of " + momentOf(1) +
+                  ", so it cannot be undone exactly:\r\n\r\nCustomer 1001 (Smith & Sons) "
+                  "has 1 sales lines in item_tracking." +
+                  undoRefusalEnd);
     EXPECT_EQ(kelvoraContents(), changed);
 }
 
@@ -524,19 +546,22 @@ TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
     entry.tracking << JournalTrackingRow{QVariant(), "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
     ExportJournal journal(staging->database());
     journal.setState(journal.addPending(entry), ExportState::Exported);
-    kelvora->execute("insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
-                     "quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)");
+    kelvora->execute(
+        "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
+        "quantity_shipped) values (500, 7, '2026-12-15', 1001, 2)");
     const QList<QStringList> before = kelvoraContents();
 
     undoLastExport(*ctx);
-    EXPECT_EQ(op.boxes(),
-              (QList<Box>{{Box::Inform,
-                           "Halvane cannot undo the export of items of 12/15/2026 at 09:12: Kelvora's file " +
-                               QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
-                               " gave no row keys when the export wrote into it, so the rows it wrote cannot be "
-                               "told from others. Nothing was changed; correct Kelvora by hand, using the Export "
-                               "History list.",
-                           "Undo Last Export"}}));
+    EXPECT_EQ(
+        op.boxes(),
+        (QList<Box>{
+            {Box::Inform,
+             "Halvane cannot undo the export of items of 12/15/2026 at 09:12: Kelvora's file " +
+                 QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                 " gave no row keys when the export wrote into it, so the rows it wrote cannot be "
+                 "told from others. Nothing was changed; correct Kelvora by hand, using the Export "
+                 "History list.",
+             "Undo Last Export"}}));
     EXPECT_EQ(kelvoraContents(), before);
 }
 

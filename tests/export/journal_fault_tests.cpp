@@ -1,10 +1,10 @@
+#include "HeldLock.h"
+#include "JournalFixture.h"
 #include "core/Errors.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
 #include "export/UnfinishedExports.h"
-#include "HeldLock.h"
-#include "JournalFixture.h"
 
 #include <QFile>
 #include <memory>
@@ -28,13 +28,13 @@ const char* const removalRefused = "before delete on Export_Journal";
 
 struct StepFault {
     const char* name;
-    bool undo;                 // the fault strikes the undo of an export that landed
-    const char* stagingFault;  // a trigger refusing one of the journal's writes, or none
-    bool kelvoraCommitFails;   // another program holds Kelvora's file so that no commit gets through
-    const char* kelvoraFault;  // a trigger refusing a row in Kelvora, or none
-    bool landed;               // whether Kelvora holds the command's writes afterwards
-    const char* leftState;     // the journal's state left behind, "" for no entry
-    const char* settledState;  // the state once the journal is checked against Kelvora
+    bool undo;                // the fault strikes the undo of an export that landed
+    const char* stagingFault; // a trigger refusing one of the journal's writes, or none
+    bool kelvoraCommitFails;  // another program holds Kelvora's file so that no commit gets through
+    const char* kelvoraFault; // a trigger refusing a row in Kelvora, or none
+    bool landed;              // whether Kelvora holds the command's writes afterwards
+    const char* leftState;    // the journal's state left behind, "" for no entry
+    const char* settledState; // the state once the journal is checked against Kelvora
     const char* settledMessage; // what the check tells the operator, after the export's name
 };
 
@@ -47,7 +47,8 @@ const QString notRecorded = QStringLiteral(" before it could record whether the 
 
 } // namespace
 
-class JournalStepFaultTest : public JournalFixture, public ::testing::WithParamInterface<StepFault> {
+class JournalStepFaultTest : public JournalFixture,
+                             public ::testing::WithParamInterface<StepFault> {
 protected:
     void exportOneLine()
     {
@@ -115,20 +116,27 @@ TEST_P(JournalStepFaultTest, JournalAndKelvoraNeverDisagree)
 INSTANTIATE_TEST_SUITE_P(
     Steps, JournalStepFaultTest,
     ::testing::Values(
-        StepFault{"export_refused_row", false, nullptr, false, "before insert on item_tracking", false, "", "", ""},
-        StepFault{"export_journal_refused", false, pendingRefused, false, nullptr, false, "", "", ""},
+        StepFault{"export_refused_row", false, nullptr, false, "before insert on item_tracking",
+                  false, "", "", ""},
+        StepFault{"export_journal_refused", false, pendingRefused, false, nullptr, false, "", "",
+                  ""},
         StepFault{"export_commit_fails", false, nullptr, true, nullptr, false, "", "", ""},
-        StepFault{"export_crash_before_kelvora_commit", false, removalRefused, true, nullptr, false, "pending", "",
+        StepFault{"export_crash_before_kelvora_commit", false, removalRefused, true, nullptr, false,
+                  "pending", "",
                   "does not hold what it would have written, so it did not take place"},
-        StepFault{"export_crash_after_kelvora_commit", false, exportedRefused, false, nullptr, true, "pending",
-                  "exported", "holds what it wrote, so the export journal now lists it as exported"},
-        StepFault{"undo_refused_row", true, nullptr, false, "before delete on item_tracking", false, "exported",
-                  "exported", ""},
-        StepFault{"undo_commit_fails", true, nullptr, true, nullptr, false, "exported", "exported", ""},
-        StepFault{"undo_crash_before_kelvora_commit", true, exportedRefused, true, nullptr, false, "undoing",
-                  "exported", "still holds what the export wrote"},
-        StepFault{"undo_crash_after_kelvora_commit", true, undoneRefused, false, nullptr, true, "undoing", "undone",
-                  "no longer holds what the export wrote, so the export journal now lists it as undone"}),
+        StepFault{"export_crash_after_kelvora_commit", false, exportedRefused, false, nullptr, true,
+                  "pending", "exported",
+                  "holds what it wrote, so the export journal now lists it as exported"},
+        StepFault{"undo_refused_row", true, nullptr, false, "before delete on item_tracking", false,
+                  "exported", "exported", ""},
+        StepFault{"undo_commit_fails", true, nullptr, true, nullptr, false, "exported", "exported",
+                  ""},
+        StepFault{"undo_crash_before_kelvora_commit", true, exportedRefused, true, nullptr, false,
+                  "undoing", "exported", "still holds what the export wrote"},
+        StepFault{
+            "undo_crash_after_kelvora_commit", true, undoneRefused, false, nullptr, true, "undoing",
+            "undone",
+            "no longer holds what the export wrote, so the export journal now lists it as undone"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UnsettledCase {

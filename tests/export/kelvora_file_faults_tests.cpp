@@ -1,9 +1,9 @@
-#include "core/Errors.h"
-#include "export/ExportCustomers.h"
-#include "export/ExportItems.h"
 #include "FileFaults.h"
 #include "HeldLock.h"
 #include "KelvoraFixture.h"
+#include "core/Errors.h"
+#include "export/ExportCustomers.h"
+#include "export/ExportItems.h"
 #include "validate/ValidateItems.h"
 
 #include <functional>

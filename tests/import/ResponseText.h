@@ -11,8 +11,9 @@ inline const QString statusOk =
 inline QString qbxmlResponse(const QString& responseElement, const QString& body,
                              const QString& status = statusOk)
 {
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n<QBXML><QBXMLMsgsRs><%1 requestID=\"\" %2>%3</%1>"
-                          "</QBXMLMsgsRs></QBXML>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<QBXML><QBXMLMsgsRs><%1 requestID=\"\" %2>%3</%1>"
+               "</QBXMLMsgsRs></QBXML>\n")
         .arg(responseElement, status, body);
 }
 
@@ -27,9 +28,10 @@ inline QString element(const char* name, const QString& text)
 inline QString salesLine(const char* lineElement, const QString& item, const QString& desc,
                          const QString& quantity, const QString& rate = QStringLiteral("10.00"))
 {
-    const QString itemRef = item.isNull() ? QString()
-                                          : QStringLiteral("<ItemRef><ListID>80000001-1646382185</ListID>") +
-                                                element("FullName", item) + QStringLiteral("</ItemRef>");
+    const QString itemRef = item.isNull()
+                                ? QString()
+                                : QStringLiteral("<ItemRef><ListID>80000001-1646382185</ListID>") +
+                                      element("FullName", item) + QStringLiteral("</ItemRef>");
     // Each line its own, as in QuickBooks: a line already staged is not staged again.
     static int lines = 0;
     return QStringLiteral("<%1><TxnLineID>%2-1</TxnLineID>%3%4%5%6<Amount>0.00</Amount></%1>")
@@ -40,13 +42,13 @@ inline QString salesLine(const char* lineElement, const QString& item, const QSt
 inline QString salesRecord(const char* recordElement, const QString& date, const QString& ref,
                            const QString& customer, const QString& lines)
 {
-    const QString customerRef = customer.isNull()
-                                    ? QString()
-                                    : QStringLiteral("<CustomerRef>") + element("FullName", customer) +
-                                          QStringLiteral("</CustomerRef>");
+    const QString customerRef = customer.isNull() ? QString()
+                                                  : QStringLiteral("<CustomerRef>") +
+                                                        element("FullName", customer) +
+                                                        QStringLiteral("</CustomerRef>");
     return QStringLiteral("<%1><TxnID>7-1646382259</TxnID>%2%3%4%5</%1>")
-        .arg(QLatin1String(recordElement), customerRef, element("TxnDate", date), element("RefNumber", ref),
-             lines);
+        .arg(QLatin1String(recordElement), customerRef, element("TxnDate", date),
+             element("RefNumber", ref), lines);
 }
 
 inline QString invoiceLine(const QString& item, const QString& desc, const QString& quantity,
@@ -55,7 +57,8 @@ inline QString invoiceLine(const QString& item, const QString& desc, const QStri
     return salesLine("InvoiceLineRet", item, desc, quantity, rate);
 }
 
-inline QString invoice(const QString& date, const QString& ref, const QString& customer, const QString& lines)
+inline QString invoice(const QString& date, const QString& ref, const QString& customer,
+                       const QString& lines)
 {
     return salesRecord("InvoiceRet", date, ref, customer, lines);
 }

@@ -1,7 +1,7 @@
-#include "import/ResponseReaders.h"
 #include "ResponseText.h"
 #include "StagingFixture.h"
 #include "import/QueryCommands.h"
+#include "import/ResponseReaders.h"
 #include "standin/StandInProcessor.h"
 
 using namespace halvane;
@@ -62,7 +62,8 @@ protected:
 TEST_F(HostileResponseTest, EveryReaderStagesTheRecordWhenItsTextIsWellFormed)
 {
     for (const Reader& reader : readers) {
-        const QString record = QString(reader.record).replace(field, QStringLiteral("Bolt &amp; nut"));
+        const QString record =
+            QString(reader.record).replace(field, QStringLiteral("Bolt &amp; nut"));
         EXPECT_TRUE(read(reader, qbxmlResponse(reader.responseElement, record)).isEmpty())
             << reader.name;
         EXPECT_EQ(stagedRows(), 1) << reader.name;
@@ -75,27 +76,39 @@ TEST_F(HostileResponseTest, EveryReaderStagesTheRecordWhenItsTextIsWellFormed)
 TEST_F(HostileResponseTest, AResponseThatIsNotWellFormedIsRefusedWithItsReasonAndNothingIsStaged)
 {
     struct Case {
-        QString text;       // put in the record's field
-        QString after;      // after the whole response
-        QString status;     // the response element's status attributes
+        QString text;   // put in the record's field
+        QString after;  // after the whole response
+        QString status; // the response element's status attributes
         const char* reason;
     };
     const Case cases[] = {
         {"10&#0;01", {}, statusOk, "The character reference to U+0000 is not allowed in XML"},
-        {"Hardware&#x0;:Bolt", {}, statusOk, "The character reference to U+0000 is not allowed in XML"},
+        {"Hardware&#x0;:Bolt",
+         {},
+         statusOk,
+         "The character reference to U+0000 is not allowed in XML"},
         {"Bell&#7;", {}, statusOk, "The character reference to U+0007 is not allowed in XML"},
         {QStringLiteral("Start\u0001"), {}, statusOk, "The character U+0001 is not allowed in XML"},
-        {QStringLiteral("Esc\u001b[2J"), {}, statusOk, "The character U+001B is not allowed in XML"},
+        {QStringLiteral("Esc\u001b[2J"),
+         {},
+         statusOk,
+         "The character U+001B is not allowed in XML"},
         {QStringLiteral("Del\u007f"), {}, statusOk, "The character U+007F is not allowed in XML"},
         {"&#127;", {}, statusOk, "The character reference to U+007F is not allowed in XML"},
         {"Caf&eacute;", {}, statusOk, "Reference to undefined entity 'eacute'"},
-        {"Smith & Sons", {}, statusOk,
+        {"Smith & Sons",
+         {},
+         statusOk,
          "The character & must begin a reference; the character itself is written &amp;"},
         {"Bolt", "<InvoiceRet/>", statusOk, "Only one top level element is allowed"},
         {"Bolt", "trailing text", statusOk, "Text is not allowed outside the root element"},
-        {"Bolt", {}, statusOk + QStringLiteral(" statusCode=\"3100\""),
+        {"Bolt",
+         {},
+         statusOk + QStringLiteral(" statusCode=\"3100\""),
          "The attribute statusCode appears twice in the element "},
-        {"Bolt", {}, QStringLiteral("statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"<\""),
+        {"Bolt",
+         {},
+         QStringLiteral("statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"<\""),
          "The character < is not allowed in an attribute value"},
     };
     const QString prefix = QStringLiteral("loadXML failed, reason: ");

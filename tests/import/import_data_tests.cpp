@@ -1,8 +1,8 @@
-#include "core/Dates.h"
-#include "import/ImportData.h"
 #include "CannedQuickBooks.h"
 #include "ResponseText.h"
 #include "StagingFixture.h"
+#include "core/Dates.h"
+#include "import/ImportData.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -12,9 +12,10 @@ protected:
     void SetUp() override
     {
         StagingFixture::SetUp();
-        const QString nothingFound =
-            QStringLiteral(R"(statusCode="1" statusSeverity="Info" statusMessage="A query request did not find a matching object in QuickBooks")");
-        ctx->newRequestProcessor = cannedQuickBooks(qbxmlResponse("InvoiceQueryRs", {}, nothingFound));
+        const QString nothingFound = QStringLiteral(
+            R"(statusCode="1" statusSeverity="Info" statusMessage="A query request did not find a matching object in QuickBooks")");
+        ctx->newRequestProcessor =
+            cannedQuickBooks(qbxmlResponse("InvoiceQueryRs", {}, nothingFound));
     }
 };
 
@@ -37,7 +38,8 @@ TEST_F(ImportDataTest, InvalidDatesEndTheCommandBeforeAnythingIsTouched)
     for (const Case& c : cases) {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
-        EXPECT_EQ(importData(context, QString::fromLatin1(c.from), QString::fromLatin1(c.to)), c.outcome);
+        EXPECT_EQ(importData(context, QString::fromLatin1(c.from), QString::fromLatin1(c.to)),
+                  c.outcome);
         EXPECT_EQ(fresh.boxes(), (QList<Box>{{Box::Inform, QString::fromLatin1(c.message),
                                               QStringLiteral("Invalid Date")}}));
         EXPECT_TRUE(fresh.statuses().isEmpty());
@@ -53,10 +55,12 @@ TEST_F(ImportDataTest, EmptyStagingAsksNothingAndReportsTheCount)
               ImportDataOutcome::Completed);
     EXPECT_EQ(session.fromDate, QDate(2005, 2, 1)); // a start after the end is accepted
     EXPECT_EQ(session.toDate, QDate(2005, 1, 1));
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Inform, QStringLiteral("Processing complete. 0 lines processed."),
-                                       QStringLiteral("Get Items")}}));
-    EXPECT_EQ(op.statuses(), (QStringList{QStringLiteral("Begin processing ... "),
-                                          QStringLiteral("Processing Credit Memos ... "), QString()}));
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Inform, QStringLiteral("Processing complete. 0 lines processed."),
+                           QStringLiteral("Get Items")}}));
+    EXPECT_EQ(op.statuses(),
+              (QStringList{QStringLiteral("Begin processing ... "),
+                           QStringLiteral("Processing Credit Memos ... "), QString()}));
 }
 
 TEST_F(ImportDataTest, ExistingEntriesQuestionYesClearsLinesAndInventory)
@@ -66,10 +70,13 @@ TEST_F(ImportDataTest, ExistingEntriesQuestionYesClearsLinesAndInventory)
     exec(QStringLiteral("insert into QB_Customers (c_name) values ('kept')"));
     op.answerYes();
     importData(*ctx, QStringLiteral("01/01/2005"), QStringLiteral("01/31/2005"));
-    EXPECT_EQ(op.boxTexts(),
-              (QStringList{QStringLiteral("Existing entries were found. OK to clear previous entries before proceeding ?"),
-                           QStringLiteral("Entries have been cleared"),
-                           QStringLiteral("Processing complete. 0 lines processed.")}));
+    EXPECT_EQ(
+        op.boxTexts(),
+        (QStringList{
+            QStringLiteral(
+                "Existing entries were found. OK to clear previous entries before proceeding ?"),
+            QStringLiteral("Entries have been cleared"),
+            QStringLiteral("Processing complete. 0 lines processed.")}));
     EXPECT_EQ(op.boxes().first().title, QStringLiteral("Clear"));
     EXPECT_EQ(count(QStringLiteral("Brimwell")), 0);
     EXPECT_EQ(count(QStringLiteral("QB_Inventory")), 0);
@@ -104,12 +111,12 @@ TEST_F(ImportDataTest, ClearPreviousEntriesAsksFirst)
 TEST_F(ImportDataTest, CountsInvoiceAndCreditMemoLinesTogether)
 {
     // One answer serves both queries: each reader reads only its own response element.
-    const QString invoices = qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A",
-                                                                     invoiceLine("X", "sold", "2") +
-                                                                         invoiceLine("Y", "zero", "0")));
+    const QString invoices = qbxmlResponse(
+        "InvoiceQueryRs", invoice("2005-01-05", "1", "A",
+                                  invoiceLine("X", "sold", "2") + invoiceLine("Y", "zero", "0")));
     const QString credits = qbxmlResponse(
-        "CreditMemoQueryRs",
-        salesRecord("CreditMemoRet", "2005-01-06", "CM1", "A", salesLine("CreditMemoLineRet", "X", "returned", "1")));
+        "CreditMemoQueryRs", salesRecord("CreditMemoRet", "2005-01-06", "CM1", "A",
+                                         salesLine("CreditMemoLineRet", "X", "returned", "1")));
     ctx->newRequestProcessor = cannedQuickBooks(invoices.left(invoices.indexOf("</QBXMLMsgsRs>")) +
                                                 credits.mid(credits.indexOf("<CreditMemoQueryRs")));
     importData(*ctx, "01/01/2005", "01/31/2005");

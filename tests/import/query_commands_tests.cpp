@@ -227,8 +227,10 @@ TEST_F(QueryCommandsTest, EachCommandSendsItsOwnRequestAndKeepsTheResponse)
     };
     const Case cases[] = {
         {runQuery, RequestKind::Invoices, "<InvoiceQueryRs requestID=\"\" statusCode=\"0\""},
-        {runCreditQuery, RequestKind::CreditMemos, "<CreditMemoQueryRs requestID=\"\" statusCode=\"0\""},
-        {runCustomerQuery, RequestKind::Customers, "<CustomerQueryRs requestID=\"\" statusCode=\"0\""},
+        {runCreditQuery, RequestKind::CreditMemos,
+         "<CreditMemoQueryRs requestID=\"\" statusCode=\"0\""},
+        {runCustomerQuery, RequestKind::Customers,
+         "<CustomerQueryRs requestID=\"\" statusCode=\"0\""},
         {runInventoryQuery, RequestKind::Inventory,
          "<ItemInventoryQueryRs requestID=\"\" statusCode=\"0\""},
     };

@@ -1,6 +1,6 @@
-#include "import/ResponseReaders.h"
 #include "ResponseText.h"
 #include "StagingFixture.h"
+#include "import/ResponseReaders.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -25,19 +25,20 @@ protected:
 
 TEST_F(SalesReaderTest, StagesEveryLineWithItsInvoiceValues)
 {
-    EXPECT_TRUE(readInvoices(
-        invoice("2026-12-14", "1001", "Corner's Deli",
-                invoiceLine("Hardware:Tools:Hammer", "Claw hammer", "2", "12.50") +
-                    invoiceLine("Paint", "White paint", "1.5", "20")) +
-        invoice("2026-12-15", "INV-7", "Smith & Sons", invoiceLine("Nails", "Box of nails", "-3", "-1.25"))));
+    EXPECT_TRUE(
+        readInvoices(invoice("2026-12-14", "1001", "Corner's Deli",
+                             invoiceLine("Hardware:Tools:Hammer", "Claw hammer", "2", "12.50") +
+                                 invoiceLine("Paint", "White paint", "1.5", "20")) +
+                     invoice("2026-12-15", "INV-7", "Smith & Sons",
+                             invoiceLine("Nails", "Box of nails", "-3", "-1.25"))));
     EXPECT_EQ(rows(staged),
               (QList<QStringList>{
-                  {"2026-12-14", "1001", "Corner's Deli", "Claw hammer", "2", "0", "0", "12.5", "Claw hammer",
-                   "Hardware:Tools:Hammer", "Hardware:Tools:Hammer"},
-                  {"2026-12-14", "1001", "Corner's Deli", "White paint", "1.5", "0", "0", "20", "White paint",
-                   "Paint", "Paint"},
-                  {"2026-12-15", "INV-7", "Smith & Sons", "Box of nails", "-3", "0", "0", "-1.25", "Box of nails",
-                   "Nails", "Nails"},
+                  {"2026-12-14", "1001", "Corner's Deli", "Claw hammer", "2", "0", "0", "12.5",
+                   "Claw hammer", "Hardware:Tools:Hammer", "Hardware:Tools:Hammer"},
+                  {"2026-12-14", "1001", "Corner's Deli", "White paint", "1.5", "0", "0", "20",
+                   "White paint", "Paint", "Paint"},
+                  {"2026-12-15", "INV-7", "Smith & Sons", "Box of nails", "-3", "0", "0", "-1.25",
+                   "Box of nails", "Nails", "Nails"},
               }));
     EXPECT_EQ(session.lineCount, 3);
     EXPECT_TRUE(op.boxes().isEmpty());
@@ -57,14 +58,34 @@ TEST_F(SalesReaderTest, StatusSeveritiesAndUnreadableResponses)
         int rows;
     };
     const Case cases[] = {
-        {"nothing matched", invoiceResponse({}, R"(statusCode="1" statusSeverity="Info" statusMessage="A query request did not find a matching object in QuickBooks")"),
-         true, {}, 0},
-        {"warning", invoiceResponse(oneLine, R"(statusCode="530" statusSeverity="Warning" statusMessage="Some data was left out")"),
-         true, {{Box::Inform, "Some data was left out", "Warning from QuickBooks", MessageIcon::Exclamation}}, 1},
-        {"error", invoiceResponse(oneLine, R"(statusCode="3100" statusSeverity="Error" statusMessage="The name is in use")"),
-         false, {{Box::Inform, "The name is in use", "Error from QuickBooks", MessageIcon::Exclamation}}, 0},
-        {"missing status attribute", invoiceResponse(oneLine, R"(statusCode="0" statusSeverity="Info")"),
-         false, {{Box::Inform, "The attribute statusMessage is missing from InvoiceQueryRs.", errorTitle, MessageIcon::Exclamation}}, 0},
+        {"nothing matched",
+         invoiceResponse(
+             {},
+             R"(statusCode="1" statusSeverity="Info" statusMessage="A query request did not find a matching object in QuickBooks")"),
+         true,
+         {},
+         0},
+        {"warning",
+         invoiceResponse(
+             oneLine,
+             R"(statusCode="530" statusSeverity="Warning" statusMessage="Some data was left out")"),
+         true,
+         {{Box::Inform, "Some data was left out", "Warning from QuickBooks",
+           MessageIcon::Exclamation}},
+         1},
+        {"error",
+         invoiceResponse(
+             oneLine,
+             R"(statusCode="3100" statusSeverity="Error" statusMessage="The name is in use")"),
+         false,
+         {{Box::Inform, "The name is in use", "Error from QuickBooks", MessageIcon::Exclamation}},
+         0},
+        {"missing status attribute",
+         invoiceResponse(oneLine, R"(statusCode="0" statusSeverity="Info")"),
+         false,
+         {{Box::Inform, "The attribute statusMessage is missing from InvoiceQueryRs.", errorTitle,
+           MessageIcon::Exclamation}},
+         0},
         {"no response element", QStringLiteral("<QBXML><QBXMLMsgsRs/></QBXML>"), true, {}, 0},
     };
     for (const Case& c : cases) {
@@ -79,12 +100,14 @@ TEST_F(SalesReaderTest, StatusSeveritiesAndUnreadableResponses)
 
 TEST_F(SalesReaderTest, MalformedResponsesGiveTheParserReason)
 {
-    for (const QString& text : {QString(), QStringLiteral("<QBXML><InvoiceQueryRs>"), QStringLiteral("not xml")}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("<QBXML><InvoiceQueryRs>"), QStringLiteral("not xml")}) {
         ScriptedOperator fresh;
         CommandContext context{session, fresh, *staging, {}};
         EXPECT_FALSE(readInvoiceResponse(context, text.toUtf8(), line));
         ASSERT_EQ(fresh.boxes().size(), 1);
-        EXPECT_TRUE(fresh.boxes()[0].text.startsWith("loadXML failed, reason: ")) << fresh.boxes()[0].text.toStdString();
+        EXPECT_TRUE(fresh.boxes()[0].text.startsWith("loadXML failed, reason: "))
+            << fresh.boxes()[0].text.toStdString();
         EXPECT_GT(fresh.boxes()[0].text.size(), QStringLiteral("loadXML failed, reason: ").size());
         EXPECT_EQ(fresh.boxes()[0].title, errorTitle);
         EXPECT_EQ(fresh.boxes()[0].icon, MessageIcon::Exclamation);
@@ -97,27 +120,34 @@ TEST_F(SalesReaderTest, BadNumbersStopTheReadingAndKeepEarlierRows)
         exec("delete from Brimwell");
         op = ScriptedOperator();
         EXPECT_FALSE(readInvoices(invoice("2026-12-14", "1", "A",
-                                          invoiceLine("X", "first", "1") + invoiceLine("Y", "bad", "1", rate) +
+                                          invoiceLine("X", "first", "1") +
+                                              invoiceLine("Y", "bad", "1", rate) +
                                               invoiceLine("Z", "never read", "1"))))
             << rate;
-        EXPECT_EQ(rows("select Item_Description from Brimwell"), (QList<QStringList>{{"first"}})) << rate;
+        EXPECT_EQ(rows("select Item_Description from Brimwell"), (QList<QStringList>{{"first"}}))
+            << rate;
         ASSERT_EQ(op.boxes().size(), 1);
         EXPECT_EQ(op.boxes()[0].title, errorTitle);
-        EXPECT_TRUE(op.boxes()[0].text.contains(QString::fromLatin1(rate))) << op.boxes()[0].text.toStdString();
+        EXPECT_TRUE(op.boxes()[0].text.contains(QString::fromLatin1(rate)))
+            << op.boxes()[0].text.toStdString();
     }
 }
 
 TEST_F(SalesReaderTest, MissingChildrenAndLineGroups)
 {
-    const QString group = QStringLiteral(
-        "<InvoiceLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef>") +
+    const QString group =
+        QStringLiteral(
+            "<InvoiceLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef>") +
         invoiceLine("InGroup", "inside a group", "4") + QStringLiteral("</InvoiceLineGroupRet>");
     EXPECT_TRUE(readInvoices(invoice("2026-12-14", "1", "A",
-                                     invoiceLine("X", "no quantity", none) + invoiceLine(none, "no item", "1") +
+                                     invoiceLine("X", "no quantity", none) +
+                                         invoiceLine(none, "no item", "1") +
                                          invoiceLine("W", none, "2") + group)));
-    EXPECT_EQ(rows("select Item_Description, Description_Ref, Full_Name, Item_Name, Quantity from Brimwell order by id"),
+    EXPECT_EQ(rows("select Item_Description, Description_Ref, Full_Name, Item_Name, Quantity from "
+                   "Brimwell order by id"),
               (QList<QStringList>{{"no item", "no item", "", "", "1"}, {"", "", "W", "W", "2"}}));
-    EXPECT_EQ(op.statuses().first(), QStringLiteral("1 Date: 12/14/2026  Item: no quantity  Qty: 0"));
+    EXPECT_EQ(op.statuses().first(),
+              QStringLiteral("1 Date: 12/14/2026  Item: no quantity  Qty: 0"));
     EXPECT_EQ(session.lineCount, 2);
 }
 
@@ -125,23 +155,31 @@ TEST_F(SalesReaderTest, LongNamesAreCutAndWarnedAboutWhenAsked)
 {
     const QString thirty = QStringLiteral("C").repeated(30);
     const QString thirtyOne = QStringLiteral("D").repeated(31);
-    const QString descThirtyOne = QStringLiteral(" ") + QStringLiteral("E").repeated(31) + QStringLiteral(" ");
-    const QString records = invoice("2026-12-14", QStringLiteral("R").repeated(60), thirty, invoiceLine("X", "ok", "1")) +
-                            invoice("2026-12-14", "2", thirtyOne, invoiceLine("X", descThirtyOne, "1"));
+    const QString descThirtyOne =
+        QStringLiteral(" ") + QStringLiteral("E").repeated(31) + QStringLiteral(" ");
+    const QString records =
+        invoice("2026-12-14", QStringLiteral("R").repeated(60), thirty,
+                invoiceLine("X", "ok", "1")) +
+        invoice("2026-12-14", "2", thirtyOne, invoiceLine("X", descThirtyOne, "1"));
     for (bool warnings : {true, false}) {
         exec("delete from Brimwell");
         op = ScriptedOperator();
         session.settings.WARNING_CUSTOMER = warnings;
         session.settings.WARNING_ITEM = warnings;
         EXPECT_TRUE(readInvoices(records));
-        EXPECT_EQ(rows("select Invoice_Ref, C_Name, Item_Description, Description_Ref from Brimwell order by id"),
+        EXPECT_EQ(rows("select Invoice_Ref, C_Name, Item_Description, Description_Ref from "
+                       "Brimwell order by id"),
                   (QList<QStringList>{{QString("R").repeated(50), thirty, "ok", "ok"},
-                                      {"2", thirtyOne.left(30), QString("E").repeated(30), QString("E").repeated(31)}}));
+                                      {"2", thirtyOne.left(30), QString("E").repeated(30),
+                                       QString("E").repeated(31)}}));
         const QList<Box> expected =
-            warnings ? QList<Box>{{Box::Inform, "Warning: Customer name > 30 characters: " + thirtyOne, "Customer Name Too Long"},
-                                  {Box::Inform, "Warning: Item Description > 30 characters: " + descThirtyOne,
-                                   "Item Description Too Long"}}
-                     : QList<Box>{};
+            warnings
+                ? QList<Box>{{Box::Inform, "Warning: Customer name > 30 characters: " + thirtyOne,
+                              "Customer Name Too Long"},
+                             {Box::Inform,
+                              "Warning: Item Description > 30 characters: " + descThirtyOne,
+                              "Item Description Too Long"}}
+                : QList<Box>{};
         EXPECT_EQ(op.boxes(), expected);
     }
 }
@@ -185,18 +223,44 @@ TEST_F(SalesReaderTest, SelectedItemsAndGroupSelection)
                           invoiceLine("Tools:Long", QStringLiteral("L").repeated(30) + "*", "1") +
                           invoiceLine("Zero", "Zero*", "0");
     const Case cases[] = {
-        {"no selection", false, "*", "", 0,
-         {{"Hammer*", "Hammer*", "Hardware:Tools:Hammer"}, {"Nails", "Nails", "HARDWARE:Nails"}, {"*", "*", "Paint:White"},
-          {"Saw *", "Saw *", "Hardware"}, {QString("L").repeated(30), QString("L").repeated(30) + "*", "Tools:Long"}}},
-        {"selected items", true, "*", "", 0,
-         {{"Hammer", "Hammer*", "Hardware:Tools:Hammer"}, {"*", "*", "Paint:White"}, {"Saw ", "Saw *", "Hardware"}}},
+        {"no selection",
+         false,
+         "*",
+         "",
+         0,
+         {{"Hammer*", "Hammer*", "Hardware:Tools:Hammer"},
+          {"Nails", "Nails", "HARDWARE:Nails"},
+          {"*", "*", "Paint:White"},
+          {"Saw *", "Saw *", "Hardware"},
+          {QString("L").repeated(30), QString("L").repeated(30) + "*", "Tools:Long"}}},
+        {"selected items",
+         true,
+         "*",
+         "",
+         0,
+         {{"Hammer", "Hammer*", "Hardware:Tools:Hammer"},
+          {"*", "*", "Paint:White"},
+          {"Saw ", "Saw *", "Hardware"}}},
         {"empty select character", true, "", "", 0, {}},
-        {"group in lower case", false, "*", "hardware", 1,
-         {{"Hammer*", "Hammer*", "Hammer"}, {"Nails", "Nails", "Nails"}, {"Saw *", "Saw *", "Hardware"}}},
+        {"group in lower case",
+         false,
+         "*",
+         "hardware",
+         1,
+         {{"Hammer*", "Hammer*", "Hammer"},
+          {"Nails", "Nails", "Nails"},
+          {"Saw *", "Saw *", "Hardware"}}},
         {"group with levels 0", false, "*", "Hardware", 0, {}},
-        {"blank group is none", false, "*", "   ", 1,
-         {{"Hammer*", "Hammer*", "Hardware:Tools:Hammer"}, {"Nails", "Nails", "HARDWARE:Nails"}, {"*", "*", "Paint:White"},
-          {"Saw *", "Saw *", "Hardware"}, {QString("L").repeated(30), QString("L").repeated(30) + "*", "Tools:Long"}}},
+        {"blank group is none",
+         false,
+         "*",
+         "   ",
+         1,
+         {{"Hammer*", "Hammer*", "Hardware:Tools:Hammer"},
+          {"Nails", "Nails", "HARDWARE:Nails"},
+          {"*", "*", "Paint:White"},
+          {"Saw *", "Saw *", "Hardware"},
+          {QString("L").repeated(30), QString("L").repeated(30) + "*", "Tools:Long"}}},
     };
     for (const Case& c : cases) {
         exec("delete from Brimwell");
@@ -207,7 +271,10 @@ TEST_F(SalesReaderTest, SelectedItemsAndGroupSelection)
         session.settings.GROUP_LEVELS = c.levels;
         session.settings.WARNING_ITEM = false;
         EXPECT_TRUE(readInvoices(invoice("2026-12-14", "1", "A", lines))) << c.name;
-        EXPECT_EQ(rows("select Item_Description, Description_Ref, Item_Name from Brimwell order by id"), c.staged) << c.name;
+        EXPECT_EQ(
+            rows("select Item_Description, Description_Ref, Item_Name from Brimwell order by id"),
+            c.staged)
+            << c.name;
         EXPECT_EQ(session.lineCount, c.staged.size()) << c.name;
     }
 }
@@ -216,19 +283,21 @@ TEST_F(SalesReaderTest, EmptyDescriptionPassesAnEmptySelectCharacter)
 {
     session.settings.SELECT_ITEMS = true;
     session.settings.SELECT_CHARACTER = QString();
-    EXPECT_TRUE(readInvoices(invoice("2026-12-14", "1", "A", invoiceLine("X", "d", "1") + invoiceLine("Y", none, "1"))));
+    EXPECT_TRUE(readInvoices(
+        invoice("2026-12-14", "1", "A", invoiceLine("X", "d", "1") + invoiceLine("Y", none, "1"))));
     EXPECT_EQ(rows("select Full_Name from Brimwell"), (QList<QStringList>{{"Y"}}));
 }
 
 TEST_F(SalesReaderTest, CreditMemosAreNegated)
 {
-    const QString response = qbxmlResponse(
-        "CreditMemoQueryRs",
-        salesRecord("CreditMemoRet", "2026-12-15", "CM-1", "A",
-                    salesLine("CreditMemoLineRet", "X", "returned", "2", "10") +
-                        salesLine("CreditMemoLineRet", "Y", "zero", "0") +
-                        salesLine("CreditMemoLineRet", "Z", "negative", "-3", "-4")) +
-            salesRecord("InvoiceRet", "2026-12-15", "ignored", "A", invoiceLine("X", "not a credit memo", "1")));
+    const QString response =
+        qbxmlResponse("CreditMemoQueryRs",
+                      salesRecord("CreditMemoRet", "2026-12-15", "CM-1", "A",
+                                  salesLine("CreditMemoLineRet", "X", "returned", "2", "10") +
+                                      salesLine("CreditMemoLineRet", "Y", "zero", "0") +
+                                      salesLine("CreditMemoLineRet", "Z", "negative", "-3", "-4")) +
+                          salesRecord("InvoiceRet", "2026-12-15", "ignored", "A",
+                                      invoiceLine("X", "not a credit memo", "1")));
     EXPECT_TRUE(readCreditMemoResponse(*ctx, response.toUtf8(), line));
     EXPECT_EQ(rows("select Item_Description, Quantity, Price from Brimwell order by id"),
               (QList<QStringList>{{"returned", "-2", "10"}, {"negative", "3", "-4"}}));
@@ -241,19 +310,22 @@ TEST_F(SalesReaderTest, RefusedRowIsNotCountedAndEarlierRowsStay)
 {
     exec("create trigger refuse before insert on Brimwell when new.Item_Description = 'refused' "
          "begin select raise(abort, 'row refused by the database'); end");
-    EXPECT_FALSE(readInvoices(invoice("2026-12-14", "1", "A",
-                                      invoiceLine("X", "kept", "1") + invoiceLine("X", "refused", "1") +
-                                          invoiceLine("X", "never read", "1"))));
+    EXPECT_FALSE(
+        readInvoices(invoice("2026-12-14", "1", "A",
+                             invoiceLine("X", "kept", "1") + invoiceLine("X", "refused", "1") +
+                                 invoiceLine("X", "never read", "1"))));
     EXPECT_EQ(rows("select Item_Description from Brimwell"), (QList<QStringList>{{"kept"}}));
     EXPECT_EQ(session.lineCount, 1);
     ASSERT_EQ(op.boxes().size(), 1);
-    EXPECT_EQ(op.boxes()[0], (Box{Box::Inform, "row refused by the database", errorTitle, MessageIcon::Exclamation}));
+    EXPECT_EQ(op.boxes()[0], (Box{Box::Inform, "row refused by the database", errorTitle,
+                                  MessageIcon::Exclamation}));
 }
 
 TEST_F(SalesReaderTest, SqlMetacharactersAreStoredLiterally)
 {
     const QString nasty = QStringLiteral("Robert'); DROP TABLE Brimwell;--");
-    EXPECT_TRUE(readInvoices(invoice("2026-12-14", "1", nasty.left(30), invoiceLine(nasty, "a ' \" ; --", "1"))));
+    EXPECT_TRUE(readInvoices(
+        invoice("2026-12-14", "1", nasty.left(30), invoiceLine(nasty, "a ' \" ; --", "1"))));
     EXPECT_EQ(rows("select C_Name, Item_Description, Full_Name from Brimwell"),
               (QList<QStringList>{{nasty.left(30), "a ' \" ; --", nasty}}));
 }
@@ -277,14 +349,16 @@ TEST_F(SalesReaderTest, InvoiceAndCreditMemoLinesKeepTheirQuickBooksIdentities)
         const char* line;
         bool (*read)(CommandContext&, const QByteArray&, LineValues&);
     };
-    const Case cases[] = {{"InvoiceQueryRs", "InvoiceRet", "InvoiceLineRet", readInvoiceResponse},
-                          {"CreditMemoQueryRs", "CreditMemoRet", "CreditMemoLineRet", readCreditMemoResponse}};
+    const Case cases[] = {
+        {"InvoiceQueryRs", "InvoiceRet", "InvoiceLineRet", readInvoiceResponse},
+        {"CreditMemoQueryRs", "CreditMemoRet", "CreditMemoLineRet", readCreditMemoResponse}};
     for (const Case& c : cases) {
         const QString body =
-            QStringLiteral("<%1><TxnID>1A2B-1071510123</TxnID><TxnDate>2026-12-15</TxnDate>"
-                           "<%2><TxnLineID>1A2C-1071510123</TxnLineID><Quantity>1</Quantity></%2>"
-                           "<%2><TxnLineID>1A2D-1071510123</TxnLineID><Quantity>2</Quantity></%2></%1>"
-                           "<%1><TxnDate>2026-12-15</TxnDate><%2><Quantity>3</Quantity></%2></%1>")
+            QStringLiteral(
+                "<%1><TxnID>1A2B-1071510123</TxnID><TxnDate>2026-12-15</TxnDate>"
+                "<%2><TxnLineID>1A2C-1071510123</TxnLineID><Quantity>1</Quantity></%2>"
+                "<%2><TxnLineID>1A2D-1071510123</TxnLineID><Quantity>2</Quantity></%2></%1>"
+                "<%1><TxnDate>2026-12-15</TxnDate><%2><Quantity>3</Quantity></%2></%1>")
                 .arg(QLatin1String(c.record), QLatin1String(c.line));
         EXPECT_TRUE(c.read(*ctx, qbxmlResponse(QLatin1String(c.response), body).toUtf8(), line));
         EXPECT_EQ(rows("select TxnID, TxnLineID from Brimwell order by id"),

@@ -1,8 +1,8 @@
-#include "import/RetrieveCommands.h"
 #include "CannedQuickBooks.h"
 #include "HeldLock.h"
 #include "ResponseText.h"
 #include "StagingFixture.h"
+#include "import/RetrieveCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,8 @@ QString customers(int count)
 {
     QString records;
     for (int i = 1; i <= count; ++i)
-        records += QStringLiteral("<CustomerRet><FullName>Customer %1</FullName></CustomerRet>").arg(i);
+        records +=
+            QStringLiteral("<CustomerRet><FullName>Customer %1</FullName></CustomerRet>").arg(i);
     return qbxmlResponse("CustomerQueryRs", records);
 }
 
@@ -34,10 +35,12 @@ QString fewInvoicesManyCredits(int invoiceLines, int creditLines)
     for (int i = 0; i < creditLines; ++i)
         creditBody += salesLine("CreditMemoLineRet", "Item",
                                 QStringLiteral("returned %1 ").arg(i) + QString(40, u'x'), "1");
-    const QString invoices = qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A", invoiceBody));
-    const QString credits =
-        qbxmlResponse("CreditMemoQueryRs", salesRecord("CreditMemoRet", "2005-01-06", "CM1", "A", creditBody));
-    return invoices.left(invoices.indexOf("</QBXMLMsgsRs>")) + credits.mid(credits.indexOf("<CreditMemoQueryRs"));
+    const QString invoices =
+        qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A", invoiceBody));
+    const QString credits = qbxmlResponse(
+        "CreditMemoQueryRs", salesRecord("CreditMemoRet", "2005-01-06", "CM1", "A", creditBody));
+    return invoices.left(invoices.indexOf("</QBXMLMsgsRs>")) +
+           credits.mid(credits.indexOf("<CreditMemoQueryRs"));
 }
 
 } // namespace
@@ -81,12 +84,16 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
     const QString file = QRegularExpression::escape(QDir::toNativeSeparators(path("brimwell.mdb")));
     const Case cases[] = {
         {"limit met at the commit", 2000,
-         "2000 rows read from QuickBooks were not stored\\. The database file FILE could not be written "
-         "\\(disk I/O error\\)\\. Make sure its disk, and the temporary folder [^ ]+ where the database "
+         "2000 rows read from QuickBooks were not stored\\. The database file FILE could not be "
+         "written "
+         "\\(disk I/O error\\)\\. Make sure its disk, and the temporary folder [^ ]+ where the "
+         "database "
          "engine keeps its working files, have free space and can be written, then try again\\."},
         {"limit met while rows are written", 5,
-         "The database file FILE could not be written \\(disk I/O error\\)\\. Make sure its disk, and the "
-         "temporary folder [^ ]+ where the database engine keeps its working files, have free space and can be "
+         "The database file FILE could not be written \\(disk I/O error\\)\\. Make sure its disk, "
+         "and the "
+         "temporary folder [^ ]+ where the database engine keeps its working files, have free "
+         "space and can be "
          "written, then try again\\.\n[1-9][0-9]* rows read from QuickBooks were not stored\\."},
     };
     const QString responseFile = path("response.xml");
@@ -107,7 +114,8 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
 
         QProcess child;
         child.start(QStringLiteral(HALVANE_IMPORT_UNDER_FILE_LIMIT),
-                    {path("brimwell.mdb"), responseFile, QString::number(limit), QString::number(c.cachePages)});
+                    {path("brimwell.mdb"), responseFile, QString::number(limit),
+                     QString::number(c.cachePages)});
         ASSERT_TRUE(child.waitForFinished(120000));
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
         std::vector<std::string> boxes; // "title: text"
@@ -115,15 +123,18 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
             boxes.push_back((box[0].toString() + ": " + box[1].toString()).toStdString());
 
         ASSERT_EQ(boxes.size(), 4u);
-        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(
-                                           "Error: " + QString::fromUtf8(c.failure).replace("FILE", file)))
-                        .match(QString::fromStdString(boxes[0]))
-                        .hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QRegularExpression::anchoredPattern(
+                                   "Error: " + QString::fromUtf8(c.failure).replace("FILE", file)))
+                .match(QString::fromStdString(boxes[0]))
+                .hasMatch())
             << boxes[0];
         EXPECT_EQ(boxes[1], "Get Items: Processing complete. 3 lines processed.");
         // Space again: the same connection stores the whole import, but for the
         // invoice lines the first one stored.
-        EXPECT_EQ(boxes[2], "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
+        EXPECT_EQ(
+            boxes[2],
+            "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
         EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2000 lines processed. 3 lines already "
                             "staged were left out.");
 

@@ -80,8 +80,8 @@ TEST(RequestComposerTest, DatesAreWrittenAsGivenEvenWhenTheRangeIsReversed)
 {
     const QString request =
         buildRequest(RequestKind::CreditMemos, QDate(2009, 12, 5), QDate(987, 3, 1));
-    EXPECT_TRUE(request.contains(
-        QStringLiteral("                <FromTxnDate>2009-12-05</FromTxnDate>\r\n"
-                       "                <ToTxnDate>0987-03-01</ToTxnDate>\r\n")))
+    EXPECT_TRUE(
+        request.contains(QStringLiteral("                <FromTxnDate>2009-12-05</FromTxnDate>\r\n"
+                                        "                <ToTxnDate>0987-03-01</ToTxnDate>\r\n")))
         << request.toStdString();
 }

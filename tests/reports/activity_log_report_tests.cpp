@@ -29,8 +29,8 @@ TEST_F(ReportFixture, ActivityLogListsTheNewestCommandFirst)
     // When in the operator's date form, to the minute.
     const auto shownAt = [&](const char* text) { return operatorMoment(at(text)); };
     EXPECT_EQ(shown, (QList<QStringList>{
-                         {shownAt("2026-12-16T08:10:00"), "window on office", "Export Items to Kelvora", "",
-                          "failed: torvex.mdb was not found"},
+                         {shownAt("2026-12-16T08:10:00"), "window on office",
+                          "Export Items to Kelvora", "", "failed: torvex.mdb was not found"},
                          {shownAt("2026-12-15T18:00:05"), "halvane-run on till", "Validate items",
                           "2 lines matched of 9 staged.",
                           "needs attention: 7 lines of 9 staged not matched"},

@@ -63,9 +63,8 @@ protected:
         for (int i = 0; i < 90; ++i)
             exec(QStringLiteral("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, "
                                 "Full_Name, Item_Number, Quantity) values (?, ?, ?, ?, ?, ?)"),
-                 {QStringLiteral("2026-03-0%1").arg(i % 3 + 1),
-                  QStringLiteral("INV-%1").arg(i % 4), names[(i * 5) % count],
-                  names[(i * 7) % count], i % 3, i});
+                 {QStringLiteral("2026-03-0%1").arg(i % 3 + 1), QStringLiteral("INV-%1").arg(i % 4),
+                  names[(i * 5) % count], names[(i * 7) % count], i % 3, i});
         exec(QStringLiteral("commit"));
     }
 

@@ -44,7 +44,8 @@ CompanyFacts companyFacts(const QString& path, const QDate& today)
     CompanyFacts facts;
     const std::string day = today.toString(Qt::ISODate).toStdString();
     auto countLines = [&](const char* record, const char* line) {
-        for (const pugi::xpath_node& found : company.select_nodes((std::string("//") + record).c_str())) {
+        for (const pugi::xpath_node& found :
+             company.select_nodes((std::string("//") + record).c_str())) {
             const pugi::xml_node transaction = found.node();
             if (transaction.child_value("TxnDate") != day)
                 continue;
@@ -94,7 +95,8 @@ protected:
         Database kelvora(dir.filePath("kelvora/torvex.mdb"));
         QList<QStringList> all;
         for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
-            Statement query = kelvora.query(QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
+            Statement query =
+                kelvora.query(QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
             while (query.next()) {
                 QStringList row{QString::fromLatin1(table)};
                 for (int i = 0; i < query.record().count(); ++i)
@@ -148,24 +150,28 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
     op.answerYes();
     validateItems(*ctx);
     const workspace::SampleMisses misses = workspace::sampleMisses();
-    Statement lines = db.query("select C_Name, Item_Description, C_Number, Item_Number from Brimwell");
+    Statement lines =
+        db.query("select C_Name, Item_Description, C_Number, Item_Number from Brimwell");
     int bothMatched = 0;
     while (lines.next()) {
         const QString customer = lines.value(0).toString();
         const QString description = lines.value(1).toString();
-        const bool customerMissed = std::any_of(misses.customers.begin(), misses.customers.end(),
-                                                [&](const QString& name) { return leftChars(name, 30) == customer; });
-        const bool itemMissed = std::any_of(misses.items.begin(), misses.items.end(),
-                                            [&](const QString& desc) { return leftChars(desc, 30) == description; });
+        const bool customerMissed =
+            std::any_of(misses.customers.begin(), misses.customers.end(),
+                        [&](const QString& name) { return leftChars(name, 30) == customer; });
+        const bool itemMissed =
+            std::any_of(misses.items.begin(), misses.items.end(),
+                        [&](const QString& desc) { return leftChars(desc, 30) == description; });
         EXPECT_EQ(lines.value(2).toInt() == 0, customerMissed) << customer.toStdString();
         EXPECT_EQ(lines.value(3).toInt() == 0, itemMissed) << description.toStdString();
         bothMatched += !customerMissed && !itemMissed;
     }
     Statement items = db.query("select Item_Description, Item_Number from QB_Inventory");
     while (items.next()) {
-        const bool missed = std::any_of(misses.items.begin(), misses.items.end(), [&](const QString& desc) {
-            return leftChars(desc, 30) == items.value(0).toString();
-        });
+        const bool missed =
+            std::any_of(misses.items.begin(), misses.items.end(), [&](const QString& desc) {
+                return leftChars(desc, 30) == items.value(0).toString();
+            });
         EXPECT_EQ(items.value(1).toInt() == 0, missed) << items.value(0).toString().toStdString();
     }
 
@@ -175,7 +181,8 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
     Database kelvora(dir.filePath("kelvora/torvex.mdb"));
     EXPECT_EQ(number(kelvora, "select count(*) from item_tracking"), bothMatched);
     EXPECT_EQ(number(kelvora, "select count(*) from inventory where inventory_onhand > 0"),
-              number(db, "select count(distinct Item_Number) from QB_Inventory where Item_Number <> 0 and Quantity_OnHand > 0"));
+              number(db, "select count(distinct Item_Number) from QB_Inventory where Item_Number "
+                         "<> 0 and Quantity_OnHand > 0"));
     EXPECT_FALSE(op.answersLeft());
 }
 
@@ -187,7 +194,8 @@ TEST_F(DemoRoutineTest, CustomerRoutineAddsEveryRetrievedCustomer)
 
     retrieveCustomers(*ctx);
     EXPECT_EQ(number(staging->database(), "select count(*) from QB_Customers"), facts.customers);
-    EXPECT_EQ(op.boxes().last().text, QString("Processing complete. %1 customers processed.").arg(facts.customers));
+    EXPECT_EQ(op.boxes().last().text,
+              QString("Processing complete. %1 customers processed.").arg(facts.customers));
 
     op.answerYes();
     op.answerStartingNumber(QStringLiteral("1000"));
@@ -201,7 +209,8 @@ TEST_F(DemoRoutineTest, OverlappingReimportSkipsTheLinesSentAndUndoRestoresKelvo
     const QList<QStringList> before = kelvoraContents();
     importAndValidate();
     const int exportable =
-        number(staging->database(), "select count(*) from Brimwell where C_Number <> 0 and Item_Number <> 0");
+        number(staging->database(),
+               "select count(*) from Brimwell where C_Number <> 0 and Item_Number <> 0");
     ASSERT_GT(exportable, 0);
     op.answerYes();
     op.answerYes(); // clear the staged lines

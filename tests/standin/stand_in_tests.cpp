@@ -147,7 +147,8 @@ TEST_F(StandInTest, NothingInRangeAnswersStatusOneWithoutRecords)
         XmlDocument response;
         answer(buildRequest(kind, {2006, 1, 1}, {2006, 12, 31}), response);
         const XmlNode status = response.documentElement().childNodes().first().childNodes().first();
-        EXPECT_EQ(status.name(), kind == RequestKind::Invoices ? "InvoiceQueryRs" : "CreditMemoQueryRs");
+        EXPECT_EQ(status.name(),
+                  kind == RequestKind::Invoices ? "InvoiceQueryRs" : "CreditMemoQueryRs");
         EXPECT_EQ(status.attribute("requestID"), QString());
         EXPECT_EQ(status.attribute("statusCode"), QStringLiteral("1"));
         EXPECT_EQ(status.attribute("statusSeverity"), QStringLiteral("Info"));

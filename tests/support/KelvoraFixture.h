@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Database.h"
 #include "StagingFixture.h"
+#include "data/Database.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
@@ -21,25 +21,32 @@ protected:
 
     void addCustomer(qint64 number, const QString& name, const QString& phone = {})
     {
-        kelvora->execute(QStringLiteral("insert into customer (c_number, c_name, c_phone) values (?, ?, ?)"),
-                         {number, name, phone});
+        kelvora->execute(
+            QStringLiteral("insert into customer (c_number, c_name, c_phone) values (?, ?, ?)"),
+            {number, name, phone});
     }
     void addItem(qint64 number, const QString& description, const QVariant& upc = {})
     {
-        kelvora->execute(QStringLiteral("insert into inventory (item_number, description, upc_number, "
-                                        "inventory_onhand) values (?, ?, ?, 0)"),
-                         {number, description, upc});
+        kelvora->execute(
+            QStringLiteral("insert into inventory (item_number, description, upc_number, "
+                           "inventory_onhand) values (?, ?, ?, 0)"),
+            {number, description, upc});
     }
-    void stageLine(const QString& customer, const QString& description, const QString& itemName = {},
-                   const QString& fullName = {}, qint64 customerNumber = 0, qint64 itemNumber = 0)
+    void stageLine(const QString& customer, const QString& description,
+                   const QString& itemName = {}, const QString& fullName = {},
+                   qint64 customerNumber = 0, qint64 itemNumber = 0)
     {
-        exec(QStringLiteral("insert into Brimwell (C_Name, Item_Description, Item_Name, Full_Name, C_Number, "
-                            "Item_Number, Quantity) values (?, ?, ?, ?, ?, ?, 1)"),
-             {customer, description, itemName, fullName.isNull() ? itemName : fullName, customerNumber, itemNumber});
+        exec(QStringLiteral(
+                 "insert into Brimwell (C_Name, Item_Description, Item_Name, Full_Name, C_Number, "
+                 "Item_Number, Quantity) values (?, ?, ?, ?, ?, ?, 1)"),
+             {customer, description, itemName, fullName.isNull() ? itemName : fullName,
+              customerNumber, itemNumber});
     }
-    void stageItem(const QString& description, const QString& itemName, const QString& fullName = {})
+    void stageItem(const QString& description, const QString& itemName,
+                   const QString& fullName = {})
     {
-        exec(QStringLiteral("insert into QB_Inventory (Item_Description, Item_Name, Full_Name, Quantity_OnHand) "
+        exec(QStringLiteral("insert into QB_Inventory (Item_Description, Item_Name, Full_Name, "
+                            "Quantity_OnHand) "
                             "values (?, ?, ?, 1)"),
              {description, itemName, fullName.isNull() ? itemName : fullName});
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ScriptedOperator.h"
 #include "core/CommandContext.h"
 #include "core/Session.h"
 #include "data/StagingStore.h"
-#include "ScriptedOperator.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The in-memory indexes must give what one query per staged line would give.
 // The reference runs the lookups as per-line SQL on Kelvora's file, with an
 // ucase function that upper-cases by the same Unicode rules.
+#include "KelvoraFixture.h"
 #include "validate/KelvoraIndex.h"
 #include "validate/MatchKeys.h"
-#include "KelvoraFixture.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -20,7 +20,9 @@ void ucase(sqlite3_context* context, int, sqlite3_value** values)
         return;
     }
     const QByteArray upper =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[0]))).toUpper().toUtf8();
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[0])))
+            .toUpper()
+            .toUtf8();
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
@@ -29,8 +31,8 @@ void registerUcase(Database& database)
     const QVariant handle = database.connection().driver()->handle();
     ASSERT_STREQ(handle.typeName(), "sqlite3*");
     sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-    ASSERT_EQ(sqlite3_create_function(db, "ucase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ucase,
-                                      nullptr, nullptr),
+    ASSERT_EQ(sqlite3_create_function(db, "ucase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      ucase, nullptr, nullptr),
               SQLITE_OK);
 }
 
@@ -66,46 +68,63 @@ TEST_F(IndexEquivalenceTest, IndexesAnswerAsPerLineQueriesWould)
         {6, "Blank UPC", "555-0105", "blank tin", ""},
     };
     for (const auto& [number, name, phone, description, upc] : rows) {
-        kelvora->execute("insert into customer (c_number, c_name, c_phone) values (?, ?, ?)", {number, name, phone});
-        kelvora->execute("insert into inventory (item_number, description, upc_number) values (?, ?, ?)",
-                         {number + 1000, description, upc});
+        kelvora->execute("insert into customer (c_number, c_name, c_phone) values (?, ?, ?)",
+                         {number, name, phone});
+        kelvora->execute(
+            "insert into inventory (item_number, description, upc_number) values (?, ?, ?)",
+            {number + 1000, description, upc});
     }
-    const QStringList names{"corner's deli", "CAF\u00c9 \u00c9LAN", "Stra\u00dfe", "STRASSE", "smith & sons", "nobody", ""};
+    const QStringList names{"corner's deli",
+                            "CAF\u00c9 \u00c9LAN",
+                            "Stra\u00dfe",
+                            "STRASSE",
+                            "smith & sons",
+                            "nobody",
+                            ""};
     const QStringList phones{"555-0100", " 555-0101", "555-0101", "555-0103", "5550100", ""};
-    const QStringList descriptions{"claw HAMMER", "STRA\u00dfE SIGN", "\u00c9CLAIR TIN", "box of nails", "none", ""};
+    const QStringList descriptions{
+        "claw HAMMER", "STRA\u00dfE SIGN", "\u00c9CLAIR TIN", "box of nails", "none", ""};
     const QList<double> numbersToFind{1040, 1010, 1050, 9999, 1001, 123, 2002, 0};
 
     const CustomerIndex byName(*kelvora, CustomerMatch::Name);
     for (const QString& name : names)
-        EXPECT_EQ(byName.find(name),
-                  firstNumber(*kelvora, "select c_number, c_name, c_phone from customer where ucase(c_name) = ?",
-                              name.toUpper()))
+        EXPECT_EQ(
+            byName.find(name),
+            firstNumber(*kelvora,
+                        "select c_number, c_name, c_phone from customer where ucase(c_name) = ?",
+                        name.toUpper()))
             << name.toStdString();
 
     const CustomerIndex byPhone(*kelvora, CustomerMatch::Phone);
     for (const QString& phone : phones)
         EXPECT_EQ(byPhone.find(phone),
-                  firstNumber(*kelvora, "select c_number, c_name, c_phone from customer where c_phone = ?",
+                  firstNumber(*kelvora,
+                              "select c_number, c_name, c_phone from customer where c_phone = ?",
                               phone.trimmed()))
             << phone.toStdString();
 
     const ItemIndex byDescription(*kelvora, ItemMatch::Description);
     for (const QString& description : descriptions)
         EXPECT_EQ(byDescription.find(itemKey(ItemMatch::Description, {description, {}, {}})),
-                  firstNumber(*kelvora,
-                              "select item_number, description from inventory where ucase(description) = ?",
-                              description.toUpper()))
+                  firstNumber(
+                      *kelvora,
+                      "select item_number, description from inventory where ucase(description) = ?",
+                      description.toUpper()))
             << description.toStdString();
 
     const ItemIndex byNumber(*kelvora, ItemMatch::ItemNumber);
     const ItemIndex byUpc(*kelvora, ItemMatch::Upc);
     for (double number : numbersToFind) {
-        EXPECT_EQ(byNumber.find({{}, number}),
-                  firstNumber(*kelvora, "select item_number, description from inventory where item_number = ?",
-                              qint64(number)))
+        EXPECT_EQ(
+            byNumber.find({{}, number}),
+            firstNumber(*kelvora,
+                        "select item_number, description from inventory where item_number = ?",
+                        qint64(number)))
             << number;
         EXPECT_EQ(byUpc.find({{}, number}),
-                  firstNumber(*kelvora, "select item_number, description from inventory where upc_number = ?", number))
+                  firstNumber(*kelvora,
+                              "select item_number, description from inventory where upc_number = ?",
+                              number))
             << number;
     }
     // The data set must exercise repeated keys and misses; the engine returns
@@ -126,11 +145,20 @@ TEST(MatchingModes, SettingsValuesSelectTheModesAsTheNumbersTheyAre)
     for (const auto& [setting, mode] : customerCases)
         EXPECT_EQ(customerMatch(setting), mode) << setting;
     const std::pair<const char*, ItemMatch> itemCases[] = {
-        {"0", ItemMatch::Description}, {"-0", ItemMatch::Description}, {"0.0", ItemMatch::Description},
-        {"1", ItemMatch::ItemNumber},  {"1.0", ItemMatch::ItemNumber},  {"2", ItemMatch::Upc},
-        {"7", ItemMatch::Upc},         {"-1", ItemMatch::Upc},          {"0.5", ItemMatch::Upc},
-        {"0.4", ItemMatch::Upc},       {"0.6", ItemMatch::Upc},         {"1.4", ItemMatch::Upc},
-        {"", ItemMatch::Upc},          {"x", ItemMatch::Upc},
+        {"0", ItemMatch::Description},
+        {"-0", ItemMatch::Description},
+        {"0.0", ItemMatch::Description},
+        {"1", ItemMatch::ItemNumber},
+        {"1.0", ItemMatch::ItemNumber},
+        {"2", ItemMatch::Upc},
+        {"7", ItemMatch::Upc},
+        {"-1", ItemMatch::Upc},
+        {"0.5", ItemMatch::Upc},
+        {"0.4", ItemMatch::Upc},
+        {"0.6", ItemMatch::Upc},
+        {"1.4", ItemMatch::Upc},
+        {"", ItemMatch::Upc},
+        {"x", ItemMatch::Upc},
     };
     for (const auto& [setting, mode] : itemCases)
         EXPECT_EQ(itemMatch(setting), mode) << setting;

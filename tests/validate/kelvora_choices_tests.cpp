@@ -1,5 +1,5 @@
-#include "validate/KelvoraChoices.h"
 #include "KelvoraFixture.h"
+#include "validate/KelvoraChoices.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -27,7 +27,8 @@ TEST_F(KelvoraChoicesTest, SearchFindsAnywhereInNumberNameAndPhoneOrUpcIgnoringC
     addItem(4002, "Cr\u00e8me br\u00fbl\u00e9e dish", {});
 
     const KelvoraChoices customers(*kelvora, MatchKind::Customer);
-    EXPECT_EQ(found(customers, ""), (QStringList{"Caf\u00e9 \u00c9lan", "CORNER'S DELI", "Stra\u00dfe Market"}));
+    EXPECT_EQ(found(customers, ""),
+              (QStringList{"Caf\u00e9 \u00c9lan", "CORNER'S DELI", "Stra\u00dfe Market"}));
     struct Case {
         QString search;
         QStringList names;

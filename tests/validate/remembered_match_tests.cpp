@@ -1,9 +1,9 @@
 // Validate items with matches the operator remembered: applied only where the
 // mode finds nothing, compared as the mode compares, stale ones reported once.
+#include "KelvoraFixture.h"
 #include "data/MatchTable.h"
 #include "validate/MatchMemory.h"
 #include "validate/ValidateItems.h"
-#include "KelvoraFixture.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -11,7 +11,8 @@ using namespace halvane::testing;
 namespace {
 
 const QString question = QStringLiteral("OK to validate items/customers ?");
-const QString numbers = QStringLiteral("select C_Name, C_Number, Item_Number from Brimwell order by id");
+const QString numbers =
+    QStringLiteral("select C_Name, C_Number, Item_Number from Brimwell order by id");
 
 class RememberedMatchTest : public KelvoraFixture {
 protected:
@@ -31,7 +32,8 @@ protected:
     // A row as another tool would write it: straight into the table.
     void addMatch(const char* kind, const QString& mode, const QString& qbText, qint64 number)
     {
-        exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values (?, ?, ?, ?, '')",
+        exec("insert into QB_Match (kind, mode, qb_text, kelvora_number, made_at) values (?, ?, ?, "
+             "?, '')",
              {kind, mode, qbText, number});
     }
 };
@@ -61,12 +63,13 @@ TEST_F(RememberedMatchTest, KeysCompareAsTheModeCompares)
         {"I", "1", "123", "122.6", true},
         {"I", "2", "123", "00123", true},
         {"I", "2", "123", "122.6", false},
-        {"I", "7", "12.5", "12.50", true}, // any item setting but 0 and 1 is UPC
+        {"I", "7", "12.5", "12.50", true},  // any item setting but 0 and 1 is UPC
         {"I", "1", "ABC-1", "ABC-1", true}, // no number: the text as staged
         {"I", "1", "ABC-1", "abc-1", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 %2 %3 / %4").arg(c.kind, c.mode, c.remembered, c.staged).toStdString());
+        SCOPED_TRACE(
+            QString("%1 %2 %3 / %4").arg(c.kind, c.mode, c.remembered, c.staged).toStdString());
         exec("delete from Brimwell");
         exec("delete from QB_Match");
         const bool customer = QLatin1String(c.kind) == QLatin1String("C");
@@ -95,13 +98,17 @@ TEST_F(RememberedMatchTest, RememberedMatchAppliesOnlyWhereTheModeFindsNothing)
     rememberMatch(staging->database(), session.settings, MatchKind::Item, "Hammer 16oz", 11);
     // A match made under another mode does not apply.
     addMatch("C", "1", "Nobody", 1);
-    stageLine("Acme", "Claw Hammer");       // the mode finds both
-    stageLine("Acme Inc", "Hammer 16OZ");   // the remembered matches supply both
+    stageLine("Acme", "Claw Hammer");     // the mode finds both
+    stageLine("Acme Inc", "Hammer 16OZ"); // the remembered matches supply both
     stageLine("Nobody", "Unknown", {}, {}, 5, 6);
     validate();
-    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Acme", "1", "10"}, {"Acme Inc", "2", "11"}, {"Nobody", "5", "6"}}));
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"}, {Box::Inform, "End of Validation", "Validate"}}));
-    EXPECT_EQ(rows("select kind, mode, qb_text, kelvora_number, length(made_at) from QB_Match order by id"),
+    EXPECT_EQ(
+        rows(numbers),
+        (QList<QStringList>{{"Acme", "1", "10"}, {"Acme Inc", "2", "11"}, {"Nobody", "5", "6"}}));
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"},
+                                      {Box::Inform, "End of Validation", "Validate"}}));
+    EXPECT_EQ(rows("select kind, mode, qb_text, kelvora_number, length(made_at) from QB_Match "
+                   "order by id"),
               (QList<QStringList>{{"C", "0", "acme", "2", "19"},
                                   {"C", "0", "ACME INC", "2", "19"},
                                   {"I", "0", "claw hammer", "11", "19"},
@@ -118,9 +125,10 @@ TEST_F(RememberedMatchTest, NonNumericItemNameStillWarnsAndThenTakesItsRemembere
     stageLine("x", "d", "Hammer", "Tools:Hammer");
     validate();
     EXPECT_EQ(rows("select Item_Number from Brimwell"), (QList<QStringList>{{"1042"}}));
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"},
-                                      {Box::Inform, "Non-numeric Item Number: Tools:Hammer", "Hammer"},
-                                      {Box::Inform, "End of Validation", "Validate"}}));
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Question, question, "Validate"},
+                          {Box::Inform, "Non-numeric Item Number: Tools:Hammer", "Hammer"},
+                          {Box::Inform, "End of Validation", "Validate"}}));
 }
 
 TEST_F(RememberedMatchTest, StaleMatchIsNotAppliedAndIsReportedOnceForTheWholeCommand)
@@ -141,17 +149,21 @@ TEST_F(RememberedMatchTest, StaleMatchIsNotAppliedAndIsReportedOnceForTheWholeCo
                                                  {"Corner Deli", "4", "5"},
                                                  {"Corner Deli", "4", "5"},
                                                  {"Someone", "1", "10"}}));
-    EXPECT_EQ(rows("select Item_Number from QB_Inventory order by id"), (QList<QStringList>{{"0"}, {"10"}}));
-    const QString stale =
-        "These remembered matches name numbers that Kelvora no longer holds, so they were not used:\n\n"
-        "Customer \"Corner Deli\" was matched to Kelvora number 77\n"
-        "Item \"Widget 10mm\" was matched to Kelvora number 88\n\n"
-        "Their lines keep the numbers they had. Open Utilities, Match Unmatched\u2026, forget these matches "
-        "on the Remembered tab and match the lines again.";
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"},
-                                      {Box::Inform, "Sales Validation Complete - Begin Inventory Validation", "Validate"},
-                                      {Box::Inform, stale, "Validate"},
-                                      {Box::Inform, "End of Validation", "Validate"}}));
+    EXPECT_EQ(rows("select Item_Number from QB_Inventory order by id"),
+              (QList<QStringList>{{"0"}, {"10"}}));
+    const QString stale = "These remembered matches name numbers that Kelvora no longer holds, so "
+                          "they were not used:\n\n"
+                          "Customer \"Corner Deli\" was matched to Kelvora number 77\n"
+                          "Item \"Widget 10mm\" was matched to Kelvora number 88\n\n"
+                          "Their lines keep the numbers they had. Open Utilities, Match "
+                          "Unmatched\u2026, forget these matches "
+                          "on the Remembered tab and match the lines again.";
+    EXPECT_EQ(op.boxes(),
+              (QList<Box>{{Box::Question, question, "Validate"},
+                          {Box::Inform, "Sales Validation Complete - Begin Inventory Validation",
+                           "Validate"},
+                          {Box::Inform, stale, "Validate"},
+                          {Box::Inform, "End of Validation", "Validate"}}));
 }
 
 TEST_F(RememberedMatchTest, ForgottenMatchNoLongerApplies)
@@ -159,14 +171,16 @@ TEST_F(RememberedMatchTest, ForgottenMatchNoLongerApplies)
     addCustomer(3, "Corner's Deli");
     rememberMatch(staging->database(), session.settings, MatchKind::Customer, "Corner Deli", 3);
     rememberMatch(staging->database(), session.settings, MatchKind::Customer, "Other Deli", 3);
-    const QList<RememberedMatch> remembered = rememberedMatches(staging->database(), MatchKind::Customer);
+    const QList<RememberedMatch> remembered =
+        rememberedMatches(staging->database(), MatchKind::Customer);
     ASSERT_EQ(remembered.size(), 2);
     EXPECT_EQ(remembered[0].qbText, "Other Deli"); // newest first
     forgetMatch(staging->database(), remembered[1].id);
     stageLine("Corner Deli", "x");
     stageLine("Other Deli", "x");
     validate();
-    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "0", "0"}, {"Other Deli", "3", "0"}}));
+    EXPECT_EQ(rows(numbers),
+              (QList<QStringList>{{"Corner Deli", "0", "0"}, {"Other Deli", "3", "0"}}));
 }
 
 TEST_F(RememberedMatchTest, MatchOfNoModeIsNeverUsed)
@@ -278,12 +292,12 @@ TEST_F(RememberedMatchTest, ForgettingAMatchTakesItsNumberOffTheLinesItCanHaveGi
         qint64 afterValidate;
     };
     const Case cases[] = {
-        {"C", "0", "Corner Deli", "CORNER DELI", 3, 0, 0},       // the key as the mode compares it
-        {"C", "0", "Corner Deli", "Corner Deli", 9, 9, 9},       // a number the match did not give
-        {"C", "0", "Corner Deli", "Corner Deli ", 3, 3, 3},      // another key
+        {"C", "0", "Corner Deli", "CORNER DELI", 3, 0, 0},  // the key as the mode compares it
+        {"C", "0", "Corner Deli", "Corner Deli", 9, 9, 9},  // a number the match did not give
+        {"C", "0", "Corner Deli", "Corner Deli ", 3, 3, 3}, // another key
         {"C", "1", "555-1", " 555-1 ", 3, 0, 0},
-        {"C", "0", "Corner's Deli", "corner's deli", 3, 0, 3},   // the mode finds it again
-        {"C", "", "Corner Deli", "Corner Deli", 3, 3, 3},        // of no mode: never used, nothing off
+        {"C", "0", "Corner's Deli", "corner's deli", 3, 0, 3}, // the mode finds it again
+        {"C", "", "Corner Deli", "Corner Deli", 3, 3, 3}, // of no mode: never used, nothing off
         {"I", "0", "Widget", "WIDGET", 40, 0, 0},
         {"I", "0", "Claw Hammer", "claw hammer", 40, 0, 40},
         {"I", "1", "123", "0123", 40, 0, 0},
@@ -293,14 +307,16 @@ TEST_F(RememberedMatchTest, ForgettingAMatchTakesItsNumberOffTheLinesItCanHaveGi
         {"I", "x", "Widget", "Widget", 40, 40, 40},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 '%2' %3 / %4").arg(c.kind, c.mode, c.remembered, c.staged).toStdString());
+        SCOPED_TRACE(
+            QString("%1 '%2' %3 / %4").arg(c.kind, c.mode, c.remembered, c.staged).toStdString());
         exec("delete from Brimwell");
         exec("delete from QB_Inventory");
         exec("delete from QB_Match");
         const bool customer = QLatin1String(c.kind) == QLatin1String("C");
         session.settings = freshSettings();
         session.settings.PROCESS_INVENTORY = true;
-        (customer ? session.settings.CUST_VALIDATE : session.settings.ITEM_VALIDATE) = c.mode.isEmpty() ? "0" : c.mode;
+        (customer ? session.settings.CUST_VALIDATE : session.settings.ITEM_VALIDATE) =
+            c.mode.isEmpty() ? "0" : c.mode;
         addMatch(c.kind, c.mode, c.remembered, customer ? 3 : 40);
         // The item's key is its description in description mode, its name in the number modes.
         if (customer)
@@ -311,15 +327,17 @@ TEST_F(RememberedMatchTest, ForgettingAMatchTakesItsNumberOffTheLinesItCanHaveGi
             stageItem(c.staged, c.staged);
             exec("update QB_Inventory set Item_Number = ?", {c.before});
         }
-        const QString number = customer ? "select C_Number from Brimwell" : "select Item_Number from Brimwell";
-        const QList<RememberedMatch> remembered =
-            rememberedMatches(staging->database(), customer ? MatchKind::Customer : MatchKind::Item);
+        const QString number =
+            customer ? "select C_Number from Brimwell" : "select Item_Number from Brimwell";
+        const QList<RememberedMatch> remembered = rememberedMatches(
+            staging->database(), customer ? MatchKind::Customer : MatchKind::Item);
         ASSERT_EQ(remembered.size(), 1);
         forgetMatchAndItsNumbers(staging->database(), remembered[0]);
         EXPECT_EQ(count("QB_Match"), 0);
         EXPECT_EQ(rows(number), (QList<QStringList>{{QString::number(c.afterForget)}}));
         if (!customer) {
-            EXPECT_EQ(rows("select Item_Number from QB_Inventory"), (QList<QStringList>{{QString::number(c.afterForget)}}));
+            EXPECT_EQ(rows("select Item_Number from QB_Inventory"),
+                      (QList<QStringList>{{QString::number(c.afterForget)}}));
         }
         validate();
         EXPECT_EQ(rows(number), (QList<QStringList>{{QString::number(c.afterValidate)}}));
@@ -336,12 +354,17 @@ TEST_F(RememberedMatchTest, LinesOfAForgottenMatchAreUnmatchedAfterTheNextValida
     rememberMatch(staging->database(), session.settings, MatchKind::Customer, "Corner Deli", 3);
     rememberMatch(staging->database(), session.settings, MatchKind::Item, "Hammer 16oz", 40);
     validate();
-    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "3", "40"}, {"Corner Deli", "3", "40"}, {"Corner's Deli", "3", "40"}}));
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "3", "40"},
+                                                 {"Corner Deli", "3", "40"},
+                                                 {"Corner's Deli", "3", "40"}}));
     for (const MatchKind kind : {MatchKind::Customer, MatchKind::Item})
-        forgetMatchAndItsNumbers(staging->database(), rememberedMatches(staging->database(), kind).first());
+        forgetMatchAndItsNumbers(staging->database(),
+                                 rememberedMatches(staging->database(), kind).first());
     validate();
     // Export sends only lines with both numbers: the forgotten ones stay behind.
-    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "0", "0"}, {"Corner Deli", "0", "0"}, {"Corner's Deli", "3", "40"}}));
+    EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner Deli", "0", "0"},
+                                                 {"Corner Deli", "0", "0"},
+                                                 {"Corner's Deli", "3", "40"}}));
 }
 
 TEST_F(RememberedMatchTest, ItsCountsSayWhatTheLinesHoldAndWhichMatchedThroughMemory)

@@ -1,6 +1,6 @@
+#include "KelvoraFixture.h"
 #include "validate/MatchMemory.h"
 #include "validate/UnmatchedKeys.h"
-#include "KelvoraFixture.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -18,10 +18,11 @@ QStringList shown(const QList<UnmatchedKey>& keys)
 
 class UnmatchedKeysTest : public KelvoraFixture {
 protected:
-    void stage(const QString& customer, const QString& description, const QString& itemName, double quantity,
-               qint64 customerNumber = 0, qint64 itemNumber = 0)
+    void stage(const QString& customer, const QString& description, const QString& itemName,
+               double quantity, qint64 customerNumber = 0, qint64 itemNumber = 0)
     {
-        exec("insert into Brimwell (C_Name, Item_Description, Item_Name, Quantity, C_Number, Item_Number) "
+        exec("insert into Brimwell (C_Name, Item_Description, Item_Name, Quantity, C_Number, "
+             "Item_Number) "
              "values (?, ?, ?, ?, ?, ?)",
              {customer, description, itemName, quantity, customerNumber, itemNumber});
     }

@@ -1,7 +1,7 @@
-#include "core/Errors.h"
-#include "validate/ValidateItems.h"
 #include "KelvoraFixture.h"
 #include "LocaleScope.h"
+#include "core/Errors.h"
+#include "validate/ValidateItems.h"
 
 #include <QFile>
 
@@ -10,7 +10,8 @@ using namespace halvane::testing;
 
 namespace {
 const QString question = QStringLiteral("OK to validate items/customers ?");
-const QString numbers = QStringLiteral("select C_Name, C_Number, Item_Number from Brimwell order by id");
+const QString numbers =
+    QStringLiteral("select C_Name, C_Number, Item_Number from Brimwell order by id");
 } // namespace
 
 class ValidateItemsTest : public KelvoraFixture {
@@ -31,10 +32,10 @@ TEST_F(ValidateItemsTest, NameAndDescriptionModes)
     addItem(501, "claw hammer");
     addItem(502, "Box of NAILS");
     stageLine("Corner's Deli", "Claw Hammer");        // both found
-    stageLine("Caf\u00e9 \u00e9lan", "Unknown item");  // customer only
-    stageLine("Nobody", "box of nails");               // item only
-    stageLine("acme", "nothing", {}, {}, 7, 8);        // customer found; old item number kept
-    stageLine("Gone", "Gone too", {}, {}, 9, 10);      // nothing found: earlier numbers kept
+    stageLine("Caf\u00e9 \u00e9lan", "Unknown item"); // customer only
+    stageLine("Nobody", "box of nails");              // item only
+    stageLine("acme", "nothing", {}, {}, 7, 8);       // customer found; old item number kept
+    stageLine("Gone", "Gone too", {}, {}, 9, 10);     // nothing found: earlier numbers kept
 
     validate();
     EXPECT_EQ(rows(numbers), (QList<QStringList>{{"Corner's Deli", "101", "501"},
@@ -42,9 +43,11 @@ TEST_F(ValidateItemsTest, NameAndDescriptionModes)
                                                  {"Nobody", "0", "502"},
                                                  {"acme", "103", "8"},
                                                  {"Gone", "9", "10"}}));
-    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"}, {Box::Inform, "End of Validation", "Validate"}}));
-    EXPECT_EQ(op.statuses(), (QStringList{"", "Corner's Deli : Claw Hammer", "Caf\u00e9 \u00e9lan : Unknown item",
-                                          "Nobody : box of nails", "acme : nothing", "Gone : Gone too"}));
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, question, "Validate"},
+                                      {Box::Inform, "End of Validation", "Validate"}}));
+    EXPECT_EQ(op.statuses(),
+              (QStringList{"", "Corner's Deli : Claw Hammer", "Caf\u00e9 \u00e9lan : Unknown item",
+                           "Nobody : box of nails", "acme : nothing", "Gone : Gone too"}));
 }
 
 TEST_F(ValidateItemsTest, PhoneMode)
@@ -56,7 +59,9 @@ TEST_F(ValidateItemsTest, PhoneMode)
     stageLine("5551234 ", "x");
     stageLine("555 1234", "x");
     validate();
-    EXPECT_EQ(rows(numbers), (QList<QStringList>{{" 555-1234 ", "202", "0"}, {"5551234 ", "201", "0"}, {"555 1234", "0", "0"}}));
+    EXPECT_EQ(rows(numbers),
+              (QList<QStringList>{
+                  {" 555-1234 ", "202", "0"}, {"5551234 ", "201", "0"}, {"555 1234", "0", "0"}}));
 }
 
 TEST_F(ValidateItemsTest, NumberModes)
@@ -71,23 +76,53 @@ TEST_F(ValidateItemsTest, NumberModes)
         QList<Box> warningBoxes;
     };
     const Case cases[] = {
-        {"1", true,
-         {{"00123", "123"}, {"12.5", "12"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "123"}, {"Tools:1042", "0"}},
+        {"1",
+         true,
+         {{"00123", "123"},
+          {"12.5", "12"},
+          {"ABC-1", "0"},
+          {"99999999999", "0"},
+          {"0123", "123"},
+          {"Tools:1042", "0"}},
          {{Box::Inform, "Non-numeric Item Number: Hardware:ABC-1", "ABC-1"},
           {Box::Inform, "Non-numeric Item Number: Hardware:99999999999", "99999999999"},
           {Box::Inform, "Non-numeric Item Number: Hardware:Tools:1042", "Tools:1042"}}},
-        {"2", true,
-         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+        {"2",
+         true,
+         {{"00123", "12"},
+          {"12.5", "0"},
+          {"ABC-1", "0"},
+          {"99999999999", "0"},
+          {"0123", "12"},
+          {"Tools:1042", "0"}},
          {{Box::Inform, "Non-numeric UPC Number: Hardware:ABC-1", "ABC-1"},
           {Box::Inform, "Non-numeric UPC Number: Hardware:Tools:1042", "Tools:1042"}}},
-        {"7", false,
-         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+        {"7",
+         false,
+         {{"00123", "12"},
+          {"12.5", "0"},
+          {"ABC-1", "0"},
+          {"99999999999", "0"},
+          {"0123", "12"},
+          {"Tools:1042", "0"}},
          {}},
-        {"0.5", false, // not rounded to 0: UPC, not description
-         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+        {"0.5",
+         false, // not rounded to 0: UPC, not description
+         {{"00123", "12"},
+          {"12.5", "0"},
+          {"ABC-1", "0"},
+          {"99999999999", "0"},
+          {"0123", "12"},
+          {"Tools:1042", "0"}},
          {}},
-        {"1.4", false, // not rounded to 1: UPC, not item number
-         {{"00123", "12"}, {"12.5", "0"}, {"ABC-1", "0"}, {"99999999999", "0"}, {"0123", "12"}, {"Tools:1042", "0"}},
+        {"1.4",
+         false, // not rounded to 1: UPC, not item number
+         {{"00123", "12"},
+          {"12.5", "0"},
+          {"ABC-1", "0"},
+          {"99999999999", "0"},
+          {"0123", "12"},
+          {"Tools:1042", "0"}},
          {}},
     };
     for (const Case& c : cases) {
@@ -98,7 +133,8 @@ TEST_F(ValidateItemsTest, NumberModes)
         session.settings.ITEM_VALIDATE = c.mode;
         session.settings.WARNING_ITEM = c.warnings;
         validate();
-        EXPECT_EQ(rows("select Item_Name, Item_Number from Brimwell order by id"), c.expected) << c.mode;
+        EXPECT_EQ(rows("select Item_Name, Item_Number from Brimwell order by id"), c.expected)
+            << c.mode;
         QList<Box> expected{{Box::Question, question, "Validate"}};
         expected << c.warningBoxes << Box{Box::Inform, "End of Validation", "Validate"};
         EXPECT_EQ(op.boxes(), expected) << c.mode;
@@ -130,8 +166,9 @@ TEST_F(ValidateItemsTest, EmptyStagingWithAndWithoutInventory)
     op = ScriptedOperator();
     session.settings.PROCESS_INVENTORY = true;
     validate();
-    EXPECT_EQ(op.boxTexts(), (QStringList{question, "Sales Validation Complete - Begin Inventory Validation",
-                                          "End of Validation"}));
+    EXPECT_EQ(op.boxTexts(),
+              (QStringList{question, "Sales Validation Complete - Begin Inventory Validation",
+                           "End of Validation"}));
 }
 
 TEST_F(ValidateItemsTest, NoChangesNothing)
@@ -154,7 +191,8 @@ TEST_F(ValidateItemsTest, InventoryItemsAreMatchedToo)
     validate();
     EXPECT_EQ(rows("select Item_Description, Item_Number from QB_Inventory order by id"),
               (QList<QStringList>{{"o'brien's GLUE", "900"}, {"Missing", "0"}}));
-    EXPECT_EQ(op.statuses().mid(op.statuses().size() - 2), (QStringList{"o'brien's GLUE", "Missing"}));
+    EXPECT_EQ(op.statuses().mid(op.statuses().size() - 2),
+              (QStringList{"o'brien's GLUE", "Missing"}));
 
     exec("delete from QB_Inventory");
     addItem(1042, "numbered");
@@ -176,7 +214,8 @@ TEST_F(ValidateItemsTest, MissingKelvoraFileOrTableFailsNamingTheFile)
         validate();
         FAIL() << "a missing table must fail";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.description().contains("The table inventory is missing")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("The table inventory is missing"))
+            << error.description().toStdString();
         EXPECT_TRUE(error.description().contains("torvex.mdb"));
     }
     kelvora.reset();
@@ -185,7 +224,8 @@ TEST_F(ValidateItemsTest, MissingKelvoraFileOrTableFailsNamingTheFile)
         validate();
         FAIL() << "a missing file must fail";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.description().contains("torvex.mdb was not found")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("torvex.mdb was not found"))
+            << error.description().toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("kelvora/torvex.mdb")));
     EXPECT_EQ(rows(numbers), (QList<QStringList>{{"A", "0", "0"}}));
@@ -243,12 +283,12 @@ TEST_F(ValidateItemsTest, LinesSharingAKeyOrHoldingNullsGetWhatEachGetsAlone)
     const QVariant null;
     const Line lines[] = {
         {"Acme", "Hammer", 0, 0, {"101", "501"}},
-        {"ACME", "hammer", 0, 0, {"101", "501"}},          // other texts, the same keys
-        {"Acme", "Hammer", 101, 501, {"101", "501"}},      // already right
-        {"Acme", "Hammer", 9, 9, {"101", "501"}},          // wrong before
-        {null, "Hammer", null, null, {"0", "501"}},        // the null number found nothing: 0
+        {"ACME", "hammer", 0, 0, {"101", "501"}},     // other texts, the same keys
+        {"Acme", "Hammer", 101, 501, {"101", "501"}}, // already right
+        {"Acme", "Hammer", 9, 9, {"101", "501"}},     // wrong before
+        {null, "Hammer", null, null, {"0", "501"}},   // the null number found nothing: 0
         {"Acme", null, null, null, {"101", "503"}},
-        {null, "nothing", null, null, {"null", "null"}},   // nothing found: untouched
+        {null, "nothing", null, null, {"null", "null"}}, // nothing found: untouched
         {"", "nothing", 3, 4, {"3", "4"}},
         {"Nobody", "Hammer", 7, null, {"7", "501"}},
         {"Nobody", "nothing", 7, 8, {"7", "8"}},
@@ -261,7 +301,8 @@ TEST_F(ValidateItemsTest, LinesSharingAKeyOrHoldingNullsGetWhatEachGetsAlone)
         expected << line.expected;
     }
     validate();
-    EXPECT_EQ(rows("select coalesce(cast(C_Number as text), 'null'), coalesce(cast(Item_Number as text), 'null') "
+    EXPECT_EQ(rows("select coalesce(cast(C_Number as text), 'null'), coalesce(cast(Item_Number as "
+                   "text), 'null') "
                    "from Brimwell order by id"),
               expected);
     EXPECT_EQ(op.statuses().size(), std::size(lines) + 1);
@@ -323,12 +364,9 @@ TEST_F(ValidateItemsTest, UpcThatIsNoNumberIsNeverMatchedByUpc)
         const char* itemNumber; // what the line and the inventory item get
     };
     const Case cases[] = {
-        {"N/A", "0", "0"},
-        {"", "000", "0"},
-        {" ", "0", "0"},
-        {QVariant(), "0", "0"},
-        {"012345", "12345", "700"}, // a number as text is a number
-        {0.0, "000", "700"},        // and 0 a UPC like any other
+        {"N/A", "0", "0"},         {"", "000", "0"},           {" ", "0", "0"},
+        {QVariant(), "0", "0"},    {"012345", "12345", "700"}, // a number as text is a number
+        {0.0, "000", "700"},                                   // and 0 a UPC like any other
         {12345.0, "12345", "700"},
     };
     for (const Case& c : cases) {
@@ -341,7 +379,10 @@ TEST_F(ValidateItemsTest, UpcThatIsNoNumberIsNeverMatchedByUpc)
         stageItem("d", c.itemName);
         op = ScriptedOperator();
         validate();
-        EXPECT_EQ(rows("select Item_Number from Brimwell"), (QList<QStringList>{{c.itemNumber}})) << what;
-        EXPECT_EQ(rows("select Item_Number from QB_Inventory"), (QList<QStringList>{{c.itemNumber}})) << what;
+        EXPECT_EQ(rows("select Item_Number from Brimwell"), (QList<QStringList>{{c.itemNumber}}))
+            << what;
+        EXPECT_EQ(rows("select Item_Number from QB_Inventory"),
+                  (QList<QStringList>{{c.itemNumber}}))
+            << what;
     }
 }

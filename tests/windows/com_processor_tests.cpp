@@ -60,7 +60,8 @@ TEST_F(ComProcessorTest, EachArgumentReachesTheServerOnItsOwn)
     const QList<Call> expected{
         {"OpenConnection(QString,QString)", {QStringLiteral("123"), QStringLiteral("qbQuery")}},
         {"BeginSession(QString,int)", {QString(), 2}},
-        {"ProcessRequest(QString,QString)", {QStringLiteral("ticket-1"), QStringLiteral("<QBXML/>")}},
+        {"ProcessRequest(QString,QString)",
+         {QStringLiteral("ticket-1"), QStringLiteral("<QBXML/>")}},
         {"EndSession(QString)", {QStringLiteral("ticket-1")}},
         {"CloseConnection()", {}},
     };

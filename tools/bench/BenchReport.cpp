@@ -167,8 +167,8 @@ void writeFirstPages(QTextStream& out, const QList<EditListFigures>& lists)
         << "Peak MB" << qSetFieldWidth(0) << "\n";
     for (const EditListFigures& list : lists)
         out << qSetFieldWidth(16) << Qt::left << list.menuEntry << qSetFieldWidth(10) << Qt::right
-            << fixed(list.firstPageSeconds, 2) << grouped(list.peakBytes / 1e6)
-            << qSetFieldWidth(0) << "\n";
+            << fixed(list.firstPageSeconds, 2) << grouped(list.peakBytes / 1e6) << qSetFieldWidth(0)
+            << "\n";
     out << "Page 1: each list opened in the preview, in a process of its own, until its first\n"
            "page is drawn; Peak: the process's high-water mark by then.\n";
 }

@@ -2,8 +2,8 @@
 
 #include "core/Errors.h"
 #include "core/Session.h"
-#include "import/SalesLine.h"
 #include "data/Database.h"
+#include "import/SalesLine.h"
 #include "import/StagingBatch.h"
 
 #include <QDir>

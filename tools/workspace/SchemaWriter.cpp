@@ -15,7 +15,8 @@ QString schemaText(const QString& resource)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("The schema %1 is not built into this program.").arg(resource));
+        throw Failure(
+            QStringLiteral("The schema %1 is not built into this program.").arg(resource));
     return QString::fromUtf8(file.readAll());
 }
 
