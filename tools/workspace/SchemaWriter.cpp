@@ -77,6 +77,11 @@ void createStagingDatabase(const QString& path, const Settings& s)
          s.WARNING_CUSTOMER, s.WARNING_ITEM});
 }
 
+QStringList schemaStatements(const QString& resource)
+{
+    return statements(schemaText(resource));
+}
+
 void createKelvoraDatabase(const QString& path)
 {
     createEmptySQLiteFile(path);

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace halvane::workspace {
 
@@ -12,5 +13,8 @@ void createStagingDatabase(const QString& path, const Settings& settings);
 
 // Creates a new SQLite database file holding Kelvora's four tables, empty.
 void createKelvoraDatabase(const QString& path);
+
+// The statements of a built-in schema, such as ":/schema/kelvora-server.sql".
+QStringList schemaStatements(const QString& resource);
 
 } // namespace halvane::workspace

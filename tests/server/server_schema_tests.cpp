@@ -1,0 +1,168 @@
+// Kelvora's tables on a database server, reached through Qt's ODBC driver as an
+// office's SQL Server is: the schema Halvane expects, and values that must come
+// back as they went in through bound parameters.
+#include "workspace/SchemaWriter.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// The setup test (kelvora-server start) writes the connection string here.
+QString connectionString()
+{
+    const QString path = qEnvironmentVariable("HALVANE_TEST_SERVER_FILE");
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+class KelvoraServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString connection = connectionString();
+        ASSERT_FALSE(connection.isEmpty())
+            << "No connection string in HALVANE_TEST_SERVER_FILE (\""
+            << qPrintable(qEnvironmentVariable("HALVANE_TEST_SERVER_FILE"))
+            << "\"): start a server with tests/server/kelvora-server start FOLDER and point "
+               "HALVANE_TEST_SERVER_FILE at FOLDER/connection.";
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        db.setDatabaseName(connection);
+        ASSERT_TRUE(db.open()) << qPrintable(db.lastError().text());
+        // The server is the run's own: each test starts from an empty database.
+        run(QStringLiteral("drop schema public cascade"));
+        run(QStringLiteral("create schema public"));
+        for (const QString& statement :
+             halvane::workspace::schemaStatements(QStringLiteral(":/schema/kelvora-server.sql")))
+            run(statement);
+    }
+
+    void TearDown() override
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QSqlQuery run(const QString& sql, const QVariantList& values = {})
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        EXPECT_TRUE(query.prepare(sql))
+            << qPrintable(sql) << ": " << qPrintable(query.lastError().text());
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        EXPECT_TRUE(query.exec()) << qPrintable(sql) << ": "
+                                  << qPrintable(query.lastError().text());
+        return query;
+    }
+
+    // The one row a select finds, its columns in order.
+    QVariantList onlyRow(const QString& sql, const QVariantList& values)
+    {
+        QSqlQuery query = run(sql, values);
+        QVariantList row;
+        if (!query.next()) {
+            ADD_FAILURE() << "No row: " << qPrintable(sql);
+            return row;
+        }
+        for (int column = 0; column < query.record().count(); ++column)
+            row << query.value(column);
+        EXPECT_FALSE(query.next()) << "More than one row: " << qPrintable(sql);
+        return row;
+    }
+
+    const QString name = QUuid::createUuid().toString();
+    QSqlDatabase db;
+};
+
+struct TableColumns {
+    const char* table;
+    QStringList columns;
+};
+
+// Every column Validate, Export Items, Export Customers and Undo read or write.
+const TableColumns kelvoraTables[] = {
+    {"customer", {"c_number", "c_name", "c_phone", "c_address", "c_city", "c_state", "c_zip"}},
+    {"inventory", {"item_number", "description", "upc_number", "inventory_onhand"}},
+    {"item_tracking",
+     {"item_number", "c_number", "invoice_date", "invoice_number", "quantity_shipped"}},
+    {"cust_sales_history", {"C_Number", "Sales_Category"}},
+};
+
+TEST_F(KelvoraServerTest, HoldsEveryTableAndColumnHalvaneUses)
+{
+    const QStringList tables = db.tables();
+    for (const TableColumns& expected : kelvoraTables) {
+        const QString table = QString::fromLatin1(expected.table);
+        SCOPED_TRACE(expected.table);
+        ASSERT_TRUE(tables.contains(table, Qt::CaseInsensitive)) << qPrintable(tables.join(", "));
+        const QSqlRecord record = db.record(table);
+        for (const QString& column : expected.columns)
+            EXPECT_TRUE(record.contains(column)) << qPrintable(column);
+    }
+}
+
+TEST_F(KelvoraServerTest, CustomerComesBackAsBound)
+{
+    const qint32 largest = std::numeric_limits<qint32>::max();
+    const QString city = QStringLiteral("Tokyo 東京");
+    run(QStringLiteral("insert into customer (c_number, c_name, c_phone, c_address, c_city, "
+                       "c_state, c_zip) values (?, ?, ?, ?, ?, ?, ?)"),
+        {largest, QStringLiteral("Ōsaka Trading Co."), QStringLiteral("555-0100"),
+         QStringLiteral("1-2 Marunouchi"), city, QStringLiteral("東京都"),
+         QStringLiteral("100-0005")});
+
+    const QVariantList row = onlyRow(
+        QStringLiteral("select c_number, c_name, c_city, c_state from customer where c_number = ?"),
+        {largest});
+    ASSERT_EQ(row.size(), 4);
+    EXPECT_EQ(row[0].toLongLong(), largest);
+    EXPECT_EQ(row[1].toString(), QStringLiteral("Ōsaka Trading Co."));
+    EXPECT_EQ(row[2].toString(), city);
+    EXPECT_EQ(row[3].toString(), QStringLiteral("東京都"));
+}
+
+TEST_F(KelvoraServerTest, FractionalOnHandIsDeductedAndSalesLineGetsARowKey)
+{
+    const double upc = 12345678901.0; // twelve-digit UPCs pass 32 bits
+    run(QStringLiteral("insert into inventory (item_number, description, upc_number, "
+                       "inventory_onhand) values (?, ?, ?, ?)"),
+        {qint32(1001), QStringLiteral("Green tea 緑茶 500 g"), upc, 12.75});
+    run(QStringLiteral(
+            "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"),
+        {2.5, qint32(1001)});
+    const QVariantList item =
+        onlyRow(QStringLiteral("select description, upc_number, inventory_onhand from inventory "
+                               "where item_number = ?"),
+                {qint32(1001)});
+    ASSERT_EQ(item.size(), 3);
+    EXPECT_EQ(item[0].toString(), QStringLiteral("Green tea 緑茶 500 g"));
+    EXPECT_EQ(item[1].toDouble(), upc);
+    EXPECT_EQ(item[2].toDouble(), 10.25);
+
+    // The row key is given by the server, as Access gives an AutoNumber.
+    for (const qint32 invoice : {qint32(7001), qint32(7002)})
+        run(QStringLiteral("insert into item_tracking (item_number, c_number, invoice_number, "
+                           "quantity_shipped) values (?, ?, ?, ?)"),
+            {qint32(1001), qint32(42), invoice, 2.5});
+    const QVariantList keys =
+        onlyRow(QStringLiteral("select count(distinct id), min(id), sum(quantity_shipped) "
+                               "from item_tracking where item_number = ?"),
+                {qint32(1001)});
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[0].toInt(), 2);
+    EXPECT_GT(keys[1].toInt(), 0);
+    EXPECT_EQ(keys[2].toDouble(), 5.0);
+}
+
+} // namespace
