@@ -1,4 +1,5 @@
 #include "AccessSql.h"
+#include "data/Dialect.h"
 #include "data/HiddenKey.h"
 #include "data/JournalSchema.h"
 #include "data/MatchTable.h"
@@ -57,10 +58,10 @@ TEST(AccessSqlCheck, SchemaChangesHaveAnAccessFormAccessTakes)
         EXPECT_FALSE(accessSqlProblems(statement.sqlite).isEmpty())
             << statement.sqlite.toStdString();
     }
-    EXPECT_EQ(
-        accessSqlProblems(accessHiddenKeyStatement(QStringLiteral("QB_Customers"))).join("; "),
-        QString());
-    EXPECT_EQ(accessHiddenKeyStatement(QStringLiteral("QB_Customers")),
+    EXPECT_EQ(accessSqlProblems(accessDialect().hiddenKeyAddition(QStringLiteral("QB_Customers")))
+                  .join("; "),
+              QString());
+    EXPECT_EQ(accessDialect().hiddenKeyAddition(QStringLiteral("QB_Customers")),
               QStringLiteral("alter table [QB_Customers] add column id COUNTER constraint "
                              "[halvane_key_QB_Customers] unique"));
 }
