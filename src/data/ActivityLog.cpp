@@ -19,17 +19,15 @@ const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 QList<SchemaObject> activityLogObjects()
 {
-    const QString creation = QStringLiteral(
-        "create table Halvane_Activity (%1, Done_At TEXT NOT NULL, Place TEXT NOT NULL, "
-        "Command TEXT NOT NULL, Counts TEXT, Ending TEXT NOT NULL)");
+    const QString columns = QStringLiteral(
+        "Done_At TEXT NOT NULL, Place TEXT NOT NULL, Command TEXT NOT NULL, Counts TEXT, Ending "
+        "TEXT NOT NULL");
     // The list reads the view, so the table can gain columns without the
     // report definition changing.
     const QString view = QStringLiteral(
         "create view Activity_Log as select id as Entry, Done_At, Place, Command, Counts, Ending "
         "from Halvane_Activity");
-    return {{activityTable,
-             {creation.arg(hiddenKeyDefinition(Engine::SQLite)),
-              creation.arg(hiddenKeyDefinition(Engine::Access))}},
+    return {{activityTable, keyedTableCreation(activityTable, columns)},
             {activityView, {view, view}}};
 }
 

@@ -65,7 +65,7 @@ Database::Database(const QString& filePath)
 
     QSqlDatabase db;
     const FileKind kind = fileKind(m_filePath);
-    m_engine = kind == FileKind::Access ? Engine::Access : Engine::SQLite;
+    m_dialect = kind == FileKind::Access ? &accessDialect() : &sqliteDialect();
     switch (kind) {
     case FileKind::SQLite:
         if (!sqliteOdbcDriver().isEmpty()) {
@@ -103,22 +103,19 @@ Database::Database(const QString& filePath)
         throw DatabaseError(
             QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, reason));
     }
-    if (m_engine == Engine::SQLite)
-        makeCommitsDurable(db);
+    setUpConnection(db);
 }
 
-void Database::makeCommitsDurable(QSqlDatabase& db)
+void Database::setUpConnection(QSqlDatabase& db)
 {
-    // By default the removal of the rollback journal, which is what commits,
-    // is not synced to its folder: on a file system that does not keep its
-    // metadata writes in order (a network share) a power cut could roll back
-    // a commit the next step already relied on, such as Kelvora's rows under
-    // the journal's "exported". EXTRA syncs the folder before a commit returns.
-    QSqlQuery pragma(db);
-    if (pragma.exec(QStringLiteral("PRAGMA synchronous = EXTRA")))
+    const std::optional<QString> setup = m_dialect->connectionSetup();
+    if (!setup)
         return;
-    const DatabaseError error = failure(pragma.lastError());
-    pragma = QSqlQuery();
+    QSqlQuery statement(db);
+    if (statement.exec(*setup))
+        return;
+    const DatabaseError error = failure(statement.lastError());
+    statement = QSqlQuery();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -172,7 +169,7 @@ Statement Database::sqliteQuery(const QString& sql, const QVariantList& values)
 
 Statement Database::prepareSqlite(const QString& sql)
 {
-    if (m_engine != Engine::SQLite)
+    if (engine() != Engine::SQLite)
         throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on the "
                                            "Access file %1, and did not send it: %2. Please report "
                                            "this to Halvane's developers.")
@@ -182,10 +179,14 @@ Statement Database::prepareSqlite(const QString& sql)
 
 void Database::execute(const EngineStatement& statement)
 {
-    if (m_engine == Engine::SQLite)
-        sqliteQuery(statement.sqlite);
-    else
-        execute(statement.access);
+    dialectQuery(m_dialect->formOf(statement));
+}
+
+Statement Database::dialectQuery(const QString& sql, const QVariantList& values)
+{
+    Statement query = m_dialect->prepare(*this, sql);
+    query.run(values);
+    return query;
 }
 
 QVariant Database::insertedRowKey(const QSqlQuery& insert)
@@ -195,10 +196,7 @@ QVariant Database::insertedRowKey(const QSqlQuery& insert)
         key = insert.lastInsertId();
     } else {
         if (!m_insertedKeyQuery)
-            m_insertedKeyQuery.emplace(
-                m_engine == Engine::Access
-                    ? prepared(QStringLiteral("select @@IDENTITY"), false)
-                    : prepared(QStringLiteral("select last_insert_rowid()"), true));
+            m_insertedKeyQuery.emplace(m_dialect->prepare(*this, m_dialect->insertedKeyQuery()));
         m_insertedKeyQuery->run();
         if (m_insertedKeyQuery->next())
             key = m_insertedKeyQuery->value(0);
@@ -212,7 +210,7 @@ QVariant Database::insertedRowKey(const QSqlQuery& insert)
 
 QString Database::rowKeyColumn(const QString& table)
 {
-    if (m_engine == Engine::SQLite) {
+    if (m_dialect->keyIsRowNumber()) {
         // A column declared INTEGER PRIMARY KEY, alone, is the rowid by its own name.
         Statement key = sqliteQuery(
             QStringLiteral("select name from pragma_table_info(?) where pk = 1 and upper(type) = "
@@ -288,9 +286,10 @@ void Database::requireColumns(const QString& table, const QStringList& columns)
 
 void Database::requireIntact()
 {
-    if (m_engine != Engine::SQLite)
+    const std::optional<QString> integrityCheck = m_dialect->integrityCheck();
+    if (!integrityCheck)
         return;
-    Statement check = sqliteQuery(QStringLiteral("PRAGMA quick_check"));
+    Statement check = dialectQuery(*integrityCheck);
     QStringList problems;
     // Damage that stops the check itself ends the rows with an error.
     while (check.next()) {
@@ -321,12 +320,10 @@ void Database::begin()
 
 void Database::beginImmediate()
 {
-    // ODBC's transaction begins SQLite's deferred one with the first
-    // statement, so SQLite's own statement takes the lock at once, through
-    // either driver.
-    if (m_engine != Engine::SQLite)
+    const std::optional<QString> lockingBegin = m_dialect->lockingBegin();
+    if (!lockingBegin)
         return begin();
-    sqliteQuery(QStringLiteral("BEGIN IMMEDIATE"));
+    dialectQuery(*lockingBegin);
     m_sqliteTransaction = true;
 }
 
@@ -355,7 +352,7 @@ void Database::commit()
 
 DatabaseError Database::failure(const QSqlError& error) const
 {
-    return engineFailure(error, m_engine, m_filePath);
+    return engineFailure(error, engine(), m_filePath);
 }
 
 void Database::rollback()

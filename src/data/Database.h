@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Errors.h"
+#include "data/Dialect.h"
 #include "data/Statement.h"
 
 #include <QSqlDatabase>
@@ -13,22 +14,10 @@
 
 namespace halvane {
 
-// The engine a database file belongs to. The SQL the program shares goes to
-// either; what differs between them (locking, the integrity check, row keys,
-// schema changes) is asked of Database, which knows the engine under the
-// driver: a SQLite file opened through ODBC is still SQLite underneath.
-enum class Engine { SQLite, Access };
-
-// A statement written for each engine where their SQL differs (schema
-// changes); the SQLite form is one only SQLite accepts.
-struct EngineStatement {
-    QString sqlite;
-    QString access;
-};
-
 // One open database file. The engine is chosen by what the file is, never by
 // its name: SQLite by its header, Access (Jet/ACE) through ODBC where the
-// system has an Access driver. Every value reaches SQL as a bound parameter.
+// system has an Access driver; what differs between them is asked of the
+// file's dialect. Every value reaches SQL as a bound parameter.
 // Every failure throws DatabaseError, classified (see engineFailure).
 class Database {
 public:
@@ -49,7 +38,8 @@ public:
     static void recordStatements(StatementRecorder recorder);
 
     const QString& filePath() const { return m_filePath; }
-    Engine engine() const { return m_engine; }
+    Engine engine() const { return m_dialect->engine(); }
+    const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase connection() const;
 
     // Prepares sql, binds values in order, executes; the statement is
@@ -69,6 +59,8 @@ public:
     Statement prepareSqlite(const QString& sql);
     // Runs the form of statement this file's engine takes.
     void execute(const EngineStatement& statement);
+    // Runs one of the dialect's own statements (Dialect::prepare).
+    Statement dialectQuery(const QString& sql, const QVariantList& values = {});
 
     // The column that holds the keys the engine gives inserted rows
     // (Statement::insertedRowKey), as written into statements: SQLite's
@@ -84,17 +76,14 @@ public:
     // and with the engine's fault when the file cannot be read.
     void requireColumns(const QString& table, const QStringList& columns);
 
-    // Refuses a file the engine finds damaged, naming it. SQLite's quick check
-    // reads every page. Access has no check a connection can run (its repair
-    // is Compact and Repair, with the file closed): an Access file passes, and
-    // damage shows as the engine's fault on the first read.
+    // Refuses a file the engine finds damaged, naming it; a file whose engine
+    // has no check a connection can run passes.
     void requireIntact();
 
     void begin();
     // A transaction that takes the write lock at once, so that another
-    // program's lock fails it before anything is written. Access locks as it
-    // writes, so there it is an ordinary one, and a lock fails the first
-    // write, which rolls back whole.
+    // program's lock fails it before anything is written; an ordinary one
+    // where the engine locks as it writes.
     void beginImmediate();
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
@@ -105,15 +94,14 @@ private:
     friend class Statement;
     // The key the engine gave the row that insert, just run, added.
     QVariant insertedRowKey(const QSqlQuery& insert);
-    // Every commit on a SQLite file is on the disk, folder included, before
-    // it returns; fails closing the connection.
-    void makeCommitsDurable(QSqlDatabase& db);
+    // Runs the dialect's setup on the new connection; fails closing it.
+    void setUpConnection(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
     Statement prepared(const QString& sql, bool engineSpecific);
 
     QString m_filePath;
     QString m_connectionName;
-    Engine m_engine = Engine::SQLite;
+    const Dialect* m_dialect = &sqliteDialect();
     // A transaction begun with SQLite's own statement is ended with SQLite's own.
     bool m_sqliteTransaction = false;
     // Asks the engine for the last inserted row's key where the driver cannot

@@ -130,10 +130,10 @@ private:
                        "row key. Halvane needs %4 there; rename that column and start Halvane "
                        "again.")
             .arg(table, QDir::toNativeSeparators(database.filePath()), column,
-                 hiddenKeyDefinition(database.engine())));
+                 database.dialect().hiddenKeyDefinition()));
 }
 
-bool hasAccessKey(Database& database, const QString& table)
+bool hasAutoNumberKey(Database& database, const QString& table)
 {
     const std::optional<QSqlRecord> columns = database.columnsOf(table);
     const int id = columns ? columns->indexOf(keyColumn) : -1;
@@ -169,26 +169,19 @@ void rebuildWithKey(Database& database, const QString& table)
 
 } // namespace
 
-QString hiddenKeyDefinition(Engine engine)
+EngineStatement keyedTableCreation(const QString& table, const QString& columns)
 {
-    return keyColumn + (engine == Engine::SQLite ? QLatin1String(" INTEGER PRIMARY KEY")
-                                                 : QLatin1String(" COUNTER PRIMARY KEY"));
-}
-
-QString accessHiddenKeyStatement(const QString& table)
-{
-    // Access names are bracketed; a name cannot hold a bracket. A table may
-    // have one primary key, so the key is unique instead of primary where
-    // the table had one already.
-    return QStringLiteral("alter table [%1] add column %2 COUNTER constraint [halvane_key_%1] "
-                          "unique")
-        .arg(table, keyColumn);
+    const auto creation = [&](const Dialect& dialect) {
+        return QStringLiteral("create table %1 (%2, %3)")
+            .arg(table, dialect.hiddenKeyDefinition(), columns);
+    };
+    return {creation(sqliteDialect()), creation(accessDialect())};
 }
 
 bool hasHiddenKey(Database& database, const QString& table)
 {
-    if (database.engine() == Engine::Access)
-        return hasAccessKey(database, table);
+    if (!database.dialect().keyIsRowNumber())
+        return hasAutoNumberKey(database, table);
     const QList<Column> columns = declaredColumns(database, table);
     const auto id = std::find_if(columns.begin(), columns.end(), [](const Column& column) {
         return column.name.compare(keyColumn, Qt::CaseInsensitive) == 0;
@@ -206,10 +199,10 @@ bool hasHiddenKey(Database& database, const QString& table)
 
 void addHiddenKey(Database& database, const QString& table)
 {
-    if (database.engine() == Engine::Access)
-        database.execute(accessHiddenKeyStatement(table));
-    else
+    if (database.dialect().keyIsRowNumber())
         rebuildWithKey(database, table);
+    else
+        database.execute(database.dialect().hiddenKeyAddition(table));
 }
 
 } // namespace halvane

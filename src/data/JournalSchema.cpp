@@ -80,12 +80,8 @@ bool hasColumn(Database& database, const QString& table, const QString& column)
 QList<SchemaObject> journalObjects()
 {
     QList<SchemaObject> objects;
-    for (const auto& [table, columns] : journalTables) {
-        const QString creation = QStringLiteral("create table %1 (%2, %3)").arg(table);
-        objects.append({table,
-                        {creation.arg(hiddenKeyDefinition(Engine::SQLite), columns),
-                         creation.arg(hiddenKeyDefinition(Engine::Access), columns)}});
-    }
+    for (const auto& [table, columns] : journalTables)
+        objects.append({table, keyedTableCreation(table, columns)});
     objects.append(
         {historyView,
          {historyViewCreation(QStringLiteral(" || "),

@@ -40,11 +40,10 @@ const RowColumns<MatchRow> matchColumns{
 
 EngineStatement matchTableCreation()
 {
-    const QString creation = QStringLiteral(
-        "create table QB_Match (%1, kind TEXT NOT NULL, mode TEXT NOT NULL, qb_text TEXT NOT "
-        "NULL, kelvora_number INTEGER NOT NULL, made_at TEXT)");
-    return {creation.arg(hiddenKeyDefinition(Engine::SQLite)),
-            creation.arg(hiddenKeyDefinition(Engine::Access))};
+    return keyedTableCreation(matchTable,
+                              QStringLiteral("kind TEXT NOT NULL, mode TEXT NOT NULL, qb_text TEXT "
+                                             "NOT NULL, kelvora_number INTEGER NOT NULL, made_at "
+                                             "TEXT"));
 }
 
 void addMatchTableWhereMissing(Database& staging)

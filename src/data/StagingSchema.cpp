@@ -41,11 +41,11 @@ const QList<StagingTable>& stagingTables()
 }
 
 // Runs the statement for each indexed column of the staged lines, where the
-// engine is SQLite; the lists read the same without the indexes, so a file
+// engine keeps them; the lists read the same without the indexes, so a file
 // that refuses it now (locked or read-only) is left as it is.
 void runOnLineIndexes(Database& database, const QString& statement)
 {
-    if (database.engine() != Engine::SQLite)
+    if (!database.dialect().indexesStagedLines())
         return;
     try {
         for (const QString& column : {QStringLiteral("C_Name"), QStringLiteral("Full_Name")})
@@ -93,7 +93,7 @@ QString prepareStagingSchema(Database& database)
                            "that has the file open and start Halvane again; if this message "
                            "returns, give those tables an %4 column with a database tool.")
                 .arg(shown, unkeyed.join(QLatin1String(", ")), error.description(),
-                     hiddenKeyDefinition(database.engine())));
+                     database.dialect().hiddenKeyDefinition()));
     }
     return QStringLiteral("The staging file %1 lacked the hidden row key id in %2. Halvane added "
                           "it, keeping every row; nothing else was changed.")

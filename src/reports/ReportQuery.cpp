@@ -79,18 +79,12 @@ private:
 // Rows read between two looks at whether they are still wanted.
 constexpr qint64 rowsBetweenLooks = 1024;
 
-// Whether SQLite finds the rows of one value of column, byte for byte,
-// through an index ordered by it. Other engines are read whole.
+// Whether the engine finds the rows of one value of column, byte for byte,
+// through an index ordered by it. An engine that cannot tell is read whole.
 bool indexedByValue(Database& database, const QString& table, const QString& column)
 {
-    if (database.engine() != Engine::SQLite)
-        return false;
-    Statement index = database.sqliteQuery(
-        QStringLiteral("select 1 from pragma_index_list(?) as l, pragma_index_xinfo(l.name) as "
-                       "x where l.partial = 0 and x.seqno = 0 and x.name = ? collate nocase and "
-                       "x.coll = 'BINARY'"),
-        {table, column});
-    return index.next();
+    const std::optional<QString> indexQuery = database.dialect().valueIndexQuery();
+    return indexQuery && database.dialectQuery(*indexQuery, {table, column}).next();
 }
 
 // A report's statement: what it selects, from where, and the formula's condition.

@@ -59,7 +59,7 @@ QString changedLines(ItemMatch mode)
 FoundNumberWriter::FoundNumberWriter(Database& staging, ItemMatch mode)
     : m_staging(staging), m_mode(mode)
 {
-    if (staging.engine() != Engine::SQLite)
+    if (!staging.dialect().writesFoundNumbersAtOnce())
         m_lineUpdate.emplace(staging.prepare(
             QStringLiteral("update Brimwell set C_Number = ?, Item_Number = ? where id = ?")));
 }

@@ -13,9 +13,10 @@ struct SalesLine;
 
 // Writes the Kelvora numbers that Validate items finds into the staged lines.
 // A line found nothing keeps its numbers; a line that found one number gets
-// its other one as read, a null as 0. SQLite takes them once the walk is
-// done, per customer and item rather than per line, and rewrites only the
-// lines whose numbers change; Access takes them line by line.
+// its other one as read, a null as 0. Where the dialect writes them at once
+// (SQLite) they go once the walk is done, per customer and item rather than
+// per line, rewriting only the lines whose numbers change; elsewhere (Access)
+// line by line.
 class FoundNumberWriter {
 public:
     FoundNumberWriter(Database& staging, ItemMatch mode);

@@ -1,4 +1,5 @@
 #include "AccessSql.h"
+#include "data/Dialect.h"
 #include "data/HiddenKey.h"
 #include "data/JournalSchema.h"
 #include "data/MatchTable.h"
@@ -57,10 +58,32 @@ TEST(AccessSqlCheck, SchemaChangesHaveAnAccessFormAccessTakes)
         EXPECT_FALSE(accessSqlProblems(statement.sqlite).isEmpty())
             << statement.sqlite.toStdString();
     }
-    EXPECT_EQ(
-        accessSqlProblems(accessHiddenKeyStatement(QStringLiteral("QB_Customers"))).join("; "),
-        QString());
-    EXPECT_EQ(accessHiddenKeyStatement(QStringLiteral("QB_Customers")),
+    EXPECT_EQ(accessSqlProblems(accessDialect().hiddenKeyAddition(QStringLiteral("QB_Customers")))
+                  .join("; "),
+              QString());
+    EXPECT_EQ(accessDialect().hiddenKeyAddition(QStringLiteral("QB_Customers")),
               QStringLiteral("alter table [QB_Customers] add column id COUNTER constraint "
                              "[halvane_key_QB_Customers] unique"));
+}
+
+// The statements only one engine takes: the Access dialect's are ones Access
+// takes, the SQLite dialect's ones it would refuse.
+TEST(AccessSqlCheck, EachDialectsOwnStatementsAreForItsEngine)
+{
+    const auto ownStatements = [](const Dialect& dialect) {
+        QStringList statements{dialect.insertedKeyQuery()};
+        for (const std::optional<QString>& statement :
+             {dialect.connectionSetup(), dialect.integrityCheck(), dialect.lockingBegin(),
+              dialect.valueIndexQuery()}) {
+            if (statement)
+                statements << *statement;
+        }
+        return statements;
+    };
+    const QStringList access = ownStatements(accessDialect());
+    for (const QString& statement : access)
+        EXPECT_EQ(accessSqlProblems(statement).join("; "), QString()) << statement.toStdString();
+    const QStringList sqlite = ownStatements(sqliteDialect());
+    for (const QString& statement : sqlite)
+        EXPECT_FALSE(accessSqlProblems(statement).isEmpty()) << statement.toStdString();
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/Statement.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace halvane {
+
+class Database;
+
+// The engine a database file belongs to. The SQL the program shares goes to
+// either; what differs between them is asked of the file's Dialect. A SQLite
+// file opened through ODBC is still SQLite underneath.
+enum class Engine { SQLite, Access };
+
+// A statement written for each engine where their SQL differs (schema
+// changes); the SQLite form is one only SQLite accepts.
+struct EngineStatement {
+    QString sqlite;
+    QString access;
+};
+
+// What differs between the engines, and nothing else: answers to named
+// questions and the texts of the statements only one engine takes. A dialect
+// holds no connection and no state; Database chooses one when it opens a file,
+// and the shared code around it runs what the dialect says, so that every
+// line outside the dialects is the same for every engine.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    // For the classification of the engine's faults and for messages.
+    virtual Engine engine() const = 0;
+
+    // Prepares one of this dialect's own statements on database; SQLite's
+    // are refused on any other engine.
+    virtual Statement prepare(Database& database, const QString& sql) const = 0;
+    // The form of statement this engine takes.
+    virtual const QString& formOf(const EngineStatement& statement) const = 0;
+
+    // The statement every new connection runs before anything else, if any.
+    virtual std::optional<QString> connectionSetup() const = 0;
+    // The value as the engine's driver takes it as a parameter.
+    virtual QVariant boundValue(const QVariant& value) const = 0;
+
+    // The hidden key's column in a new table.
+    virtual QString hiddenKeyDefinition() const = 0;
+    // Whether a table's key is the engine's own row number under a declared
+    // column's name (SQLite's rowid): read from the table's declaration and
+    // given by rebuilding the table. Otherwise it is a column the engine
+    // numbers (an AutoNumber), which the driver reports and a statement adds.
+    virtual bool keyIsRowNumber() const = 0;
+    // The statement that adds the hidden key to table, numbering its rows,
+    // where the key is not the row number.
+    virtual QString hiddenKeyAddition(const QString& table) const = 0;
+    // The query for the key the engine gave the row last inserted, where the
+    // driver cannot tell it.
+    virtual QString insertedKeyQuery() const = 0;
+
+    // The statement that checks the whole file: one problem a row, "ok" alone
+    // when intact. None where the engine has none a connection can run.
+    virtual std::optional<QString> integrityCheck() const = 0;
+    // The statement that begins a transaction holding the write lock; none
+    // where the engine locks as it writes.
+    virtual std::optional<QString> lockingBegin() const = 0;
+
+    // Whether Validate items can write the numbers it found in one set-based
+    // statement once the walk is done, rather than line by line.
+    virtual bool writesFoundNumbersAtOnce() const = 0;
+    // Whether the staged lines keep indexes of their own on the columns the
+    // lists read by.
+    virtual bool indexesStagedLines() const = 0;
+    // The query that finds whether an index orders a table's column byte for
+    // byte, given the table and the column; none where the engine cannot tell,
+    // and a report reads the table whole.
+    virtual std::optional<QString> valueIndexQuery() const = 0;
+};
+
+const Dialect& sqliteDialect();
+const Dialect& accessDialect();
+
+} // namespace halvane
