@@ -1,6 +1,7 @@
 # halvane_refuse_link(LIBRARY TARGET...): the configuration fails when a TARGET
-# links LIBRARY, directly or through any library it links, whatever the build
-# type, so that a library cannot slip into a program by a link line elsewhere.
+# links LIBRARY, directly or through any library it links (a $<LINK_ONLY:...>
+# link included), so that a library cannot slip into a program by a link line
+# elsewhere.
 function(halvane_refuse_link library)
     foreach(program ${ARGN})
         set(pending ${program})

@@ -24,9 +24,11 @@ struct EngineStatement {
 
 // What differs between the engines, and nothing else: answers to named
 // questions and the texts of the statements only one engine takes. A dialect
-// holds no connection and no state; Database chooses one when it opens a file,
-// and the shared code around it runs what the dialect says, so that every
-// line outside the dialects is the same for every engine.
+// holds no connection and no state; Database chooses one when it opens a file.
+// Code elsewhere asks it rather than testing the engine; where an answer
+// chooses a way of working only SQLite has (rebuilding a table for its key,
+// Validate's set-based writer, a report's index look-up), that SQLite-only
+// code stays beside the code that chooses it.
 class Dialect {
 public:
     virtual ~Dialect() = default;

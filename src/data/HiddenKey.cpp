@@ -57,9 +57,9 @@ QString definition(const Column& column)
     return text;
 }
 
-QStringList keyedDefinitions(const QList<Column>& columns)
+QStringList keyedDefinitions(const Dialect& dialect, const QList<Column>& columns)
 {
-    QStringList definitions{keyColumn + QLatin1String(" INTEGER PRIMARY KEY")};
+    QStringList definitions{dialect.hiddenKeyDefinition()};
     QList<Column> earlierKey;
     for (const Column& column : columns) {
         definitions << definition(column);
@@ -156,8 +156,9 @@ void rebuildWithKey(Database& database, const QString& table)
     const QStringList companions = companionStatements(database, name);
 
     const LegacyRename legacyRename(database);
-    database.sqliteQuery(QStringLiteral("create table %1 (%2)")
-                             .arg(rebuilt, keyedDefinitions(columns).join(QLatin1String(", "))));
+    database.sqliteQuery(
+        QStringLiteral("create table %1 (%2)")
+            .arg(rebuilt, keyedDefinitions(database.dialect(), columns).join(QLatin1String(", "))));
     database.sqliteQuery(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid")
                              .arg(rebuilt, columnList, identifier(name)));
     database.sqliteQuery(QStringLiteral("drop table %1").arg(identifier(name)));

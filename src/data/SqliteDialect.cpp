@@ -34,7 +34,8 @@ public:
         return QStringLiteral("id INTEGER PRIMARY KEY");
     }
     bool keyIsRowNumber() const override { return true; }
-    // SQLite cannot add a key column; the table is rebuilt with it instead.
+    // Never asked: SQLite cannot add a key column, and a table whose key is
+    // the row number is rebuilt with it instead.
     QString hiddenKeyAddition(const QString&) const override { return {}; }
     QString insertedKeyQuery() const override
     {

@@ -36,12 +36,6 @@ double secondsSince(const QElapsedTimer& timer)
 
 } // namespace
 
-qint64 countRows(Database& database, const QString& countQuery)
-{
-    Statement query = database.query(countQuery);
-    return query.next() ? query.value(0).toLongLong() : 0;
-}
-
 WorkspaceFigures prepareWorkspace(const QString& dir, bool keep,
                                   const workspace::WorkspaceOptions& options)
 {
@@ -142,7 +136,7 @@ CommandFigures BenchWorkspace::getInventoryOnHand(QuietOperator& op)
 CommandFigures BenchWorkspace::validateItems(QuietOperator& op)
 {
     CommandFigures figures = timed(QStringLiteral("Validate items"), op, halvane::validateItems);
-    figures.lines = countRows(staging(), QStringLiteral("select count(*) from Brimwell"));
+    figures.lines = staging().count(QStringLiteral("select count(*) from Brimwell"));
     return figures;
 }
 
@@ -152,8 +146,7 @@ CommandFigures BenchWorkspace::exportItems(QuietOperator& op)
         timed(QStringLiteral("Export Items to Kelvora"), op, halvane::exportItems);
     // The tracking table was emptied at the start: what it holds now is this export.
     KelvoraStore kelvora(m_session.settings.PM_PATH);
-    figures.lines =
-        countRows(kelvora.database(), QStringLiteral("select count(*) from item_tracking"));
+    figures.lines = kelvora.database().count(QStringLiteral("select count(*) from item_tracking"));
     return figures;
 }
 

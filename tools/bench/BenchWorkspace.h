@@ -17,9 +17,6 @@ class QuietOperator;
 WorkspaceFigures prepareWorkspace(const QString& dir, bool keep,
                                   const workspace::WorkspaceOptions& options);
 
-// The number a "select count(*) ..." query gives.
-qint64 countRows(Database& database, const QString& countQuery);
-
 // A workspace opened as the program opens it, in its working directory, with
 // what an earlier run left behind removed: the exchange log, Kelvora's sales
 // tracking and the export journal. Runs the commands as the menu does and times

@@ -13,9 +13,12 @@ const QString benchMark = QStringLiteral("halvane-bench");
 void addMatches(Database& staging, const Settings& settings, qint64 count)
 {
     const UnmatchedLists unmatched = unmatchedKeys(staging, settings);
-    const qint64 customer =
-        countRows(staging, QStringLiteral("select max(C_Number) from Brimwell"));
-    const qint64 item = countRows(staging, QStringLiteral("select max(Item_Number) from Brimwell"));
+    const auto largest = [&](const QString& column) {
+        Statement query = staging.query(QStringLiteral("select max(%1) from Brimwell").arg(column));
+        return query.next() ? query.value(0).toLongLong() : 0;
+    };
+    const qint64 customer = largest(QStringLiteral("C_Number"));
+    const qint64 item = largest(QStringLiteral("Item_Number"));
     KeepingTransaction transaction(staging);
     qint64 added = 0;
     auto add = [&](MatchKind kind, const QString& text, qint64 number) {

@@ -67,9 +67,9 @@ BenchResults runBench(const BenchOptions& options)
     {
         KelvoraStore kelvora(bench.session().settings.PM_PATH);
         results.workspace.kelvoraCustomers =
-            countRows(kelvora.database(), QStringLiteral("select count(*) from customer"));
+            kelvora.database().count(QStringLiteral("select count(*) from customer"));
         results.workspace.kelvoraItems =
-            countRows(kelvora.database(), QStringLiteral("select count(*) from inventory"));
+            kelvora.database().count(QStringLiteral("select count(*) from inventory"));
     }
 
     // The question after an export offers to clear the staged lines, which the
@@ -100,8 +100,7 @@ BenchResults runBench(const BenchOptions& options)
     MatchingFigures& matching = results.matching;
     matching.lines = validate.lines;
     matching.validateSeconds = validate.seconds;
-    matching.matchedLines = countRows(
-        bench.staging(),
+    matching.matchedLines = bench.staging().count(
         QStringLiteral("select count(*) from Brimwell where C_Number <> 0 and Item_Number <> 0"));
     const ReferenceMatching reference =
         matchByQueryPerLine(bench.staging(), bench.kelvoraFile(), options.referenceLines);
