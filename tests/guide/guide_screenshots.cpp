@@ -191,9 +191,11 @@ bool shootAll(const QDir& folder)
         return false;
     }
     window.show();
-    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("2026-04-27"));
-    window.findChild<QLineEdit*>(QStringLiteral("Text2"))
-        ->setText(lastSalesDay.toString(Qt::ISODate));
+    // Typed as the window writes today's date.
+    const QString typed = QStringLiteral("MM/dd/yyyy");
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))
+        ->setText(QDate(2026, 4, 27).toString(typed));
+    window.findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(lastSalesDay.toString(typed));
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     trigger(window, "mnuInventory");
     trigger(window, "mnuValidate");
