@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Operator.h"
 #include "core/Session.h"
+#include "data/ServerLocation.h"
 #include "data/StagingStore.h"
 #include "ui_qbsettings.h"
 #include "validate/KelvoraIndex.h"
@@ -100,8 +101,19 @@ void qbsettings::fill()
 
 void qbsettings::acceptSettings()
 {
+    const QString dataPath = m_form.dataPathField->text();
+    // The settings row is no place for a password.
+    if (namesServer(dataPath) && holdsPassword(serverConnectionString(dataPath))) {
+        m_op.inform(QStringLiteral("The Data Path gives a password, and Halvane does not keep "
+                                   "one. Keep the password in the ODBC data source or the "
+                                   "driver's own password file, or log in with the system's "
+                                   "account (SQL Server: Trusted_Connection=yes), and take it "
+                                   "out of the Data Path."),
+                    QStringLiteral("Data Path"));
+        return;
+    }
     Settings& s = m_session.settings;
-    s.PM_PATH = normalisedDataPath(m_form.dataPathField->text());
+    s.PM_PATH = normalisedDataPath(dataPath);
     s.DEDUCT_SALES = isChecked(m_form.deductSalesBox);
     s.PROCESS_INVENTORY = isChecked(m_form.processInventoryBox);
     s.SELECT_ITEMS = isChecked(m_form.selectedItemsOnlyBox);

@@ -33,6 +33,11 @@ enum class DatabaseFault {
     MissingTable,  // the engine said the table does not exist
     MissingColumn, // a table lacks a column the program needs
     RefusedRow,    // a value or row broke a rule of the table
+    // A database server's own faults:
+    Unreachable,  // the server cannot be reached, or the connection was lost
+    LoginRefused, // the server refused the login
+    NoDataSource, // no ODBC data source or driver of that name
+    Conflict,     // the server aborted the transaction for a conflict or deadlock
 };
 
 // The database engine failed an operation. The description names the file

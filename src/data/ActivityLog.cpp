@@ -50,7 +50,7 @@ void addActivityLog(Database& staging)
             QStringLiteral("The staging file %1 lacks the activity log, and Halvane could not "
                            "add it (%2); the file is unchanged. Close any other program that has "
                            "the file open and start Halvane again.")
-                .arg(QDir::toNativeSeparators(staging.filePath()), error.description()),
+                .arg(QDir::toNativeSeparators(staging.location()), error.description()),
             error.fault());
     }
 }

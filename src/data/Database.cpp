@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "data/EngineFault.h"
+#include "data/ServerLocation.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -53,18 +54,28 @@ QString nextConnectionName()
 
 } // namespace
 
-Database::Database(const QString& filePath)
-    : m_filePath(QFileInfo(filePath).absoluteFilePath()), m_connectionName(nextConnectionName())
+Database::Database(const QString& location) : m_connectionName(nextConnectionName())
 {
-    const QString shown = QDir::toNativeSeparators(m_filePath);
-    const QFileInfo info(m_filePath);
+    if (namesServer(location))
+        openServer(location);
+    else
+        openFile(location);
+    QSqlDatabase db = connection();
+    setUpConnection(db);
+}
+
+void Database::openFile(const QString& filePath)
+{
+    m_location = QFileInfo(filePath).absoluteFilePath();
+    const QString shown = QDir::toNativeSeparators(m_location);
+    const QFileInfo info(m_location);
     if (!info.exists())
         throw DatabaseError(QStringLiteral("The database file %1 was not found.").arg(shown));
     if (!info.isFile())
         throw DatabaseError(QStringLiteral("%1 is a folder, not a database file.").arg(shown));
 
     QSqlDatabase db;
-    const FileKind kind = fileKind(m_filePath);
+    const FileKind kind = fileKind(m_location);
     m_dialect = kind == FileKind::Access ? &accessDialect() : &sqliteDialect();
     switch (kind) {
     case FileKind::SQLite:
@@ -72,16 +83,16 @@ Database::Database(const QString& filePath)
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
             // The SQLite driver takes the path unbraced; tests' paths hold no ';'.
             db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000;BigInt=1")
-                                   .arg(sqliteOdbcDriver(), m_filePath));
+                                   .arg(sqliteOdbcDriver(), m_location));
             break;
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_filePath);
+        db.setDatabaseName(m_location);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         break;
     case FileKind::Access:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-        db.setDatabaseName(accessConnectionString(m_filePath));
+        db.setDatabaseName(accessConnectionString(m_location));
         break;
     case FileKind::Other:
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -89,11 +100,9 @@ Database::Database(const QString& filePath)
     }
 
     if (!db.open()) {
-        const bool access = kind == FileKind::Access;
         const QString reason = engineText(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        if (access)
+        discardConnection(db);
+        if (kind == FileKind::Access)
             throw DatabaseError(
                 QStringLiteral("%1 is a Microsoft Access database, and this system has no "
                                "driver that opens Access files (%2). Convert the file to SQLite "
@@ -103,7 +112,29 @@ Database::Database(const QString& filePath)
         throw DatabaseError(
             QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, reason));
     }
-    setUpConnection(db);
+}
+
+void Database::openServer(const QString& dataPath)
+{
+    m_location = shownServer(dataPath);
+    const QString connectionString = serverConnectionString(dataPath);
+    if (holdsPassword(connectionString))
+        throw DatabaseError(
+            QStringLiteral("The Data Path %1 gives a password, which Halvane does not keep or "
+                           "send. Keep the password in the ODBC data source or the driver's own "
+                           "password file, or log in with the system's account (SQL Server: "
+                           "Trusted_Connection=yes); then take it out of the Data Path in "
+                           "Tasks > Settings.")
+                .arg(m_location));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+    db.setDatabaseName(connectionString);
+    m_dialect = &serverDialect(QSqlDriver::UnknownDbms);
+    if (!db.open()) {
+        const DatabaseError error = serverConnectFailure(db.lastError(), m_location);
+        discardConnection(db);
+        throw error;
+    }
+    m_dialect = &serverDialect(db.driver()->dbmsType());
 }
 
 void Database::setUpConnection(QSqlDatabase& db)
@@ -117,9 +148,14 @@ void Database::setUpConnection(QSqlDatabase& db)
     const DatabaseError error = failure(statement.lastError());
     statement = QSqlQuery();
     db.close();
+    discardConnection(db);
+    throw error;
+}
+
+void Database::discardConnection(QSqlDatabase& db)
+{
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
-    throw error;
 }
 
 void Database::openSqliteThroughOdbc(const QString& odbcDriver)
@@ -170,10 +206,10 @@ Statement Database::sqliteQuery(const QString& sql, const QVariantList& values)
 Statement Database::prepareSqlite(const QString& sql)
 {
     if (engine() != Engine::SQLite)
-        throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on the "
-                                           "Access file %1, and did not send it: %2. Please report "
-                                           "this to Halvane's developers.")
-                                .arg(QDir::toNativeSeparators(m_filePath), sql));
+        throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on "
+                                           "%1, which is not a SQLite file, and did not send it: "
+                                           "%2. Please report this to Halvane's developers.")
+                                .arg(QDir::toNativeSeparators(m_location), sql));
     return prepared(sql, true);
 }
 
@@ -189,12 +225,16 @@ Statement Database::dialectQuery(const QString& sql, const QVariantList& values)
     return query;
 }
 
-QVariant Database::insertedRowKey(const QSqlQuery& insert)
+QVariant Database::insertedRowKey(const QSqlQuery& insert, const QString& table)
 {
     QVariant key;
-    if (insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
+    if (m_dialect->keyIsRowNumber() && insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
         key = insert.lastInsertId();
     } else {
+        // Asked after an insert into a table the engine does not number, the
+        // query would answer the key of a row of another table.
+        if (!m_dialect->keyIsRowNumber() && rowKeyColumn(table).isEmpty())
+            return {};
         if (!m_insertedKeyQuery)
             m_insertedKeyQuery.emplace(m_dialect->prepare(*this, m_dialect->insertedKeyQuery()));
         m_insertedKeyQuery->run();
@@ -221,13 +261,17 @@ QString Database::rowKeyColumn(const QString& table)
                                                                     QSqlDriver::FieldName)
                           : QStringLiteral("rowid");
     }
+    if (const auto known = m_rowKeyColumns.constFind(table); known != m_rowKeyColumns.cend())
+        return *known;
+    QString column;
     const std::optional<QSqlRecord> columns = columnsOf(table);
-    for (int i = 0; columns && i < columns->count(); ++i) {
+    for (int i = 0; columns && i < columns->count() && column.isEmpty(); ++i) {
         if (columns->field(i).isAutoValue())
-            return connection().driver()->escapeIdentifier(columns->fieldName(i),
-                                                           QSqlDriver::FieldName);
+            column = connection().driver()->escapeIdentifier(columns->fieldName(i),
+                                                             QSqlDriver::FieldName);
     }
-    return {};
+    m_rowKeyColumns.insert(table, column);
+    return column;
 }
 
 Statement Database::query(const QString& sql, const QVariantList& values)
@@ -269,7 +313,7 @@ std::optional<QSqlRecord> Database::columnsOf(const QString& table)
 
 void Database::requireColumns(const QString& table, const QStringList& columns)
 {
-    const QString shown = QDir::toNativeSeparators(m_filePath);
+    const QString shown = QDir::toNativeSeparators(m_location);
     const std::optional<QSqlRecord> record = columnsOf(table);
     if (!record)
         throw DatabaseError(
@@ -303,7 +347,7 @@ void Database::requireIntact()
     throw DatabaseError(QStringLiteral("The database file %1 is damaged (integrity check: %2). "
                                        "Nothing was written to it; restore it from a backup, then "
                                        "try again.")
-                            .arg(QDir::toNativeSeparators(m_filePath),
+                            .arg(QDir::toNativeSeparators(m_location),
                                  problems.mid(0, 3).join(QStringLiteral("; "))),
                         DatabaseFault::Damaged);
 }
@@ -346,13 +390,13 @@ void Database::commit()
         throw DatabaseError(QStringLiteral("The database file %1 could not save the changes (%2). "
                                            "Try again; if it fails again, check the file with the "
                                            "database's own tools.")
-                                .arg(QDir::toNativeSeparators(m_filePath), refused.description()));
+                                .arg(QDir::toNativeSeparators(m_location), refused.description()));
     }
 }
 
 DatabaseError Database::failure(const QSqlError& error) const
 {
-    return engineFailure(error, engine(), m_filePath);
+    return engineFailure(error, engine(), m_location);
 }
 
 void Database::rollback()

@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/Statement.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -14,14 +15,16 @@
 
 namespace halvane {
 
-// One open database file. The engine is chosen by what the file is, never by
-// its name: SQLite by its header, Access (Jet/ACE) through ODBC where the
-// system has an Access driver; what differs between them is asked of the
-// file's dialect. Every value reaches SQL as a bound parameter.
+// One open database: a file, or a database on a server. A file's engine is
+// chosen by what the file is, never by its name: SQLite by its header, Access
+// (Jet/ACE) through ODBC where the system has an Access driver. A location
+// that names a server ("odbc:...", see ServerLocation.h) is opened through
+// ODBC. What differs between the engines is asked of the database's dialect.
+// Every value reaches SQL as a bound parameter.
 // Every failure throws DatabaseError, classified (see engineFailure).
 class Database {
 public:
-    explicit Database(const QString& filePath);
+    explicit Database(const QString& location);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -37,7 +40,8 @@ public:
     using StatementRecorder = std::function<void(const QString& sql, bool engineSpecific)>;
     static void recordStatements(StatementRecorder recorder);
 
-    const QString& filePath() const { return m_filePath; }
+    // The file's path, or the server's Data Path as messages show it.
+    const QString& location() const { return m_location; }
     Engine engine() const { return m_dialect->engine(); }
     const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase connection() const;
@@ -92,14 +96,18 @@ public:
 
 private:
     friend class Statement;
-    // The key the engine gave the row that insert, just run, added.
-    QVariant insertedRowKey(const QSqlQuery& insert);
+    // The key the engine gave the row that insert into table, just run, added.
+    QVariant insertedRowKey(const QSqlQuery& insert, const QString& table);
+    void openFile(const QString& filePath);
+    void openServer(const QString& dataPath);
     // Runs the dialect's setup on the new connection; fails closing it.
     void setUpConnection(QSqlDatabase& db);
+    // Closes a connection that failed to open or to be set up.
+    void discardConnection(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
     Statement prepared(const QString& sql, bool engineSpecific);
 
-    QString m_filePath;
+    QString m_location;
     QString m_connectionName;
     const Dialect* m_dialect = &sqliteDialect();
     // A transaction begun with SQLite's own statement is ended with SQLite's own.
@@ -107,6 +115,8 @@ private:
     // Asks the engine for the last inserted row's key where the driver cannot
     // tell it; prepared once, as it runs after every journalled row.
     std::optional<Statement> m_insertedKeyQuery;
+    // Each table's row key column, as rowKeyColumn found it.
+    QHash<QString, QString> m_rowKeyColumns;
 };
 
 // The ODBC connection string that opens the Access file at filePath, the

@@ -2,6 +2,7 @@
 
 #include "data/Statement.h"
 
+#include <QSqlDriver>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -10,10 +11,11 @@ namespace halvane {
 
 class Database;
 
-// The engine a database file belongs to. The SQL the program shares goes to
-// either; what differs between them is asked of the file's Dialect. A SQLite
-// file opened through ODBC is still SQLite underneath.
-enum class Engine { SQLite, Access };
+// The engine a database belongs to. The SQL the program shares goes to any;
+// what differs between them is asked of the database's Dialect. A SQLite file
+// opened through ODBC is still SQLite underneath; Server is a database server
+// reached through ODBC (SQL Server, PostgreSQL).
+enum class Engine { SQLite, Access, Server };
 
 // A statement written for each engine where their SQL differs (schema
 // changes); the SQLite form is one only SQLite accepts.
@@ -82,5 +84,6 @@ public:
 
 const Dialect& sqliteDialect();
 const Dialect& accessDialect();
+const Dialect& serverDialect(QSqlDriver::DbmsType server);
 
 } // namespace halvane

@@ -161,6 +161,151 @@ DatabaseFault accessFault(const QSqlError& error, const QString& text)
     return accessPhraseFault(text);
 }
 
+// The SQLSTATEs a database server's ODBC driver gives: ODBC's own, SQL
+// Server's and PostgreSQL's, which pass them on as the server gave them.
+const QHash<QString, DatabaseFault>& serverStateFaults()
+{
+    static const QHash<QString, DatabaseFault> faults{
+        {QStringLiteral("IM002"), DatabaseFault::NoDataSource},  // no data source, no driver
+        {QStringLiteral("28000"), DatabaseFault::LoginRefused},  // invalid authorization
+        {QStringLiteral("28P01"), DatabaseFault::LoginRefused},  // wrong password
+        {QStringLiteral("08001"), DatabaseFault::Unreachable},   // unable to connect
+        {QStringLiteral("08003"), DatabaseFault::Unreachable},   // connection not open
+        {QStringLiteral("08004"), DatabaseFault::Unreachable},   // server rejected the connection
+        {QStringLiteral("08006"), DatabaseFault::Unreachable},   // connection failure
+        {QStringLiteral("08S01"), DatabaseFault::Unreachable},   // communication link failure
+        {QStringLiteral("57P01"), DatabaseFault::Unreachable},   // the server shut down
+        {QStringLiteral("57P02"), DatabaseFault::Unreachable},   // crash shutdown
+        {QStringLiteral("57P03"), DatabaseFault::Unreachable},   // not accepting connections yet
+        {QStringLiteral("40001"), DatabaseFault::Conflict},      // serialization failure, deadlock
+        {QStringLiteral("40P01"), DatabaseFault::Conflict},      // deadlock detected
+        {QStringLiteral("55P03"), DatabaseFault::InUse},         // lock not available
+        {QStringLiteral("42S02"), DatabaseFault::MissingTable},  // base table not found
+        {QStringLiteral("42P01"), DatabaseFault::MissingTable},  // undefined table
+        {QStringLiteral("42S22"), DatabaseFault::MissingColumn}, // column not found
+        {QStringLiteral("42703"), DatabaseFault::MissingColumn}, // undefined column
+        {QStringLiteral("22001"), DatabaseFault::RefusedRow},    // text too long for the column
+        {QStringLiteral("22003"), DatabaseFault::RefusedRow},    // number out of range
+        {QStringLiteral("22018"), DatabaseFault::RefusedRow},    // value of the wrong type
+        {QStringLiteral("22P02"), DatabaseFault::RefusedRow}, // text that is no value of the type
+    };
+    return faults;
+}
+
+// What the ODBC driver manager, PostgreSQL and SQL Server say in English for
+// each fault, for an error without SQLSTATEs (older Qt drops them). The login's
+// words come before the connection's, which they are often part of.
+DatabaseFault serverPhraseFault(const QString& text)
+{
+    static const QList<std::pair<DatabaseFault, QStringList>> phrases{
+        {DatabaseFault::NoDataSource,
+         {QStringLiteral("data source name not found"), QStringLiteral("can't open lib")}},
+        {DatabaseFault::LoginRefused,
+         {QStringLiteral("password authentication failed"), QStringLiteral("no pg_hba.conf entry"),
+          QStringLiteral("login failed for user")}},
+        {DatabaseFault::Conflict,
+         {QStringLiteral("could not serialize access"), QStringLiteral("deadlock detected"),
+          QStringLiteral("was deadlocked on lock")}},
+        {DatabaseFault::InUse,
+         {QStringLiteral("could not obtain lock"), QStringLiteral("lock timeout"),
+          QStringLiteral("lock request time out")}},
+        {DatabaseFault::Unreachable,
+         {QStringLiteral("connection refused"), QStringLiteral("could not connect"),
+          QStringLiteral("server closed the connection"), QStringLiteral("terminating connection"),
+          QStringLiteral("could not send query"), QStringLiteral("no connection to the server"),
+          QStringLiteral("communication link failure"), QStringLiteral("the connection is broken"),
+          QStringLiteral("database system is shutting down"),
+          QStringLiteral("database system is starting up")}},
+        {DatabaseFault::MissingTable, {QStringLiteral("invalid object name")}},
+        {DatabaseFault::MissingColumn, {QStringLiteral("invalid column name")}},
+        {DatabaseFault::RefusedRow,
+         {QStringLiteral("violates"), QStringLiteral("out of range"),
+          QStringLiteral("value too long"), QStringLiteral("invalid input syntax"),
+          QStringLiteral("violation of"), QStringLiteral("cannot insert the value null"),
+          QStringLiteral("would be truncated"), QStringLiteral("arithmetic overflow")}},
+    };
+    for (const auto& [fault, words] : phrases) {
+        for (const QString& word : words) {
+            if (text.contains(word, Qt::CaseInsensitive))
+                return fault;
+        }
+    }
+    // PostgreSQL: 'role "x" does not exist' at the login, 'relation "x" does not
+    // exist' for a table, 'column "x" ... does not exist' for a column.
+    static const QRegularExpression absent(
+        QStringLiteral("\\b(role|relation|column) \"[^\"]*\"[^;]*does not exist"));
+    const QString what = absent.match(text).captured(1);
+    if (what == QLatin1String("role"))
+        return DatabaseFault::LoginRefused;
+    if (what == QLatin1String("relation"))
+        return DatabaseFault::MissingTable;
+    if (what == QLatin1String("column"))
+        return DatabaseFault::MissingColumn;
+    return DatabaseFault::Other;
+}
+
+DatabaseFault serverFault(const QSqlError& error)
+{
+    const QRegularExpressionMatch states = sqlStatesAtEnd().match(error.databaseText().trimmed());
+    for (const QString& state : states.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (const auto fault = serverStateFaults().find(state); fault != serverStateFaults().end())
+            return *fault;
+        // Class 23: a constraint of the table refused the row.
+        if (state.startsWith(QLatin1String("23")))
+            return DatabaseFault::RefusedRow;
+    }
+    return serverPhraseFault(error.databaseText() + QLatin1Char(' ') + error.driverText());
+}
+
+// The server's text without the step PostgreSQL's driver adds after it
+// ("...;\nError while executing the query").
+QString serverText(QString text)
+{
+    static const QRegularExpression driverStep(QStringLiteral(";\\s*Error while [^;]*$"));
+    return text.remove(driverStep).trimmed();
+}
+
+DatabaseError serverFailure(DatabaseFault fault, const QString& server, const QString& text)
+{
+    switch (fault) {
+    case DatabaseFault::Unreachable:
+        return DatabaseError(QStringLiteral("The database server %1 cannot be reached, or the "
+                                            "connection to it was lost (%2). Nothing it had not "
+                                            "saved was kept. Make sure the server is running and "
+                                            "can be reached from this workstation, then try again.")
+                                 .arg(server, text),
+                             fault);
+    case DatabaseFault::LoginRefused:
+        return DatabaseError(QStringLiteral("The database server %1 refused the login (%2). Check "
+                                            "the user and the password its ODBC data source "
+                                            "keeps, and that the user may use Kelvora's database, "
+                                            "then try again.")
+                                 .arg(server, text),
+                             fault);
+    case DatabaseFault::NoDataSource:
+        return DatabaseError(QStringLiteral("No ODBC data source or driver answers to %1 (%2). Set "
+                                            "up the data source on this workstation (ODBC Data "
+                                            "Sources), or correct the Data Path in Tasks > "
+                                            "Settings.")
+                                 .arg(server, text),
+                             fault);
+    case DatabaseFault::Conflict:
+        return DatabaseError(QStringLiteral("The database server %1 stopped the change because "
+                                            "another workstation was changing the same rows (%2). "
+                                            "Nothing of it was kept; try again.")
+                                 .arg(server, text),
+                             fault);
+    case DatabaseFault::InUse:
+        return DatabaseError(QStringLiteral("Rows of the database server %1 are locked by another "
+                                            "workstation (%2); try again when it is done.")
+                                 .arg(server, text),
+                             fault);
+    default:
+        return DatabaseError(
+            QStringLiteral("The database server %1 reported: %2").arg(server, text), fault);
+    }
+}
+
 // An ODBC text without the bracketed names of the driver manager and driver.
 QString withoutVendorTags(QString text)
 {
@@ -237,6 +382,8 @@ QString engineText(const QSqlError& error)
 DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& filePath)
 {
     const QString text = engineText(error);
+    if (engine == Engine::Server)
+        return serverFailure(serverFault(error), filePath, serverText(text));
     DatabaseFault fault = DatabaseFault::Other;
     if (engine == Engine::Access) {
         fault = accessFault(error, text);
@@ -278,6 +425,22 @@ DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString
     default:
         return DatabaseError(text, fault);
     }
+}
+
+} // namespace halvane
+
+namespace halvane {
+
+DatabaseError serverConnectFailure(const QSqlError& error, const QString& server)
+{
+    const DatabaseFault fault = serverFault(error);
+    if (fault != DatabaseFault::Other)
+        return serverFailure(fault, server, serverText(engineText(error)));
+    return DatabaseError(QStringLiteral("Halvane could not connect to the database server %1 (%2). "
+                                        "Check the Data Path in Tasks > Settings and the ODBC data "
+                                        "source it names, then try again.")
+                             .arg(server, serverText(engineText(error))),
+                         DatabaseFault::Unreachable);
 }
 
 } // namespace halvane

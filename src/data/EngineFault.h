@@ -13,7 +13,12 @@ namespace halvane {
 // told apart by its result code, through Qt's SQLite driver or ODBC; Access's
 // by the SQLSTATE and error number its ODBC driver gives, in any language, and
 // by the driver's English words where neither is known.
+// A database server's faults are told apart by their SQLSTATEs and name the
+// server as its Data Path is shown.
 DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& filePath);
+
+// The failure for a server that did not accept the connection.
+DatabaseError serverConnectFailure(const QSqlError& error, const QString& server);
 
 // The engine's own description of an error, without the names ODBC puts in
 // front of it ("[Microsoft][ODBC Microsoft Access Driver]") or the result

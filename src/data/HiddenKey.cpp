@@ -129,7 +129,7 @@ private:
         QStringLiteral("The table %1 of the staging file %2 has a column %3 that is not its hidden "
                        "row key. Halvane needs %4 there; rename that column and start Halvane "
                        "again.")
-            .arg(table, QDir::toNativeSeparators(database.filePath()), column,
+            .arg(table, QDir::toNativeSeparators(database.location()), column,
                  database.dialect().hiddenKeyDefinition()));
 }
 

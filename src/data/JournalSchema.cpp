@@ -125,7 +125,7 @@ void addExportJournal(Database& staging)
             QStringLiteral("The staging file %1 lacks the export journal, and Halvane could not "
                            "add it (%2); the file is unchanged. Close any other program that has "
                            "the file open and start Halvane again.")
-                .arg(QDir::toNativeSeparators(staging.filePath()), error.description()),
+                .arg(QDir::toNativeSeparators(staging.location()), error.description()),
             error.fault());
     }
 }

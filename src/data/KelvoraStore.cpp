@@ -1,5 +1,7 @@
 #include "data/KelvoraStore.h"
 
+#include "data/ServerLocation.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,11 +22,16 @@ QString kelvoraFilePath(const QString& dataPath)
     return QDir::cleanPath(folder + QStringLiteral("torvex.mdb"));
 }
 
+QString kelvoraLocation(const QString& dataPath)
+{
+    return namesServer(dataPath) ? dataPath : kelvoraFilePath(dataPath);
+}
+
 KelvoraStore::KelvoraStore(const QString& dataPath)
-try : m_database(kelvoraFilePath(dataPath)) {
+try : m_database(kelvoraLocation(dataPath)) {
 } catch (const DatabaseError& error) {
     // A file missing is most often a data path set wrong.
-    if (QFileInfo::exists(kelvoraFilePath(dataPath)))
+    if (namesServer(dataPath) || QFileInfo::exists(kelvoraFilePath(dataPath)))
         throw;
     throw DatabaseError(error.description() +
                             QStringLiteral(" Set the Data Path in Tasks > Settings to the folder "

@@ -10,6 +10,10 @@ namespace halvane {
 // backslash belongs to a folder's name.
 QString kelvoraFilePath(const QString& dataPath);
 
+// Where Kelvora's database is: the file in the data path's folder, or the
+// server database the data path names (ServerLocation.h).
+QString kelvoraLocation(const QString& dataPath);
+
 // Kelvora's database, opened for one command. Halvane never creates it or any
 // of its tables.
 class KelvoraStore {

@@ -62,7 +62,7 @@ void addMatchTableWhereMissing(Database& staging)
             QStringLiteral("The staging file %1 needs the table QB_Match for "
                            "remembered matches, and Halvane could not add it; the "
                            "file is unchanged. %2")
-                .arg(QDir::toNativeSeparators(staging.filePath()), error.description()),
+                .arg(QDir::toNativeSeparators(staging.location()), error.description()),
             error.fault());
     }
 }

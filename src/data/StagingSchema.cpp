@@ -80,7 +80,7 @@ QString prepareStagingSchema(Database& database)
     if (unkeyed.isEmpty())
         return {};
 
-    const QString shown = QDir::toNativeSeparators(database.filePath());
+    const QString shown = QDir::toNativeSeparators(database.location());
     try {
         Transaction transaction(database);
         for (const QString& table : unkeyed)

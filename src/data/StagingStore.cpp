@@ -1,5 +1,7 @@
 #include "data/StagingStore.h"
 
+#include "data/ServerLocation.h"
+
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Text.h"
@@ -22,6 +24,8 @@ const QString clearTitle = QStringLiteral("Clear");
 QString normalisedDataPath(const QString& path)
 {
     const QString trimmed = trimmedBlanks(path);
+    if (namesServer(trimmed))
+        return trimmed;
     if (trimmed.endsWith(QLatin1Char('\\')))
         return path;
     return trimmed + QLatin1Char('\\');
@@ -43,7 +47,7 @@ Settings StagingStore::getPath()
     Statement query = m_database.query(QStringLiteral("select * from settings"));
     if (!query.next())
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
-                                .arg(QDir::toNativeSeparators(m_database.filePath())));
+                                .arg(QDir::toNativeSeparators(m_database.location())));
     const SettingsRow row(query.record());
     m_settingsRowKey = query.value(QStringLiteral("id"));
 
@@ -84,7 +88,7 @@ void StagingStore::saveSettings(const Settings& settings)
                 "table holds a settings row (restore it from a backup of the file, or add "
                 "it with a database tool), then start Halvane again and make the settings "
                 "there.")
-                .arg(QDir::toNativeSeparators(m_database.filePath())));
+                .arg(QDir::toNativeSeparators(m_database.location())));
 }
 
 bool StagingStore::hasSalesLines()

@@ -8,7 +8,8 @@ namespace halvane {
 class Operator;
 
 // getPath's rule for the data path: unless the blank-trimmed path already ends
-// in a backslash, it becomes the trimmed path followed by one.
+// in a backslash, it becomes the trimmed path followed by one. A path that
+// names a server is kept as trimmed.
 QString normalisedDataPath(const QString& path);
 
 // Halvane's own database: the staged sales lines, customers and inventory

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/EngineFault.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace halvane {
@@ -35,12 +36,16 @@ bool Statement::next()
 
 QVariant Statement::insertedRowKey()
 {
-    return m_database.insertedRowKey(m_query);
+    static const QRegularExpression insertInto(QStringLiteral("^\\s*insert\\s+into\\s+([^\\s(]+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString table = insertInto.match(m_query.lastQuery()).captured(1);
+    table.remove(QRegularExpression(QStringLiteral("[\\[\\]\"]")));
+    return m_database.insertedRowKey(m_query, table);
 }
 
 void Statement::fail() const
 {
-    throw engineFailure(m_query.lastError(), m_database.engine(), m_database.filePath());
+    throw engineFailure(m_query.lastError(), m_database.engine(), m_database.location());
 }
 
 } // namespace halvane

@@ -136,7 +136,7 @@ void exportCustomers(CommandContext& ctx)
         newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
     {
         Transaction transaction(target);
-        JournalEntry entry = newExportEntry(ExportKind::Customers, target.filePath());
+        JournalEntry entry = newExportEntry(ExportKind::Customers, target.location());
         Statement addCustomer = target.prepare(QStringLiteral(
             "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
             "values (?, ?, ?, ?, ?, ?)"));

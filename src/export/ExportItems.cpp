@@ -262,7 +262,7 @@ void exportItems(CommandContext& ctx)
             for (const JournalTrackingRow& line : lines)
                 deducted.insert(line.itemNumber);
         const OnHandRecord onHandRecord(target, replaceInventory, deducted);
-        JournalEntry entry = newExportEntry(ExportKind::Items, target.filePath());
+        JournalEntry entry = newExportEntry(ExportKind::Items, target.location());
         entry.tracking = std::move(lines);
         writeTracking(target, entry.tracking, deduct);
         if (replaceInventory)

@@ -216,7 +216,7 @@ void requireSettledExports(StagingStore& staging, Operator& op)
     for (const Unsettled& unsettled : left)
         reasons << unsettled.why;
     throw Failure(reasons.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n\r\n") +
-                  whatToDo(left.first(), QFileInfo(staging.database().filePath()).absolutePath()));
+                  whatToDo(left.first(), QFileInfo(staging.database().location()).absolutePath()));
 }
 
 void settleExportByHand(StagingStore& staging, Operator& op, FoundInKelvora found)

@@ -34,7 +34,7 @@ QString storedTableName(const Database& database, const QString& table)
     }
     throw ReportError(
         ReportErrorNumber::TableMissing,
-        QStringLiteral("The table %1 is missing from %2.").arg(table, database.filePath()));
+        QStringLiteral("The table %1 is missing from %2.").arg(table, database.location()));
 }
 
 // Names reach SQL only as the database spells them in its own catalog, quoted.
@@ -200,7 +200,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
             throw ReportError(ReportErrorNumber::DataUnreadable,
                               QStringLiteral("%1 was changed by another program while the list "
                                              "was read. Print the list again.")
-                                  .arg(QDir::toNativeSeparators(database.filePath())));
+                                  .arg(QDir::toNativeSeparators(database.location())));
         if (!reader.give(rows))
             return;
     }

@@ -35,6 +35,6 @@ TEST(KelvoraFilePath, FolderWithABackslashInItsNameIsFound)
     ASSERT_TRUE(QDir().mkdir(folder));
     workspace::createKelvoraDatabase(folder + QStringLiteral("/torvex.mdb"));
     KelvoraStore kelvora(folder + QStringLiteral("\\"));
-    EXPECT_EQ(kelvora.database().filePath(), folder + QStringLiteral("/torvex.mdb"));
+    EXPECT_EQ(kelvora.database().location(), folder + QStringLiteral("/torvex.mdb"));
 }
 #endif

@@ -137,7 +137,7 @@ TEST_F(RowColumnsTest, ARowTheEngineCannotReadFailsTheReadingInsteadOfEndingIt)
         add({number, QStringLiteral("First %1").arg(number), QStringLiteral("Last"), 70.0,
              QVariant()});
     db->execute(QStringLiteral("commit"));
-    const QString path = db->filePath();
+    const QString path = db->location();
     db.reset();
     halvane::testing::damageLastPage(path);
     db = std::make_unique<Database>(path);

@@ -50,7 +50,7 @@ using StagingFaultTest = StagingFixture;
 TEST_F(StagingFaultTest, CommitRefusedByAnotherProgramStoresNothingAndTheNextReadWorks)
 {
     ctx->newRequestProcessor = cannedQuickBooks(customers(3));
-    const QString file = QDir::toNativeSeparators(staging->database().filePath());
+    const QString file = QDir::toNativeSeparators(staging->database().location());
     {
         const HeldLock reader(file, HeldLock::Shared);
         retrieveCustomers(*ctx);

@@ -78,7 +78,7 @@ CommitComparison compareCommits(Database& staging, const QString& scratchFile, q
     lines.reserve(rows.size());
     for (const QVariantList& row : rows)
         lines.append(lineValues(row));
-    copyFile(staging.filePath(), scratchFile);
+    copyFile(staging.location(), scratchFile);
     CommitComparison result;
     {
         Database copy(scratchFile);
