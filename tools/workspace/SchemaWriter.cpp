@@ -77,6 +77,12 @@ void createStagingDatabase(const QString& path, const Settings& s)
          s.WARNING_CUSTOMER, s.WARNING_ITEM});
 }
 
+void createKelvoraOnServer(const QString& dataPath)
+{
+    Database database(dataPath);
+    applySchema(database, QStringLiteral(":/schema/kelvora-server.sql"));
+}
+
 QStringList schemaStatements(const QString& resource)
 {
     return statements(schemaText(resource));

@@ -14,6 +14,10 @@ void createStagingDatabase(const QString& path, const Settings& settings);
 // Creates a new SQLite database file holding Kelvora's four tables, empty.
 void createKelvoraDatabase(const QString& path);
 
+// Creates Kelvora's four tables, empty, in the server database dataPath names
+// ("odbc:..."); the database must exist and hold none of them.
+void createKelvoraOnServer(const QString& dataPath);
+
 // The statements of a built-in schema, such as ":/schema/kelvora-server.sql".
 QStringList schemaStatements(const QString& resource);
 
