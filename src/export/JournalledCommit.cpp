@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/ServerLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,8 +59,10 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
     JournalEntry entry;
     entry.kind = kind;
     entry.exportedAt = QDateTime::currentDateTime();
-    // The working folder may change before an undo; the file may not.
-    entry.kelvoraFile = QFileInfo(kelvoraFile).absoluteFilePath();
+    // The working folder may change before an undo; the file may not. A
+    // server's Data Path is no path.
+    entry.kelvoraFile =
+        namesServer(kelvoraFile) ? kelvoraFile : QFileInfo(kelvoraFile).absoluteFilePath();
     return entry;
 }
 
