@@ -52,6 +52,15 @@ bool kelvoraOnServer()
     return !qEnvironmentVariableIsEmpty(serverFileVariable);
 }
 
+bool numberColumnRefuses(const QVariant& value)
+{
+    if (!kelvoraOnServer() || value.typeId() != QMetaType::QString)
+        return false;
+    bool number = false;
+    value.toString().toDouble(&number);
+    return !number;
+}
+
 QString newKelvora(const QString& folder)
 {
     if (!kelvoraOnServer()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace halvane::testing {
 
@@ -16,6 +17,10 @@ QString newKelvora(const QString& folder);
 // Whether newKelvora puts Kelvora on a server in this run: tests whose subject
 // is Kelvora's file itself skip then.
 bool kelvoraOnServer();
+
+// Whether Kelvora refuses value in one of its number columns, as a server's
+// typed column refuses text that is no number; a SQLite file takes anything.
+bool numberColumnRefuses(const QVariant& value);
 
 // Drops the server databases newKelvora made in this process, for the end of
 // the run; nothing where Kelvora is a file.
