@@ -42,10 +42,13 @@ protected:
     QList<QStringList> kelvoraContents()
     {
         QList<QStringList> all;
-        for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
+        const std::pair<const char*, const char*> tableKeys[] = {{"customer", "c_number"},
+                                                                 {"inventory", "item_number"},
+                                                                 {"item_tracking", "id"},
+                                                                 {"cust_sales_history", "id"}};
+        for (const auto& [table, key] : tableKeys) {
             all << QStringList{QString::fromLatin1(table)};
-            all << rowsOf(*kelvora,
-                          QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
+            all << rowsOf(*kelvora, QStringLiteral("select * from %1 order by %2").arg(table, key));
         }
         return all;
     }

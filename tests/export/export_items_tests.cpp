@@ -1,5 +1,6 @@
 #include "ExportItemsTexts.h"
 #include "KelvoraFixture.h"
+#include "KelvoraRefusal.h"
 #include "LocaleScope.h"
 #include "core/Errors.h"
 #include "export/ExportItems.h"
@@ -173,15 +174,16 @@ TEST_F(ExportItemsTest, FailureLeavesKelvoraAndStagingAsTheyWere)
     stageSale("2", 7, 500, 4);
     stageOnHand(500, 42);
     // The second tracking row is refused in the middle of the export.
-    kelvora->execute(
-        "create trigger refuse before insert on item_tracking when new.invoice_number = 2 "
-        "begin select raise(abort, 'disk full'); end");
+    const KelvoraRefusal refusal(*kelvora, "before insert", "item_tracking",
+                                 "new.invoice_number = 2");
     op.answerYes();
     try {
         exportItems(*ctx);
         FAIL() << "the refused row must fail the export";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), QStringLiteral("disk full"));
+        // A server's text names the server before the engine's own.
+        EXPECT_TRUE(error.description().endsWith(QStringLiteral("disk full")))
+            << error.description().toStdString();
     }
     EXPECT_TRUE(kelvoraRows(tracking).isEmpty());
     EXPECT_EQ(kelvoraRows(onHand), (QList<QStringList>{{"500", "10"}}));

@@ -41,7 +41,7 @@ TEST_F(ExportJournalTest, RecordsWhatTheExportWroteAndOutlivesClearing)
 
     EXPECT_EQ(count("Brimwell"), 0);
     EXPECT_EQ(rows("select id, Kind, State, Kelvora_File from Export_Journal"),
-              (QList<QStringList>{{"1", "Items", "exported", path("kelvora/torvex.mdb")}}));
+              (QList<QStringList>{{"1", "Items", "exported", kelvora->location()}}));
     // Each row with its key in Kelvora, its QuickBooks line and the values written.
     EXPECT_EQ(
         rows("select Kelvora_Row, TxnID, TxnLineID, Item_Number, C_Number, Invoice_Date, "
@@ -278,7 +278,11 @@ TEST_F(ExportJournalTest, UndoneLinesAreNoLongerRepeats)
 // row names the row it wrote. Asking for them costs no statement per line.
 TEST_F(ExportJournalTest, EachJournalledRowNamesItsOwnKeyAtAFixedStatementCost)
 {
-    kelvora->execute("insert into item_tracking (id, item_number) values (40, 999)");
+    // Keys given by the engine, as an identity column gives them: 40 rows
+    // written and all but the last taken out again.
+    for (int row = 0; row < 40; ++row)
+        kelvora->execute("insert into item_tracking (item_number) values (999)");
+    kelvora->execute("delete from item_tracking where id < 40");
     qsizetype prepared = 0;
     Database::recordStatements([&](const QString&, bool) { ++prepared; });
     const auto statementsToExport = [&](const QStringList& lines) {
@@ -415,8 +419,7 @@ TEST_F(ExportJournalTest, UndoShowsWhatItTakesBackAndStepsBackOneExportAtATime)
     EXPECT_EQ(
         op.boxes(),
         (QList<Box>{{Box::QuestionNoByDefault,
-                     "Undo the export of items of " + momentOf(2) + " into " +
-                         path("kelvora/torvex.mdb") +
+                     "Undo the export of items of " + momentOf(2) + " into " + kelvora->location() +
                          " ?\r\n\r\nIt wrote 2 sales lines with a total quantity of 2.5; the "
                          "on-hand quantity of 1 items. Undoing removes what it added and puts "
                          "back the on-hand quantities it changed.",
@@ -542,7 +545,7 @@ TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
 {
     JournalEntry entry;
     entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12));
-    entry.kelvoraFile = path("kelvora/torvex.mdb");
+    entry.kelvoraFile = kelvora->location();
     entry.tracking << JournalTrackingRow{QVariant(), "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
     ExportJournal journal(staging->database());
     journal.setState(journal.addPending(entry), ExportState::Exported);
@@ -557,7 +560,7 @@ TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
         (QList<Box>{
             {Box::Inform,
              "Halvane cannot undo the export of items of 12/15/2026 at 09:12: Kelvora's file " +
-                 QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                 QDir::toNativeSeparators(kelvora->location()) +
                  " gave no row keys when the export wrote into it, so the rows it wrote cannot be "
                  "told from others. Nothing was changed; correct Kelvora by hand, using the Export "
                  "History list.",
@@ -581,7 +584,7 @@ TEST_F(ExportJournalTest, CustomerExportWithoutRowKeysIsNotUndone)
         JournalEntry entry;
         entry.kind = ExportKind::Customers;
         entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12));
-        entry.kelvoraFile = path("kelvora/torvex.mdb");
+        entry.kelvoraFile = kelvora->location();
         entry.customers << JournalCustomer{c.customerKey, 1001, "Smith & Sons", {}, {}, {}, {}};
         entry.history << JournalHistoryRow{c.historyKey, 1001, 1};
         ExportJournal journal(staging->database());
@@ -593,7 +596,7 @@ TEST_F(ExportJournalTest, CustomerExportWithoutRowKeysIsNotUndone)
                   (QList<Box>{{Box::Inform,
                                "Halvane cannot undo the export of customers of 12/15/2026 at "
                                "09:12: Kelvora's file " +
-                                   QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                                   QDir::toNativeSeparators(kelvora->location()) +
                                    " gave no row keys when the export wrote into it, so the rows "
                                    "it wrote cannot be told from others. Nothing was changed; "
                                    "correct Kelvora by hand, using the Export History list.",
@@ -635,7 +638,7 @@ TEST_P(UndoQuestionTest, NamesWhatTheExportWroteInAFewLinesWithNoAsDefault)
     JournalEntry entry;
     entry.kind = c.customers.isEmpty() ? ExportKind::Items : ExportKind::Customers;
     entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 12));
-    entry.kelvoraFile = path("kelvora/torvex.mdb");
+    entry.kelvoraFile = kelvora->location();
     for (qsizetype i = 0; i < c.lines; ++i)
         entry.tracking << JournalTrackingRow{i + 1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
     for (qsizetype i = 0; i < c.onHand; ++i)
@@ -653,7 +656,7 @@ TEST_P(UndoQuestionTest, NamesWhatTheExportWroteInAFewLinesWithNoAsDefault)
                                        "Undo the export of " +
                                            QString(c.customers.isEmpty() ? "items" : "customers") +
                                            " of 12/15/2026 at 09:12 into " +
-                                           QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                                           QDir::toNativeSeparators(kelvora->location()) +
                                            " ?\r\n\r\nIt wrote " + c.whatItWrote,
                                        "Undo Last Export"}}));
     EXPECT_EQ(states(), QStringList{"exported"});

@@ -1,5 +1,6 @@
 #include "HeldLock.h"
 #include "JournalFixture.h"
+#include "KelvoraRefusal.h"
 #include "core/Errors.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <memory>
+#include <optional>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -31,7 +33,7 @@ struct StepFault {
     bool undo;                // the fault strikes the undo of an export that landed
     const char* stagingFault; // a trigger refusing one of the journal's writes, or none
     bool kelvoraCommitFails;  // another program holds Kelvora's file so that no commit gets through
-    const char* kelvoraFault; // a trigger refusing a row in Kelvora, or none
+    const char* kelvoraFault; // when Kelvora refuses a row of item_tracking, or none
     bool landed;              // whether Kelvora holds the command's writes afterwards
     const char* leftState;    // the journal's state left behind, "" for no entry
     const char* settledState; // the state once the journal is checked against Kelvora
@@ -62,6 +64,8 @@ protected:
 TEST_P(JournalStepFaultTest, JournalAndKelvoraNeverDisagree)
 {
     const StepFault& c = GetParam();
+    if (c.kelvoraCommitFails && kelvoraOnServer())
+        GTEST_SKIP() << "Another program's lock on Kelvora's file; a server has no file.";
     session.settings.DEDUCT_SALES = true;
     stageSale("L-1", "1001", 500, 2);
     const QList<QStringList> before = kelvoraContents();
@@ -71,8 +75,10 @@ TEST_P(JournalStepFaultTest, JournalAndKelvoraNeverDisagree)
 
     if (c.stagingFault)
         exec(refusing(c.stagingFault));
+    std::optional<KelvoraRefusal> refusal;
     if (c.kelvoraFault)
-        kelvora->execute(refusing(c.kelvoraFault));
+        refusal.emplace(*kelvora, QString::fromLatin1(c.kelvoraFault),
+                        QStringLiteral("item_tracking"));
     std::unique_ptr<HeldLock> lock;
     if (c.kelvoraCommitFails)
         lock = std::make_unique<HeldLock>(path("kelvora/torvex.mdb"), HeldLock::Shared);
@@ -80,8 +86,7 @@ TEST_P(JournalStepFaultTest, JournalAndKelvoraNeverDisagree)
     op.answerYes();
     EXPECT_THROW(c.undo ? undoLastExport(*ctx) : exportItems(*ctx), Failure);
     lock.reset();
-    if (c.kelvoraFault)
-        kelvora->execute("drop trigger refused");
+    refusal.reset();
     if (c.landed && !c.undo)
         EXPECT_EQ(kelvoraRows("select item_number, quantity_shipped from item_tracking"),
                   (QList<QStringList>{{"500", "2"}}));
@@ -116,8 +121,7 @@ TEST_P(JournalStepFaultTest, JournalAndKelvoraNeverDisagree)
 INSTANTIATE_TEST_SUITE_P(
     Steps, JournalStepFaultTest,
     ::testing::Values(
-        StepFault{"export_refused_row", false, nullptr, false, "before insert on item_tracking",
-                  false, "", "", ""},
+        StepFault{"export_refused_row", false, nullptr, false, "before insert", false, "", "", ""},
         StepFault{"export_journal_refused", false, pendingRefused, false, nullptr, false, "", "",
                   ""},
         StepFault{"export_commit_fails", false, nullptr, true, nullptr, false, "", "", ""},
@@ -127,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepFault{"export_crash_after_kelvora_commit", false, exportedRefused, false, nullptr, true,
                   "pending", "exported",
                   "holds what it wrote, so the export journal now lists it as exported"},
-        StepFault{"undo_refused_row", true, nullptr, false, "before delete on item_tracking", false,
-                  "exported", "exported", ""},
+        StepFault{"undo_refused_row", true, nullptr, false, "before delete", false, "exported",
+                  "exported", ""},
         StepFault{"undo_commit_fails", true, nullptr, true, nullptr, false, "exported", "exported",
                   ""},
         StepFault{"undo_crash_before_kelvora_commit", true, exportedRefused, true, nullptr, false,
@@ -159,7 +163,15 @@ const char* const byHand =
 const char* const waitForIt = "try again once the export under way has finished";
 
 class UnsettledEntryTest : public JournalFixture,
-                           public ::testing::WithParamInterface<UnsettledCase> {};
+                           public ::testing::WithParamInterface<UnsettledCase> {
+protected:
+    void SetUp() override
+    {
+        if (kelvoraOnServer())
+            GTEST_SKIP() << "Kelvora's file moved away or held by another program.";
+        JournalFixture::SetUp();
+    }
+};
 
 // An entry that cannot be settled fails every command that would write to
 // Kelvora, before it asks or writes anything, until it is settled.
@@ -265,7 +277,15 @@ void PrintTo(const TakenOutCase& c, std::ostream* os)
 }
 
 class TakenOutEntryTest : public JournalFixture,
-                          public ::testing::WithParamInterface<TakenOutCase> {};
+                          public ::testing::WithParamInterface<TakenOutCase> {
+protected:
+    void SetUp() override
+    {
+        if (kelvoraOnServer())
+            GTEST_SKIP() << "Another program's lock on Kelvora's file refuses the commit.";
+        JournalFixture::SetUp();
+    }
+};
 
 // An entry of an export that did not land goes with every row it listed, so
 // that the next export's entry lists only what that export wrote.

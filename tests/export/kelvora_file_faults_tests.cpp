@@ -58,6 +58,8 @@ class KelvoraFileFaultTest : public KelvoraFixture,
 protected:
     void SetUp() override
     {
+        if (kelvoraOnServer())
+            GTEST_SKIP() << "Faults of Kelvora's file: locked, cut short, damaged.";
         KelvoraFixture::SetUp();
         addCustomer(7, "Corner Deli");
         addItem(500, "claw hammer");

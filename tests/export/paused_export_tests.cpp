@@ -68,6 +68,13 @@ private:
 
 class PausedExportTest : public JournalFixture {
 protected:
+    void SetUp() override
+    {
+        if (kelvoraOnServer())
+            GTEST_SKIP() << "The write lock on Kelvora's file that a paused export holds.";
+        JournalFixture::SetUp();
+    }
+
     QList<QStringList> journalledLines()
     {
         return rows("select TxnLineID from Export_Journal_Tracking");
@@ -118,7 +125,7 @@ TEST_F(PausedExportTest, AnEntryTakenOutMeanwhileIsRecordedAgainAndTheExportFail
     const QString shown = exporter.finish();
     EXPECT_EQ(exporter.exitCode, 1) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Error: The export reached Kelvora's file " +
-                               QDir::toNativeSeparators(path("kelvora/torvex.mdb")) +
+                               QDir::toNativeSeparators(kelvora->location()) +
                                ", but another Halvane took its entry out of the export journal"))
         << shown.toStdString();
     EXPECT_EQ(kelvoraLines(), (QList<QStringList>{{"1001"}}));

@@ -43,7 +43,7 @@ protected:
     {
         JournalEntry entry;
         entry.exportedAt = QDateTime(QDate(2026, 12, 15), QTime(9, minute));
-        entry.kelvoraFile = path(moved ? "kelvora/moved/torvex.mdb" : "kelvora/torvex.mdb");
+        entry.kelvoraFile = moved ? path("kelvora/moved/torvex.mdb") : kelvora->location();
         entry.tracking << JournalTrackingRow{1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
         ExportJournal journal(staging->database());
         const qint64 id = journal.addPending(entry);
@@ -55,6 +55,8 @@ protected:
 TEST_P(SettleByHandTest, RecordsTheOperatorsFindingOnlyWhereKelvoraCannotTell)
 {
     const ByHandCase& c = GetParam();
+    if (c.file == KelvoraFile::Held && kelvoraOnServer())
+        GTEST_SKIP() << "Another program's lock on Kelvora's file.";
     const QStringList before = QString::fromLatin1(c.states).split(' ', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < before.size(); ++i)
         journal(before[i], c.file == KelvoraFile::Moved, 12 + int(i));
@@ -68,7 +70,7 @@ TEST_P(SettleByHandTest, RecordsTheOperatorsFindingOnlyWhereKelvoraCannotTell)
 
     const QString settled = QString::fromLatin1(c.settled);
     const QString file = QDir::toNativeSeparators(
-        path(c.file == KelvoraFile::Moved ? "kelvora/moved/torvex.mdb" : "kelvora/torvex.mdb"));
+        c.file == KelvoraFile::Moved ? path("kelvora/moved/torvex.mdb") : kelvora->location());
     const QString message = QString::fromLatin1(c.message).replace("FILE", file);
     if (settled == "fails") {
         try {

@@ -1,10 +1,13 @@
 // Kelvora's tables on a database server, reached through Qt's ODBC driver as an
 // office's SQL Server is: the schema Halvane expects, and values that must come
 // back as they went in through bound parameters.
+#include "core/Errors.h"
+#include "data/Database.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -163,6 +167,97 @@ TEST_F(KelvoraServerTest, FractionalOnHandIsDeductedAndSalesLineGetsARowKey)
     EXPECT_EQ(keys[0].toInt(), 2);
     EXPECT_GT(keys[1].toInt(), 0);
     EXPECT_EQ(keys[2].toDouble(), 5.0);
+}
+
+// Halvane's own Database on the server: the keys an insert reports, and the
+// values at the ends of Kelvora's 32-bit columns.
+class ServerDatabaseTest : public KelvoraServerTest {
+protected:
+    void SetUp() override
+    {
+        KelvoraServerTest::SetUp();
+        kelvora.emplace(QStringLiteral("odbc:") + connectionString());
+    }
+    void TearDown() override
+    {
+        kelvora.reset();
+        KelvoraServerTest::TearDown();
+    }
+
+    std::optional<halvane::Database> kelvora;
+};
+
+TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyAndNoneWhereTheTableHasNone)
+{
+    struct Insert {
+        const char* sql;
+        QVariantList values;
+        const char* keyColumn; // the table's identity column, or none
+    };
+    // Each insert into customer comes right after one that gave a key.
+    const Insert inserts[] = {
+        {"insert into item_tracking (item_number, quantity_shipped) values (?, ?)",
+         {qint64(500), 2.5},
+         "id"},
+        {"insert into customer (c_number, c_name) values (?, ?)",
+         {qint64(1001), QStringLiteral("Smith & Sons")},
+         nullptr},
+        {"insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)",
+         {qint64(1001), qint64(1)},
+         "id"},
+        {"insert into item_tracking (item_number, quantity_shipped) values (?, ?)",
+         {qint64(501), 1.0},
+         "id"},
+        {"insert into customer (c_number, c_name) values (?, ?)",
+         {qint64(1002), QStringLiteral("Corner Deli")},
+         nullptr},
+    };
+    for (const Insert& insert : inserts) {
+        SCOPED_TRACE(insert.sql);
+        const QString sql = QString::fromLatin1(insert.sql);
+        const QString table = sql.section(QLatin1Char(' '), 2, 2);
+        halvane::Statement statement = kelvora->query(sql, insert.values);
+        const QVariant key = statement.insertedRowKey();
+        if (!insert.keyColumn) {
+            EXPECT_TRUE(kelvora->rowKeyColumn(table).isEmpty());
+            EXPECT_TRUE(key.isNull()) << qPrintable(key.toString());
+            continue;
+        }
+        EXPECT_EQ(kelvora->rowKeyColumn(table),
+                  kelvora->connection().driver()->escapeIdentifier(
+                      QString::fromLatin1(insert.keyColumn), QSqlDriver::FieldName));
+        ASSERT_FALSE(key.isNull());
+        EXPECT_EQ(key.toLongLong(),
+                  kelvora->count(QStringLiteral("select max(id) from %1").arg(table)));
+    }
+}
+
+TEST_F(ServerDatabaseTest, ValuesAtTheEndsOf32BitsComeBackAsBound)
+{
+    const qint64 values[] = {std::numeric_limits<qint32>::min(), -1, 0,
+                             std::numeric_limits<qint32>::max()};
+    for (const qint64 value : values) {
+        SCOPED_TRACE(value);
+        kelvora->execute(QStringLiteral("insert into item_tracking (item_number, c_number, "
+                                        "invoice_number) values (?, ?, ?)"),
+                         {value, value, value});
+        halvane::Statement row = kelvora->query(
+            QStringLiteral("select c_number, invoice_number from item_tracking where "
+                           "item_number = ?"),
+            {value});
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.value(0).toLongLong(), value);
+        EXPECT_EQ(row.value(1).toLongLong(), value);
+        EXPECT_FALSE(row.next());
+    }
+    // One past the end is refused, not cut to 32 bits.
+    for (const qint64 beyond : {qint64(std::numeric_limits<qint32>::max()) + 1,
+                                qint64(std::numeric_limits<qint32>::min()) - 1})
+        EXPECT_THROW(kelvora->execute(QStringLiteral("insert into customer (c_number) values (?)"),
+                                      {beyond}),
+                     halvane::DatabaseError)
+            << beyond;
+    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from customer")), 0);
 }
 
 } // namespace

@@ -1,22 +1,23 @@
 #pragma once
 
 #include "StagingFixture.h"
+#include "TestKelvora.h"
 #include "data/Database.h"
-#include "workspace/SchemaWriter.h"
-
-#include <QDir>
+#include "data/KelvoraStore.h"
 
 namespace halvane::testing {
 
-// A staging database plus an empty Kelvora database in the data path.
+// A staging database plus an empty Kelvora (newKelvora) that the settings'
+// data path reaches.
 class KelvoraFixture : public StagingFixture {
 protected:
     void SetUp() override
     {
         StagingFixture::SetUp();
-        QDir(dir.path()).mkdir(QStringLiteral("kelvora"));
-        workspace::createKelvoraDatabase(path(QStringLiteral("kelvora/torvex.mdb")));
-        kelvora = std::make_unique<Database>(path(QStringLiteral("kelvora/torvex.mdb")));
+        session.settings.PM_PATH = newKelvora(path(QStringLiteral("kelvora")));
+        staging->saveSettings(session.settings);
+        session.settings = staging->getPath();
+        kelvora = std::make_unique<Database>(kelvoraLocation(session.settings.PM_PATH));
     }
 
     void addCustomer(qint64 number, const QString& name, const QString& phone = {})

@@ -34,6 +34,19 @@ QList<QStringList> StagingFixture::rows(const QString& sql)
     return rowsOf(staging->database(), sql);
 }
 
+namespace {
+
+// A date column of a server or an Access file gives a date and time; a date
+// written alone reads as SQLite's text does.
+QString shownValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().time() == QTime(0, 0))
+        return value.toDateTime().date().toString(Qt::ISODate);
+    return value.toString();
+}
+
+} // namespace
+
 QList<QStringList> rowsOf(Database& database, const QString& sql)
 {
     Statement query = database.query(sql);
@@ -41,7 +54,7 @@ QList<QStringList> rowsOf(Database& database, const QString& sql)
     while (query.next()) {
         QStringList row;
         for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i).toString();
+            row << shownValue(query.value(i));
         result << row;
     }
     return result;

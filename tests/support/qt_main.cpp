@@ -1,4 +1,6 @@
 // Test entry point: a QApplication exists, so widget and SQL code run as in the program.
+#include "TestKelvora.h"
+#include "core/Errors.h"
 #include "data/Database.h"
 
 #include <QApplication>
@@ -12,5 +14,11 @@ int main(int argc, char** argv)
     // The same tests a second time through ODBC, as an Access file is opened.
     halvane::Database::openSqliteThroughOdbc(qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    try {
+        halvane::testing::dropServerKelvoras();
+    } catch (const halvane::Failure& failure) {
+        qWarning("The test's databases on the server were not dropped: %s", failure.what());
+    }
+    return result;
 }

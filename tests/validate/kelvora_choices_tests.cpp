@@ -77,6 +77,8 @@ TEST_F(KelvoraChoicesTest, UpcThatIsNoNumberIsNeitherShownNorSearched)
         {QVariant(), "", "0", false},
     };
     for (const Case& c : cases) {
+        if (numberColumnRefuses(c.upc))
+            continue;
         SCOPED_TRACE(c.upc.toString().toStdString());
         kelvora->execute("delete from inventory");
         addItem(71, "Widget", c.upc); // a number and a name that hold none of the searches

@@ -216,8 +216,10 @@ TEST_F(ValidateItemsTest, MissingKelvoraFileOrTableFailsNamingTheFile)
     } catch (const DatabaseError& error) {
         EXPECT_TRUE(error.description().contains("The table inventory is missing"))
             << error.description().toStdString();
-        EXPECT_TRUE(error.description().contains("torvex.mdb"));
+        EXPECT_TRUE(error.description().contains(kelvora->location()));
     }
+    if (kelvoraOnServer())
+        GTEST_SKIP() << "The rest removes Kelvora's file.";
     kelvora.reset();
     ASSERT_TRUE(QFile::remove(path("kelvora/torvex.mdb")));
     try {
@@ -233,6 +235,8 @@ TEST_F(ValidateItemsTest, MissingKelvoraFileOrTableFailsNamingTheFile)
 
 TEST_F(ValidateItemsTest, NothingStagedNeedsNoKelvoraFile)
 {
+    if (kelvoraOnServer())
+        GTEST_SKIP() << "Removes Kelvora's file.";
     kelvora.reset();
     ASSERT_TRUE(QFile::remove(path("kelvora/torvex.mdb")));
     exec("insert into QB_Inventory (Item_Name) values ('staged, but not looked at')");
@@ -267,7 +271,7 @@ TEST_F(ValidateItemsTest, UpcColumnIsNeededOnlyInUpcMode)
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.description(),
                   "The column upc_number is missing from the table inventory of the database " +
-                      path("kelvora/torvex.mdb") + ".");
+                      kelvora->location() + ".");
     }
 }
 
@@ -370,6 +374,8 @@ TEST_F(ValidateItemsTest, UpcThatIsNoNumberIsNeverMatchedByUpc)
         {12345.0, "12345", "700"},
     };
     for (const Case& c : cases) {
+        if (numberColumnRefuses(c.upc))
+            continue;
         const std::string what = c.upc.toString().toStdString() + " / " + c.itemName;
         kelvora->execute("delete from inventory");
         exec("delete from Brimwell");
