@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "data/EngineFault.h"
+#include "data/InsertedColumns.h"
 #include "data/ServerLocation.h"
 
 #include <QAtomicInteger>
@@ -11,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlRecord>
 
 namespace halvane {
@@ -225,27 +227,44 @@ Statement Database::dialectQuery(const QString& sql, const QVariantList& values)
     return query;
 }
 
-QVariant Database::insertedRowKey(const QSqlQuery& insert, const QString& table)
+QVariant Database::insertedRowKey(const QSqlQuery& insert, const InsertedColumns& row)
 {
     QVariant key;
     if (m_dialect->keyIsRowNumber() && insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
         key = insert.lastInsertId();
+    } else if (m_dialect->keyIsRowNumber()) {
+        key = lastInsertedKey();
     } else {
-        // Asked after an insert into a table the engine does not number, the
-        // query would answer the key of a row of another table.
-        if (!m_dialect->keyIsRowNumber() && rowKeyColumn(table).isEmpty())
+        const RowKey tableKey = rowKey(row.table());
+        if (tableKey.column.isEmpty())
             return {};
-        if (!m_insertedKeyQuery)
-            m_insertedKeyQuery.emplace(m_dialect->prepare(*this, m_dialect->insertedKeyQuery()));
-        m_insertedKeyQuery->run();
-        if (m_insertedKeyQuery->next())
-            key = m_insertedKeyQuery->value(0);
-        m_insertedKeyQuery->finish();
+        if (tableKey.numberedByEngine) {
+            key = lastInsertedKey();
+        } else {
+            const std::optional<int> parameter = row.parameterOf(tableKey.column);
+            if (!parameter)
+                return {};
+            key = insert.boundValue(*parameter);
+        }
     }
     // Access answers 0 after an insert into a table without an AutoNumber.
     if (key.isNull() || key.toLongLong() == 0)
         return {};
     return key.toLongLong();
+}
+
+QVariant Database::lastInsertedKey()
+{
+    // Asked only after an insert into a table the engine numbers: after any
+    // other, the query would answer the key of a row of another table.
+    if (!m_insertedKeyQuery)
+        m_insertedKeyQuery.emplace(m_dialect->prepare(*this, m_dialect->insertedKeyQuery()));
+    m_insertedKeyQuery->run();
+    QVariant key;
+    if (m_insertedKeyQuery->next())
+        key = m_insertedKeyQuery->value(0);
+    m_insertedKeyQuery->finish();
+    return key;
 }
 
 QString Database::rowKeyColumn(const QString& table)
@@ -261,17 +280,29 @@ QString Database::rowKeyColumn(const QString& table)
                                                                     QSqlDriver::FieldName)
                           : QStringLiteral("rowid");
     }
-    if (const auto known = m_rowKeyColumns.constFind(table); known != m_rowKeyColumns.cend())
+    const QString column = rowKey(table).column;
+    return column.isEmpty()
+               ? QString()
+               : connection().driver()->escapeIdentifier(column, QSqlDriver::FieldName);
+}
+
+Database::RowKey Database::rowKey(const QString& table)
+{
+    if (const auto known = m_rowKeys.constFind(table); known != m_rowKeys.cend())
         return *known;
-    QString column;
+    RowKey key;
     const std::optional<QSqlRecord> columns = columnsOf(table);
-    for (int i = 0; columns && i < columns->count() && column.isEmpty(); ++i) {
+    for (int i = 0; columns && i < columns->count() && key.column.isEmpty(); ++i) {
         if (columns->field(i).isAutoValue())
-            column = connection().driver()->escapeIdentifier(columns->fieldName(i),
-                                                             QSqlDriver::FieldName);
+            key = RowKey{columns->fieldName(i), true};
     }
-    m_rowKeyColumns.insert(table, column);
-    return column;
+    if (key.column.isEmpty() && columns) {
+        const QSqlIndex primary = connection().primaryIndex(table);
+        if (primary.count() == 1)
+            key = RowKey{primary.fieldName(0), false};
+    }
+    m_rowKeys.insert(table, key);
+    return key;
 }
 
 Statement Database::query(const QString& sql, const QVariantList& values)

@@ -15,6 +15,8 @@
 
 namespace halvane {
 
+class InsertedColumns;
+
 // One open database: a file, or a database on a server. A file's engine is
 // chosen by what the file is, never by its name: SQLite by its header, Access
 // (Jet/ACE) through ODBC where the system has an Access driver. A location
@@ -66,10 +68,12 @@ public:
     // Runs one of the dialect's own statements (Dialect::prepare).
     Statement dialectQuery(const QString& sql, const QVariantList& values = {});
 
-    // The column that holds the keys the engine gives inserted rows
+    // The column that holds the keys of a table's inserted rows
     // (Statement::insertedRowKey), as written into statements: SQLite's
     // rowid, by the name of the column that stands for it where the table has
-    // one; an Access table's AutoNumber column, empty where it has none.
+    // one; elsewhere the column the engine numbers (Access's AutoNumber, a
+    // server's identity column), else the table's primary key where that is a
+    // single column, whose value the insert gives; empty where it has neither.
     QString rowKeyColumn(const QString& table);
 
     // The columns of a table or view, or nothing when the file has none of
@@ -96,8 +100,16 @@ public:
 
 private:
     friend class Statement;
-    // The key the engine gave the row that insert into table, just run, added.
-    QVariant insertedRowKey(const QSqlQuery& insert, const QString& table);
+    // The key of the row that insert, just run, added.
+    QVariant insertedRowKey(const QSqlQuery& insert, const InsertedColumns& row);
+    // A table's key column, unescaped, and whether the engine numbers it.
+    struct RowKey {
+        QString column;
+        bool numberedByEngine = false;
+    };
+    RowKey rowKey(const QString& table);
+    // The key the engine gave the row last inserted, by the dialect's query.
+    QVariant lastInsertedKey();
     void openFile(const QString& filePath);
     void openServer(const QString& dataPath);
     // Runs the dialect's setup on the new connection; fails closing it.
@@ -115,8 +127,8 @@ private:
     // Asks the engine for the last inserted row's key where the driver cannot
     // tell it; prepared once, as it runs after every journalled row.
     std::optional<Statement> m_insertedKeyQuery;
-    // Each table's row key column, as rowKeyColumn found it.
-    QHash<QString, QString> m_rowKeyColumns;
+    // Each table's row key, as rowKey found it.
+    QHash<QString, RowKey> m_rowKeys;
 };
 
 // The ODBC connection string that opens the Access file at filePath, the

@@ -3,8 +3,8 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/EngineFault.h"
+#include "data/InsertedColumns.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 
 namespace halvane {
@@ -36,11 +36,7 @@ bool Statement::next()
 
 QVariant Statement::insertedRowKey()
 {
-    static const QRegularExpression insertInto(QStringLiteral("^\\s*insert\\s+into\\s+([^\\s(]+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    QString table = insertInto.match(m_query.lastQuery()).captured(1);
-    table.remove(QRegularExpression(QStringLiteral("[\\[\\]\"]")));
-    return m_database.insertedRowKey(m_query, table);
+    return m_database.insertedRowKey(m_query, InsertedColumns(m_query.lastQuery()));
 }
 
 void Statement::fail() const

@@ -2,6 +2,7 @@
 #include "JournalFixture.h"
 #include "core/Errors.h"
 #include "data/ExportJournal.h"
+#include "data/KelvoraStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
@@ -559,8 +560,8 @@ TEST_F(ExportJournalTest, ExportWithoutRowKeysIsNotUndone)
         op.boxes(),
         (QList<Box>{
             {Box::Inform,
-             "Halvane cannot undo the export of items of 12/15/2026 at 09:12: Kelvora's file " +
-                 QDir::toNativeSeparators(kelvora->location()) +
+             "Halvane cannot undo the export of items of 12/15/2026 at 09:12: " +
+                 kelvoraNamed(kelvora->location()) +
                  " gave no row keys when the export wrote into it, so the rows it wrote cannot be "
                  "told from others. Nothing was changed; correct Kelvora by hand, using the Export "
                  "History list.",
@@ -595,8 +596,8 @@ TEST_F(ExportJournalTest, CustomerExportWithoutRowKeysIsNotUndone)
         EXPECT_EQ(op.boxes(),
                   (QList<Box>{{Box::Inform,
                                "Halvane cannot undo the export of customers of 12/15/2026 at "
-                               "09:12: Kelvora's file " +
-                                   QDir::toNativeSeparators(kelvora->location()) +
+                               "09:12: " +
+                                   kelvoraNamed(kelvora->location()) +
                                    " gave no row keys when the export wrote into it, so the rows "
                                    "it wrote cannot be told from others. Nothing was changed; "
                                    "correct Kelvora by hand, using the Export History list.",

@@ -187,30 +187,34 @@ protected:
     std::optional<halvane::Database> kelvora;
 };
 
-TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyAndNoneWhereTheTableHasNone)
+TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyOrThePrimaryKeyItWrote)
 {
     struct Insert {
         const char* sql;
         QVariantList values;
-        const char* keyColumn; // the table's identity column, or none
+        const char* keyColumn;  // the table's identity column, or its primary key
+        qint64 primaryKey = -1; // the key the insert itself gave, where no identity
     };
-    // Each insert into customer comes right after one that gave a key.
+    // Each insert into customer comes right after one that gave an identity,
+    // which a query for the last identity would answer wrongly.
     const Insert inserts[] = {
         {"insert into item_tracking (item_number, quantity_shipped) values (?, ?)",
          {qint64(500), 2.5},
          "id"},
         {"insert into customer (c_number, c_name) values (?, ?)",
          {qint64(1001), QStringLiteral("Smith & Sons")},
-         nullptr},
+         "c_number",
+         1001},
         {"insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)",
          {qint64(1001), qint64(1)},
          "id"},
         {"insert into item_tracking (item_number, quantity_shipped) values (?, ?)",
          {qint64(501), 1.0},
          "id"},
-        {"insert into customer (c_number, c_name) values (?, ?)",
-         {qint64(1002), QStringLiteral("Corner Deli")},
-         nullptr},
+        {"insert into customer (c_name, c_number) values (?, ?)",
+         {QStringLiteral("Corner Deli"), qint64(1002)},
+         "c_number",
+         1002},
     };
     for (const Insert& insert : inserts) {
         SCOPED_TRACE(insert.sql);
@@ -218,17 +222,14 @@ TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyAndNoneWhereTheTabl
         const QString table = sql.section(QLatin1Char(' '), 2, 2);
         halvane::Statement statement = kelvora->query(sql, insert.values);
         const QVariant key = statement.insertedRowKey();
-        if (!insert.keyColumn) {
-            EXPECT_TRUE(kelvora->rowKeyColumn(table).isEmpty());
-            EXPECT_TRUE(key.isNull()) << qPrintable(key.toString());
-            continue;
-        }
         EXPECT_EQ(kelvora->rowKeyColumn(table),
                   kelvora->connection().driver()->escapeIdentifier(
                       QString::fromLatin1(insert.keyColumn), QSqlDriver::FieldName));
         ASSERT_FALSE(key.isNull());
         EXPECT_EQ(key.toLongLong(),
-                  kelvora->count(QStringLiteral("select max(id) from %1").arg(table)));
+                  insert.primaryKey >= 0
+                      ? insert.primaryKey
+                      : kelvora->count(QStringLiteral("select max(id) from %1").arg(table)));
     }
 }
 
