@@ -2,9 +2,11 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/ServerLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace halvane {
 
@@ -58,6 +60,11 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
     JournalEntry entry;
     entry.kind = kind;
     entry.exportedAt = QDateTime::currentDateTime();
+    if (namesServer(kelvoraFile)) {
+        entry.kelvoraFile = kelvoraFile;
+        entry.exportKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        return entry;
+    }
     // The working folder may change before an undo; the file may not.
     entry.kelvoraFile = QFileInfo(kelvoraFile).absoluteFilePath();
     return entry;
