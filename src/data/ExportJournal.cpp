@@ -218,10 +218,10 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 
 JournalEntry ExportJournal::read(qint64 id)
 {
-    Statement query = m_staging.query(
-        QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key "
-                       "from Export_Journal where id = ?"),
-        {id});
+    Statement query =
+        m_staging.query(QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key "
+                                       "from Export_Journal where id = ?"),
+                        {id});
     query.next();
     JournalEntry entry;
     entry.id = id;

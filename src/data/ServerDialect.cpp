@@ -10,7 +10,8 @@ namespace {
 // an inserted row's key differs.
 class ServerDialect final : public Dialect {
 public:
-    explicit ServerDialect(QString insertedKeyQuery) : m_insertedKeyQuery(std::move(insertedKeyQuery))
+    explicit ServerDialect(QString insertedKeyQuery)
+        : m_insertedKeyQuery(std::move(insertedKeyQuery))
     {
     }
 
@@ -29,6 +30,11 @@ public:
 
     std::optional<QString> connectionSetup() const override { return std::nullopt; }
     QVariant boundValue(const QVariant& value) const override { return value; }
+    // PostgreSQL refuses a parameter of no type; any type tells null.
+    QString boundIsNull() const override
+    {
+        return QStringLiteral("cast(? as varchar(255)) is null");
+    }
 
     QString hiddenKeyDefinition() const override
     {

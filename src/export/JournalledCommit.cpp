@@ -59,14 +59,13 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
 {
     JournalEntry entry;
     entry.kind = kind;
-    entry.exportedAt = QDateTime::currentDateTime();
-    if (namesServer(kelvoraFile)) {
-        entry.kelvoraFile = kelvoraFile;
+    if (namesServer(kelvoraFile))
         entry.exportKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        return entry;
-    }
-    // The working folder may change before an undo; the file may not.
-    entry.kelvoraFile = QFileInfo(kelvoraFile).absoluteFilePath();
+    entry.exportedAt = QDateTime::currentDateTime();
+    // The working folder may change before an undo; the file may not. A
+    // server's Data Path is no path.
+    entry.kelvoraFile =
+        namesServer(kelvoraFile) ? kelvoraFile : QFileInfo(kelvoraFile).absoluteFilePath();
     return entry;
 }
 

@@ -32,10 +32,11 @@ QString stagedCompany(Database& staging, const QString& server)
         else
             companies << company;
     }
-    const QString why = QStringLiteral(
-        "Kelvora's server %1 records each exported QuickBooks line by its company, so that no "
-        "workstation sends a line another has sent.")
-                            .arg(server);
+    const QString why =
+        QStringLiteral(
+            "Kelvora's server %1 records each exported QuickBooks line by its company, so that no "
+            "workstation sends a line another has sent.")
+            .arg(server);
     if (unnamed)
         throw Failure(QStringLiteral("Some staged lines do not name the QuickBooks company they "
                                      "come from: they were imported while the Data Path named a "
@@ -187,13 +188,13 @@ void requireServerSetUp(Database& kelvora)
 {
     if (!namesServer(kelvora.location()) || hasServerSetUp(kelvora))
         return;
-    throw Failure(QStringLiteral(
-                      "Kelvora's server %1 lacks Halvane's set-up: the schema halvane with the "
-                      "record of the QuickBooks lines every workstation exported, which keeps "
-                      "two workstations from sending the same line. Nothing was written. Run "
-                      "the set-up once, from any workspace whose Data Path names this server:\r\n"
-                      "  halvane-run --workspace FOLDER setup-server\r\nthen try again.")
-                      .arg(kelvora.location()));
+    throw Failure(
+        QStringLiteral("Kelvora's server %1 lacks Halvane's set-up: the schema halvane with the "
+                       "record of the QuickBooks lines every workstation exported, which keeps "
+                       "two workstations from sending the same line. Nothing was written. Run "
+                       "the set-up once, from any workspace whose Data Path names this server:\r\n"
+                       "  halvane-run --workspace FOLDER setup-server\r\nthen try again.")
+            .arg(kelvora.location()));
 }
 
 void takeOutServerLines(Database& kelvora, const JournalEntry& entry)

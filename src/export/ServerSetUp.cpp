@@ -55,7 +55,8 @@ void setUpServer(CommandContext& ctx)
     // Halvane's tables go beside Kelvora's, never into another database.
     server.requireColumns(QStringLiteral("item_tracking"), {});
     if (hasServerSetUp(server)) {
-        ctx.outcome.summary = QStringLiteral("Halvane's set-up was already there; nothing changed.");
+        ctx.outcome.summary =
+            QStringLiteral("Halvane's set-up was already there; nothing changed.");
         ctx.op.inform(QStringLiteral("Kelvora's server %1 already has Halvane's set-up (the schema "
                                      "halvane with its table exported_lines); nothing was "
                                      "changed.")

@@ -81,8 +81,7 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
     session.toDate = *to;
     // Where Kelvora is on a server, its record of exported lines tells each
     // QuickBooks company's lines apart; asked first, so a failure stages nothing.
-    const QString company =
-        namesServer(session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
+    const QString company = namesServer(session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
 
     if (ctx.staging.hasSalesLines() && ctx.op.ask(clearQuestion, QStringLiteral("Clear")))
         ctx.staging.clearEntries(ctx.op);
