@@ -86,9 +86,9 @@ private:
     QString m_dataPath;
 };
 
-// A company with three invoice lines on 03/02/2026; each workstation's
-// QuickBooks is a stand-in serving such a file.
-QString companyWithLines(const QStringList& txnLineIds)
+// A company with one invoice of these lines on 03/02/2026; each
+// workstation's QuickBooks is a stand-in serving such a file.
+QString companyWithLines(const QString& company, const QStringList& txnLineIds)
 {
     QString lines;
     for (const QString& id : txnLineIds)
@@ -99,14 +99,14 @@ QString companyWithLines(const QStringList& txnLineIds)
     return QStringLiteral(
                "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n"
                "<CompanyQueryRs requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" "
-               "statusMessage=\"Status OK\"><CompanyRet><CompanyName>Corner Hardware East"
-               "</CompanyName></CompanyRet></CompanyQueryRs>\n"
+               "statusMessage=\"Status OK\"><CompanyRet><CompanyName>%2</CompanyName></CompanyRet>"
+               "</CompanyQueryRs>\n"
                "<InvoiceQueryRs requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" "
                "statusMessage=\"Status OK\"><InvoiceRet><TxnID>5-1772400000</TxnID><TxnDate>"
                "2026-03-02</TxnDate><RefNumber>4100</RefNumber><CustomerRef><FullName>Corner "
                "Deli</FullName></CustomerRef>%1</InvoiceRet></InvoiceQueryRs>\n"
                "</QBXMLMsgsRs>\n</QBXML>\n")
-        .arg(lines);
+        .arg(lines, company);
 }
 
 // One workstation: a workspace of its own, its staging file with the Data
@@ -126,9 +126,11 @@ struct Workstation {
 
     // Imports the company's lines of 03/02/2026 and matches them with
     // customer 7 and item 500, as Validate items would.
-    void importLines(const QStringList& txnLineIds)
+    void importLines(const QStringList& txnLineIds,
+                     const QString& company = QStringLiteral("Corner Hardware East"))
     {
-        writeFile(dir.filePath(StandInProcessor::companyFileName), companyWithLines(txnLineIds));
+        writeFile(dir.filePath(StandInProcessor::companyFileName),
+                  companyWithLines(company, txnLineIds));
         importData(*ctx, QStringLiteral("03/02/2026"), QStringLiteral("03/02/2026"));
         staging->database().execute(
             QStringLiteral("update Brimwell set C_Number = 7, Item_Number = 500"));
@@ -291,6 +293,24 @@ TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFi
                                          QStringLiteral("22-1772400000 ") + first.folder(),
                                          QStringLiteral("23-1772400000 ") + first.folder(),
                                          QStringLiteral("24-1772400000 ") + second.folder()}));
+}
+
+TEST_F(ExportedLinesTest, AnotherCompanysLineOfTheSameIdIsNoRepeat)
+{
+    Workstation east(server.dataPath());
+    Workstation west(server.dataPath());
+    setUpServer(east);
+    east.importLines({QStringLiteral("21-1772400000")});
+    east.exportLines();
+    west.importLines({QStringLiteral("21-1772400000")}, QStringLiteral("Corner Hardware West"));
+    west.exportLines();
+
+    EXPECT_TRUE(west.repeatsQuestion().isEmpty()) << qPrintable(west.repeatsQuestion());
+    EXPECT_EQ(trackedRows(), 2);
+    EXPECT_EQ(column(*kelvora, QStringLiteral("select company from halvane.exported_lines order "
+                                              "by company")),
+              (QStringList{QStringLiteral("Corner Hardware East"),
+                           QStringLiteral("Corner Hardware West")}));
 }
 
 TEST_F(ExportedLinesTest, LineAnotherWorkstationCommitsWhileTheQuestionIsOpenIsRefusedWhole)
