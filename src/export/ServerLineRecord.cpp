@@ -43,6 +43,7 @@ QString stagedCompany(Database& staging, const QString& server)
                                      "folder, or by an earlier version of Halvane. %1 Nothing was "
                                      "written. Clear previous entries and import the lines again.")
                           .arg(why));
+    companies.sort();
     if (companies.size() > 1)
         throw Failure(QStringLiteral("The staged lines come from %1 QuickBooks companies (%2). %3 "
                                      "Nothing was written. Export each company's lines from a "

@@ -136,14 +136,15 @@ struct Workstation {
             QStringLiteral("update Brimwell set C_Number = 7, Item_Number = 500"));
     }
     // A validated line of the company, staged as an import leaves it.
-    void stageLine(const QString& txnLineId)
+    void stageLine(const QString& txnLineId,
+                   const QVariant& company = QStringLiteral("Corner Hardware East"))
     {
         staging->database().execute(
             QStringLiteral("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, "
                            "C_Number, Item_Number, TxnID, TxnLineID, QB_Company) values "
                            "('2026-03-02', '4100', 'Corner Deli', 2, 7, 500, '5-1772400000', ?, "
-                           "'Corner Hardware East')"),
-            {txnLineId});
+                           "?)"),
+            {txnLineId, company});
     }
     // Exports, answering Yes to going ahead and No to every later question.
     void exportLines(int laterQuestions = 1)
@@ -431,6 +432,46 @@ INSTANTIATE_TEST_SUITE_P(Commands, WithoutSetUpTest,
                          ::testing::Values(WithoutSetUpCase{"ExportItems", false},
                                            WithoutSetUpCase{"UndoLastExport", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Staged lines that do not name one company cannot be recorded by it.
+struct CompanyCase {
+    const char* name;
+    QVariant secondLinesCompany;
+    const char* refusalStart;
+};
+
+class StagedCompanyTest : public ExportedLinesTest,
+                          public ::testing::WithParamInterface<CompanyCase> {};
+
+TEST_P(StagedCompanyTest, ExportIsRefusedBeforeAnythingIsWritten)
+{
+    Workstation workstation(server.dataPath());
+    setUpServer(workstation);
+    workstation.stageLine(QStringLiteral("L1"));
+    workstation.stageLine(QStringLiteral("L2"), GetParam().secondLinesCompany);
+
+    try {
+        workstation.exportLines(0);
+        FAIL() << "The export went through.";
+    } catch (const Failure& refused) {
+        EXPECT_TRUE(refused.description().startsWith(QString::fromUtf8(GetParam().refusalStart)))
+            << qPrintable(refused.description());
+        EXPECT_TRUE(refused.description().contains(QStringLiteral("Nothing was written.")));
+    }
+    EXPECT_EQ(trackedRows(), 0);
+    EXPECT_EQ(onHand(), 100);
+    EXPECT_EQ(recordedLines(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StagedCompanyTest,
+    ::testing::Values(
+        CompanyCase{"StagedWhileTheDataPathNamedAFolder", QVariant(),
+                    "Some staged lines do not name the QuickBooks company they come from"},
+        CompanyCase{"FromTwoCompanies", QStringLiteral("Corner Hardware West"),
+                    "The staged lines come from 2 QuickBooks companies (Corner Hardware East, "
+                    "Corner Hardware West)."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halvane::testing
