@@ -2,7 +2,7 @@
 -- Dates are yyyy-mm-dd, yes/no columns 0/1. The id columns are hidden keys so
 -- that one of two identical rows can be edited or deleted on its own.
 -- TxnID and TxnLineID are QuickBooks' identities of a staged line's sale and
--- line. The export journal's tables are added by Halvane when it opens the file.
+-- line; QB_Company names the QuickBooks company where Kelvora is on a server. The export journal's tables are added by Halvane when it opens the file.
 
 CREATE TABLE Brimwell (
     id INTEGER PRIMARY KEY,
@@ -18,7 +18,8 @@ CREATE TABLE Brimwell (
     Full_Name TEXT,
     Item_Name TEXT,
     TxnID TEXT,
-    TxnLineID TEXT
+    TxnLineID TEXT,
+    QB_Company TEXT
 );
 
 CREATE TABLE QB_Customers (

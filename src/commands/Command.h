@@ -21,7 +21,8 @@ enum class StepKind {
     EditList,
     Export,
     ExportCustomers,
-    SettleExport
+    SettleExport,
+    SetUpServer
 };
 
 // What decides whether a command is available: the settings and the site.

@@ -4,6 +4,7 @@
 #include "core/CommandContext.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
+#include "export/ServerSetUp.h"
 #include "export/UndoLastExport.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
@@ -132,6 +133,11 @@ QList<Command> table()
          .whyOff = customerExportOff,
          .run = contextOnly<exportCustomers>},
         {.step = StepKind::SettleExport, .stepWord = QStringLiteral("settle-export")},
+        // Once for each server, by whoever looks after it.
+        {.name = QStringLiteral("Set up the server"),
+         .step = StepKind::SetUpServer,
+         .stepWord = QStringLiteral("setup-server"),
+         .run = contextOnly<setUpServer>},
         {.entry = QStringLiteral("mnuClear"),
          .name = QStringLiteral("Clear previous entries"),
          .run = contextOnly<clearPreviousEntries>},

@@ -117,9 +117,11 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
 {
     Transaction transaction(m_staging);
     Statement add = m_staging.prepare(QStringLiteral(
-        "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State) values (?, ?, ?, ?)"));
+        "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State, Export_Key) "
+        "values (?, ?, ?, ?, ?)"));
     add.run({nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
-             entry.kelvoraFile, nameOf(stateNames, ExportState::Pending)});
+             entry.kelvoraFile, nameOf(stateNames, ExportState::Pending),
+             entry.exportKey.isEmpty() ? QVariant() : QVariant(entry.exportKey)});
     const qint64 id = add.insertedRowKey().toLongLong();
 
     Statement tracking =
@@ -216,10 +218,10 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 
 JournalEntry ExportJournal::read(qint64 id)
 {
-    Statement query = m_staging.query(
-        QStringLiteral("select Kind, Exported_At, Kelvora_File, State from Export_Journal "
-                       "where id = ?"),
-        {id});
+    Statement query =
+        m_staging.query(QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key "
+                                       "from Export_Journal where id = ?"),
+                        {id});
     query.next();
     JournalEntry entry;
     entry.id = id;
@@ -227,6 +229,7 @@ JournalEntry ExportJournal::read(qint64 id)
     entry.exportedAt = QDateTime::fromString(query.value(1).toString(), timeFormat);
     entry.kelvoraFile = query.value(2).toString();
     entry.state = valueOf(stateNames, query.value(3).toString());
+    entry.exportKey = query.value(4).toString();
     entry.tracking =
         readDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns, id);
     entry.onHand =

@@ -68,6 +68,9 @@ struct JournalEntry {
     QDateTime exportedAt;
     QString kelvoraFile;
     ExportState state = ExportState::Pending;
+    // The export's key in the server's record of exported lines; empty where
+    // Kelvora is a file.
+    QString exportKey;
     QList<JournalTrackingRow> tracking;
     QList<JournalOnHand> onHand;
     QList<JournalCustomer> customers;

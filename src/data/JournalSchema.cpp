@@ -11,15 +11,25 @@ namespace halvane {
 
 namespace {
 
-const QStringList identityColumns{QStringLiteral("TxnID"), QStringLiteral("TxnLineID")};
+// Columns that files of earlier versions lack: the QuickBooks identities of
+// the staged lines (the sale, the line and, for a Kelvora on a server, the
+// company) and the key an export into a server has there.
+const QList<std::pair<QString, QString>> addedColumns{
+    {QStringLiteral("Brimwell"), QStringLiteral("TxnID")},
+    {QStringLiteral("Brimwell"), QStringLiteral("TxnLineID")},
+    {QStringLiteral("Brimwell"), QStringLiteral("QB_Company")},
+    {QStringLiteral("Export_Journal"), QStringLiteral("Export_Key")},
+};
 
 // The tables' columns after the hidden key; both engines take these types.
 const QList<std::pair<QString, QString>> journalTables{
     // One export: what it was, when it went, into which file, and how far it
-    // got (pending until Kelvora's commit is known, exported, undoing, undone).
+    // got (pending until Kelvora's commit is known, exported, undoing, undone);
+    // an export into a server has a key there, which the server's record of
+    // exported lines names it by.
     {QStringLiteral("Export_Journal"),
      QStringLiteral("Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, Kelvora_File TEXT NOT NULL, "
-                    "State TEXT NOT NULL, Undone_At TEXT")},
+                    "State TEXT NOT NULL, Undone_At TEXT, Export_Key TEXT")},
     // Kelvora_Row is the row's key in Kelvora's table, so that undo removes
     // exactly the rows the export wrote.
     {QStringLiteral("Export_Journal_Tracking"),
@@ -97,10 +107,11 @@ void addExportJournal(Database& staging)
 {
     // A file that has it all is only read, so that a start-up beside another
     // reader of the file needs no write lock.
+    // A table yet to be made is made with its columns.
     QStringList columns;
-    for (const QString& column : identityColumns) {
-        if (!hasColumn(staging, QStringLiteral("Brimwell"), column))
-            columns << QStringLiteral("alter table Brimwell add column %1 TEXT").arg(column);
+    for (const auto& [table, column] : addedColumns) {
+        if (staging.columnsOf(table) && !hasColumn(staging, table, column))
+            columns << QStringLiteral("alter table %1 add column %2 TEXT").arg(table, column);
     }
     const bool earlierHistory =
         staging.columnsOf(historyView) && !hasColumn(staging, historyView, historyNewestColumn);

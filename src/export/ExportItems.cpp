@@ -15,6 +15,7 @@
 #include "export/LinesLeftBehind.h"
 #include "export/OnHandRecord.h"
 #include "export/RepeatedLines.h"
+#include "export/ServerLineRecord.h"
 #include "export/UnfinishedExports.h"
 
 #include <QSet>
@@ -226,9 +227,12 @@ void exportItems(CommandContext& ctx)
     KelvoraStore kelvora(settings.PM_PATH);
     Database& target = kelvora.database();
     target.requireIntact();
+    std::optional<ServerLineRecord> serverLines = ServerLineRecord::of(target, staging);
     LinesLeftBehind left;
     QList<JournalTrackingRow> lines = exportableLines(staging, left);
-    const RepeatedLinesChoice repeats = leaveOutRepeatedLines(lines, journal, op);
+    const RepeatedLinesChoice repeats = leaveOutRepeatedLines(
+        lines, journal, op,
+        serverLines ? serverLines->exportedLines() : QHash<QString, QList<QDateTime>>{});
     left.alreadyExported = repeats.alreadyExported;
     left.stagedTwice = repeats.stagedTwice;
     if (anyMatchedItem) {
@@ -264,6 +268,10 @@ void exportItems(CommandContext& ctx)
         const OnHandRecord onHandRecord(target, replaceInventory, deducted);
         JournalEntry entry = newExportEntry(ExportKind::Items, target.location());
         entry.tracking = std::move(lines);
+        // First, so that a line another workstation sends at the same moment
+        // stops one of them before either has written Kelvora's rows.
+        if (serverLines)
+            serverLines->claim(entry, repeats.sentAgain);
         writeTracking(target, entry.tracking, deduct);
         if (replaceInventory)
             replaceOnHand(target, onHand);

@@ -6,6 +6,7 @@
 #include "data/ServerLocation.h"
 
 #include <QFileInfo>
+#include <QUuid>
 
 namespace halvane {
 
@@ -70,6 +71,8 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
 {
     JournalEntry entry;
     entry.kind = kind;
+    if (namesServer(kelvoraFile))
+        entry.exportKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry.exportedAt = QDateTime::currentDateTime();
     // The working folder may change before an undo; the file may not. A
     // server's Data Path is no path.

@@ -13,7 +13,8 @@ class Transaction;
 // anywhere, leaves a pending state that settleUnfinishedExports resolves by
 // looking at Kelvora.
 
-// The entry of an export into kelvoraFile that starts now.
+// The entry of an export into kelvoraFile that starts now; one into a server
+// gets a key of its own there.
 JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile);
 
 // Commits the export's writes in kelvora, recorded in the journal as entry.

@@ -97,9 +97,13 @@ QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
 } // namespace
 
 RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal,
-                                          Operator& op)
+                                          Operator& op,
+                                          const QHash<QString, QList<QDateTime>>& exportedElsewhere)
 {
-    Repeats repeats = findRepeats(lines, journal.exportedLines());
+    QHash<QString, QList<QDateTime>> exported = journal.exportedLines();
+    for (auto line = exportedElsewhere.cbegin(); line != exportedElsewhere.cend(); ++line)
+        exported[line.key()] << line.value();
+    Repeats repeats = findRepeats(lines, exported);
     RepeatedLinesChoice choice;
     if (repeats.copies == 0 && repeats.exported.ids.isEmpty())
         return choice;

@@ -18,11 +18,13 @@ struct RepeatedLinesChoice {
 
 // A QuickBooks line goes to Kelvora once unless the operator says otherwise.
 // When lines repeat one staged before them, or one the journal lists as
-// exported (or still pending), asks once, No being the default; No sends each
-// QuickBooks line once, its first staged copy, and none already exported.
-// Lines without a TxnLineID are never repeats.
-RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal,
-                                          Operator& op);
+// exported (or still pending), or one exportedElsewhere lists (the server's
+// record of every workstation's exports), asks once, No being the default; No
+// sends each QuickBooks line once, its first staged copy, and none already
+// exported. Lines without a TxnLineID are never repeats.
+RepeatedLinesChoice
+leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal, Operator& op,
+                      const QHash<QString, QList<QDateTime>>& exportedElsewhere = {});
 
 // For the moment Kelvora's write lock is held, so that no other export can
 // slip in between: fails when the journal now lists any of lines as exported

@@ -10,6 +10,7 @@
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
 #include "export/KelvoraComparison.h"
+#include "export/ServerLineRecord.h"
 #include "export/UnfinishedExports.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ void undoLastExport(CommandContext& ctx)
 
     Database kelvora(entry->kelvoraFile);
     kelvora.requireIntact();
+    requireServerSetUp(kelvora);
     QStringList inTheWay;
     {
         // Checked inside the transaction, so nothing changes between the check and the writes.
@@ -163,6 +165,7 @@ void undoLastExport(CommandContext& ctx)
         inTheWay = rowsInTheWay(kelvora, *entry);
         if (inTheWay.isEmpty()) {
             takeBack(kelvora, *entry);
+            takeOutServerLines(kelvora, *entry);
             commitUndo(transaction, journal, *entry);
         }
     }

@@ -6,8 +6,10 @@
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "core/Text.h"
+#include "data/ServerLocation.h"
 #include "data/StagingSchema.h"
 #include "data/StagingStore.h"
+#include "import/CompanyIdentity.h"
 #include "import/QueryCommands.h"
 
 namespace halvane {
@@ -36,6 +38,13 @@ qint64 leaveOutLinesStagedBefore(Database& staging, const QVariant& lastBefore)
                        "(select TxnLineID from Brimwell where id <= ? and TxnLineID <> '')"),
         {lastBefore, lastBefore});
     return removed.numRowsAffected();
+}
+
+// Notes the QuickBooks company on the lines staged after lastBefore.
+void nameCompany(Database& staging, const QString& company, const QVariant& lastBefore)
+{
+    staging.execute(QStringLiteral("update Brimwell set QB_Company = ? where id > ?"),
+                    {company, lastBefore.isNull() ? QVariant(0) : lastBefore});
 }
 
 QString importSummary(qint64 staged, qint64 alreadyStaged)
@@ -70,6 +79,9 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
     Session& session = ctx.session;
     session.fromDate = *from;
     session.toDate = *to;
+    // Where Kelvora is on a server, its record of exported lines tells each
+    // QuickBooks company's lines apart; asked first, so a failure stages nothing.
+    const QString company = namesServer(session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
 
     if (ctx.staging.hasSalesLines() && ctx.op.ask(clearQuestion, QStringLiteral("Clear")))
         ctx.staging.clearEntries(ctx.op);
@@ -84,6 +96,8 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         runQuery(ctx);
         ctx.op.status(QStringLiteral("Processing Credit Memos ... "));
         runCreditQuery(ctx);
+        if (!company.isEmpty())
+            nameCompany(staging, company, lastBefore);
         alreadyStaged = leaveOutLinesStagedBefore(staging, lastBefore);
         session.lineCount -= double(alreadyStaged);
     }

@@ -89,6 +89,9 @@ QString buildRequest(RequestKind kind, const QDate& fromDate, const QDate& toDat
     case RequestKind::CreditMemos:
         addCreditMemoQuery(builder, fromDate, toDate);
         break;
+    case RequestKind::Company:
+        addListQuery(builder, QStringLiteral("CompanyQueryRq"));
+        break;
     }
     addRequestFooter(builder);
     return builder.GetXML();

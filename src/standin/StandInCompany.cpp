@@ -12,8 +12,8 @@ namespace halvane {
 
 namespace {
 
-const RecordNames companyRecords{{"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet"},
-                                 {}};
+const RecordNames companyRecords{
+    {"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet", "CompanyRet"}, {}};
 
 QDate dateOf(pugi::xml_node record)
 {

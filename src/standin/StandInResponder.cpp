@@ -31,6 +31,7 @@ const QueryKind queryKinds[] = {
     {"CreditMemoQueryRq", "CreditMemoRet", true, {"CreditMemoLineRet", "CreditMemoLineGroupRet"}},
     {"CustomerQueryRq", "CustomerRet", false, {}},
     {"ItemInventoryQueryRq", "ItemInventoryRet", false, {}},
+    {"CompanyQueryRq", "CompanyRet", false, {}},
 };
 
 // A status QuickBooks answers a query with instead of records.

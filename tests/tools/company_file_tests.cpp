@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(CompanyFileTest, HoldsFourCompleteResponsesWithTheRequestedRecords)
+TEST_F(CompanyFileTest, HoldsTheCompanyAndFourCompleteResponsesWithTheRequestedRecords)
 {
     EXPECT_TRUE(fileBytes(sharedWorkspace() + QStringLiteral("/company.qbxml"))
                     .startsWith("<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n"));
@@ -42,8 +42,13 @@ TEST_F(CompanyFileTest, HoldsFourCompleteResponsesWithTheRequestedRecords)
         EXPECT_STREQ(response.attribute("statusSeverity").value(), "Info");
         EXPECT_STREQ(response.attribute("statusMessage").value(), "Status OK");
     }
-    EXPECT_EQ(responses, (std::vector<std::string>{"CustomerQueryRs", "ItemInventoryQueryRs",
-                                                   "InvoiceQueryRs", "CreditMemoQueryRs"}));
+    EXPECT_EQ(responses,
+              (std::vector<std::string>{"CompanyQueryRs", "CustomerQueryRs", "ItemInventoryQueryRs",
+                                        "InvoiceQueryRs", "CreditMemoQueryRs"}));
+
+    const pugi::xpath_node_set company = records(doc, "CompanyQueryRs", "CompanyRet");
+    ASSERT_EQ(company.size(), 1u);
+    EXPECT_FALSE(textOf(company.first().node(), "CompanyName").isEmpty());
 
     EXPECT_EQ(records(doc, "CustomerQueryRs", "CustomerRet").size(), size_t(options.customers));
     EXPECT_EQ(records(doc, "ItemInventoryQueryRs", "ItemInventoryRet").size(),

@@ -27,6 +27,12 @@ public:
     {
         m_xml.start("QBXML");
         m_xml.start("QBXMLMsgsRs");
+        // What Import Data asks first where Kelvora is on a server.
+        startResponse("CompanyQueryRs");
+        m_xml.start("CompanyRet");
+        m_xml.textElement("CompanyName", QStringLiteral("Halvane Sample Company"));
+        m_xml.end();
+        m_xml.end();
         startResponse("CustomerQueryRs");
         for (const SampleCustomer& customer : m_company.customers())
             writeCustomer(customer);

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/SqlScript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,22 +19,6 @@ QString schemaText(const QString& resource)
         throw Failure(
             QStringLiteral("The schema %1 is not built into this program.").arg(resource));
     return QString::fromUtf8(file.readAll());
-}
-
-// Statements are separated by semicolons; comments are whole lines.
-QStringList statements(const QString& schema)
-{
-    QStringList lines;
-    for (const QString& line : schema.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            lines << line;
-    }
-    QStringList result;
-    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            result << statement.trimmed();
-    }
-    return result;
 }
 
 // SQLite creates the file on first use; Database opens only existing files.
@@ -55,7 +40,7 @@ void createEmptySQLiteFile(const QString& path)
 
 void applySchema(Database& database, const QString& resource)
 {
-    for (const QString& statement : statements(schemaText(resource)))
+    for (const QString& statement : sqlScriptStatements(schemaText(resource)))
         database.execute(statement);
 }
 
@@ -97,7 +82,7 @@ void createKelvoraOnServer(const QString& dataPath)
 
 QStringList schemaStatements(const QString& resource)
 {
-    return statements(schemaText(resource));
+    return sqlScriptStatements(schemaText(resource));
 }
 
 void createKelvoraDatabase(const QString& path)

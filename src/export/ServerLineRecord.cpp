@@ -1,0 +1,209 @@
+#include "export/ServerLineRecord.h"
+
+#include "core/Errors.h"
+#include "data/Database.h"
+#include "data/ServerLocation.h"
+#include "export/ExportDescription.h"
+#include "export/ServerSetUp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace halvane {
+
+namespace {
+
+// As the export journal writes its moments.
+const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// The one QuickBooks company the staged lines come from; empty when no staged
+// line has a QuickBooks identity.
+QString stagedCompany(Database& staging, const QString& server)
+{
+    Statement query = staging.query(
+        QStringLiteral("select distinct QB_Company from Brimwell where TxnLineID <> ''"));
+    QStringList companies;
+    bool unnamed = false;
+    while (query.next()) {
+        const QString company = query.value(0).toString();
+        if (company.isEmpty())
+            unnamed = true;
+        else
+            companies << company;
+    }
+    const QString why =
+        QStringLiteral(
+            "Kelvora's server %1 records each exported QuickBooks line by its company, so that no "
+            "workstation sends a line another has sent.")
+            .arg(server);
+    if (unnamed)
+        throw Failure(QStringLiteral("Some staged lines do not name the QuickBooks company they "
+                                     "come from: they were imported while the Data Path named a "
+                                     "folder, or by an earlier version of Halvane. %1 Nothing was "
+                                     "written. Clear previous entries and import the lines again.")
+                          .arg(why));
+    companies.sort();
+    if (companies.size() > 1)
+        throw Failure(QStringLiteral("The staged lines come from %1 QuickBooks companies (%2). %3 "
+                                     "Nothing was written. Export each company's lines from a "
+                                     "workspace of its own: clear previous entries and import "
+                                     "from one company.")
+                          .arg(companies.size())
+                          .arg(companies.join(QStringLiteral(", ")), why));
+    return companies.value(0);
+}
+
+// This workstation as another one's messages name it: the computer and the
+// folder of its staging file.
+QString workstationName(Database& staging)
+{
+    return QStringLiteral("%1, %2").arg(
+        QSysInfo::machineHostName(),
+        QDir::toNativeSeparators(QFileInfo(staging.location()).absolutePath()));
+}
+
+struct Holder {
+    QString workstation;
+    QDateTime exportedAt;
+};
+
+// Who else holds the lines now, by line, read once the transaction is over.
+QHash<QString, Holder> otherHolders(Database& kelvora, const QString& company,
+                                    const QString& exportKey)
+{
+    Statement query = kelvora.query(
+        QStringLiteral("select txn_line_id, workstation, exported_at from halvane.exported_lines "
+                       "where company = ? and export_key <> ?"),
+        {company, exportKey});
+    QHash<QString, Holder> holders;
+    while (query.next())
+        holders.insert(query.value(0).toString(),
+                       {query.value(1).toString(),
+                        QDateTime::fromString(query.value(2).toString(), timeFormat)});
+    return holders;
+}
+
+// Why the server refused the entry's lines, when other exports hold some of them.
+std::optional<Failure> sentMeanwhile(Database& kelvora, const QString& company,
+                                     const JournalEntry& entry, const QSet<QString>& sentAgain)
+{
+    const QHash<QString, Holder> holders = otherHolders(kelvora, company, entry.exportKey);
+    QSet<QString> lines;
+    QStringList workstations;
+    QList<QDateTime> moments;
+    for (const JournalTrackingRow& line : entry.tracking) {
+        const auto holder = holders.constFind(line.txnLineId);
+        if (holder == holders.constEnd() || sentAgain.contains(line.txnLineId) ||
+            lines.contains(line.txnLineId))
+            continue;
+        lines.insert(line.txnLineId);
+        if (!workstations.contains(holder->workstation))
+            workstations << holder->workstation;
+        moments << holder->exportedAt;
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return Failure(QStringLiteral("Another workstation (%1) sent %2 of this export to Kelvora's "
+                                  "server %3 while it was being prepared (the export of %4). "
+                                  "Nothing was written to Kelvora. Export again: Halvane then "
+                                  "asks whether to send the lines already exported.")
+                       .arg(workstations.join(QStringLiteral("; ")), lineCount(lines.size()),
+                            kelvora.location(), exportMoments(moments)));
+}
+
+} // namespace
+
+std::optional<ServerLineRecord> ServerLineRecord::of(Database& kelvora, Database& staging)
+{
+    if (!namesServer(kelvora.location()))
+        return std::nullopt;
+    requireServerSetUp(kelvora);
+    return ServerLineRecord(kelvora, stagedCompany(staging, kelvora.location()),
+                            workstationName(staging));
+}
+
+ServerLineRecord::ServerLineRecord(Database& kelvora, QString company, QString workstation)
+    : m_kelvora(kelvora), m_company(std::move(company)), m_workstation(std::move(workstation))
+{
+}
+
+QHash<QString, QList<QDateTime>> ServerLineRecord::exportedLines()
+{
+    QHash<QString, QList<QDateTime>> lines;
+    if (m_company.isEmpty())
+        return lines;
+    Statement query = m_kelvora.query(
+        QStringLiteral(
+            "select txn_line_id, exported_at from halvane.exported_lines where company = ?"),
+        {m_company});
+    // An export's lines share its moment, which is read once.
+    QHash<QString, QDateTime> moments;
+    while (query.next()) {
+        const QString stamp = query.value(1).toString();
+        auto moment = moments.constFind(stamp);
+        if (moment == moments.constEnd())
+            moment = moments.insert(stamp, QDateTime::fromString(stamp, timeFormat));
+        lines[query.value(0).toString()] << *moment;
+    }
+    return lines;
+}
+
+void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sentAgain)
+{
+    Statement held = m_kelvora.prepare(QStringLiteral(
+        "select count(*) from halvane.exported_lines where company = ? and txn_line_id = ?"));
+    Statement add = m_kelvora.prepare(
+        QStringLiteral("insert into halvane.exported_lines (company, txn_line_id, export_key, "
+                       "workstation, exported_at) values (?, ?, ?, ?, ?)"));
+    const QString exportedAt = entry.exportedAt.toString(timeFormat);
+    QSet<QString> claimed;
+    try {
+        for (const JournalTrackingRow& line : entry.tracking) {
+            const QString& id = line.txnLineId;
+            if (id.isEmpty() || claimed.contains(id))
+                continue;
+            claimed.insert(id);
+            if (sentAgain.contains(id)) {
+                held.run({m_company, id});
+                const bool recorded = held.next() && held.value(0).toLongLong() > 0;
+                held.finish();
+                if (recorded)
+                    continue;
+            }
+            add.run({m_company, id, entry.exportKey, m_workstation, exportedAt});
+        }
+    } catch (const DatabaseError& error) {
+        if (error.fault() != DatabaseFault::RefusedRow)
+            throw;
+        // The other rows are read with nothing of this export held, so that
+        // no reader waits on its locks.
+        m_kelvora.rollback();
+        if (const auto refusal = sentMeanwhile(m_kelvora, m_company, entry, sentAgain))
+            throw *refusal;
+        throw;
+    }
+}
+
+void requireServerSetUp(Database& kelvora)
+{
+    if (!namesServer(kelvora.location()) || hasServerSetUp(kelvora))
+        return;
+    throw Failure(
+        QStringLiteral("Kelvora's server %1 lacks Halvane's set-up: the schema halvane with the "
+                       "record of the QuickBooks lines every workstation exported, which keeps "
+                       "two workstations from sending the same line. Nothing was written. Run "
+                       "the set-up once, from any workspace whose Data Path names this server:\r\n"
+                       "  halvane-run --workspace FOLDER setup-server\r\nthen try again.")
+            .arg(kelvora.location()));
+}
+
+void takeOutServerLines(Database& kelvora, const JournalEntry& entry)
+{
+    if (entry.exportKey.isEmpty())
+        return;
+    kelvora.execute(QStringLiteral("delete from halvane.exported_lines where export_key = ?"),
+                    {entry.exportKey});
+}
+
+} // namespace halvane

@@ -1,0 +1,83 @@
+#include "export/ServerSetUp.h"
+
+#include "core/CommandContext.h"
+#include "core/CommandOutcome.h"
+#include "core/Errors.h"
+#include "core/Operator.h"
+#include "core/Session.h"
+#include "data/Database.h"
+#include "data/ServerLocation.h"
+#include "data/SqlScript.h"
+
+#include <QFile>
+
+namespace halvane {
+
+namespace {
+
+const QString setUpTitle = QStringLiteral("Server Set-up");
+const QString setUpScript = QStringLiteral(":/server/halvane-server.sql");
+
+QStringList setUpStatements()
+{
+    QFile script(setUpScript);
+    if (!script.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("The server's set-up %1 is not built into this program; "
+                                     "please report this to Halvane's developers.")
+                          .arg(setUpScript));
+    return sqlScriptStatements(QString::fromUtf8(script.readAll()));
+}
+
+} // namespace
+
+bool hasServerSetUp(Database& server)
+{
+    try {
+        server.query(QStringLiteral("select count(*) from halvane.exported_lines where 1 = 0"));
+        return true;
+    } catch (const DatabaseError& error) {
+        if (error.fault() != DatabaseFault::MissingTable)
+            throw;
+        return false;
+    }
+}
+
+void setUpServer(CommandContext& ctx)
+{
+    const QString& dataPath = ctx.session.settings.PM_PATH;
+    if (!namesServer(dataPath))
+        throw Failure(QStringLiteral("The Data Path %1 names a folder, not a database server: "
+                                     "Kelvora's file needs no set-up, and nothing was changed. "
+                                     "The set-up is for a Data Path odbc:..., set in Tasks > "
+                                     "Settings.")
+                          .arg(dataPath));
+    Database server(dataPath);
+    // Halvane's tables go beside Kelvora's, never into another database.
+    server.requireColumns(QStringLiteral("item_tracking"), {});
+    if (hasServerSetUp(server)) {
+        ctx.outcome.summary =
+            QStringLiteral("Halvane's set-up was already there; nothing changed.");
+        ctx.op.inform(QStringLiteral("Kelvora's server %1 already has Halvane's set-up (the schema "
+                                     "halvane with its table exported_lines); nothing was "
+                                     "changed.")
+                          .arg(server.location()),
+                      setUpTitle);
+        return;
+    }
+    {
+        Transaction transaction(server);
+        for (const QString& statement : setUpStatements())
+            server.execute(statement);
+        transaction.commit();
+    }
+    ctx.outcome.summary = QStringLiteral("Made the schema halvane and its table exported_lines.");
+    ctx.op.inform(QStringLiteral("Halvane's set-up is on Kelvora's server %1: the schema halvane "
+                                 "with its table exported_lines, the record of the QuickBooks "
+                                 "lines every workstation exports, which keeps two workstations "
+                                 "from sending the same line. Kelvora's own tables were not "
+                                 "changed.")
+                      .arg(server.location()),
+                  setUpTitle);
+}
+
+} // namespace halvane

@@ -1,0 +1,477 @@
+// Several workstations exporting one QuickBooks company's lines into one
+// Kelvora on a database server: the server's record of exported lines, its
+// set-up, and what each export and undo asks of it. Each test has a server
+// database of its own with Kelvora's tables in it.
+#include "InterruptingOperator.h"
+#include "SampleCompany.h"
+#include "core/CommandContext.h"
+#include "core/Session.h"
+#include "data/Database.h"
+#include "data/StagingStore.h"
+#include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
+#include "import/ImportData.h"
+#include "run/RunProgram.h"
+#include "standin/StandInProcessor.h"
+#include "workspace/SchemaWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halvane::testing {
+namespace {
+
+// The setup test (kelvora-server start) writes the connection string here.
+QString serverConnection()
+{
+    QFile file(qEnvironmentVariable("HALVANE_TEST_SERVER_FILE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+// A database of its own on the test server, made through the server's
+// kelvora database and dropped at the end, holding Kelvora's tables.
+class ServerDatabase {
+public:
+    ServerDatabase()
+        : m_name(QStringLiteral("guard_") + QUuid::createUuid().toString(QUuid::Id128).left(16))
+    {
+        const QString connection = serverConnection();
+        if (connection.isEmpty())
+            throw std::runtime_error("No connection string in HALVANE_TEST_SERVER_FILE: start a "
+                                     "server with tests/server/kelvora-server start FOLDER.");
+        administer(QStringLiteral("create database ") + m_name);
+        QString own = connection;
+        own.replace(QRegularExpression(QStringLiteral("Database=[^;]*")),
+                    QStringLiteral("Database=") + m_name);
+        m_dataPath = QStringLiteral("odbc:") + own;
+        workspace::createKelvoraOnServer(m_dataPath);
+    }
+    ~ServerDatabase()
+    {
+        administer(QStringLiteral("drop database if exists %1 with (force)").arg(m_name));
+    }
+
+    const QString& dataPath() const { return m_dataPath; }
+
+private:
+    void administer(const QString& statement)
+    {
+        const QString name = QStringLiteral("admin-") + m_name;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+            db.setDatabaseName(serverConnection());
+            if (!db.open())
+                throw std::runtime_error(db.lastError().text().toStdString());
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                throw std::runtime_error(query.lastError().text().toStdString());
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QString m_name;
+    QString m_dataPath;
+};
+
+// A company with one invoice of these lines on 03/02/2026; each
+// workstation's QuickBooks is a stand-in serving such a file.
+QString companyWithLines(const QString& company, const QStringList& txnLineIds)
+{
+    QString lines;
+    for (const QString& id : txnLineIds)
+        lines += QStringLiteral("<InvoiceLineRet><TxnLineID>%1</TxnLineID><ItemRef><FullName>"
+                                "Hammer</FullName></ItemRef><Desc>claw hammer</Desc><Quantity>2"
+                                "</Quantity></InvoiceLineRet>")
+                     .arg(id);
+    return QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n"
+               "<CompanyQueryRs requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" "
+               "statusMessage=\"Status OK\"><CompanyRet><CompanyName>%2</CompanyName></CompanyRet>"
+               "</CompanyQueryRs>\n"
+               "<InvoiceQueryRs requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" "
+               "statusMessage=\"Status OK\"><InvoiceRet><TxnID>5-1772400000</TxnID><TxnDate>"
+               "2026-03-02</TxnDate><RefNumber>4100</RefNumber><CustomerRef><FullName>Corner "
+               "Deli</FullName></CustomerRef>%1</InvoiceRet></InvoiceQueryRs>\n"
+               "</QBXMLMsgsRs>\n</QBXML>\n")
+        .arg(lines, company);
+}
+
+// One workstation: a workspace of its own, its staging file with the Data
+// Path naming the server, its own QuickBooks.
+struct Workstation {
+    explicit Workstation(const QString& dataPath, bool deductSales = true)
+    {
+        Settings settings;
+        settings.PM_PATH = dataPath;
+        settings.DEDUCT_SALES = deductSales;
+        workspace::createStagingDatabase(dir.filePath(QStringLiteral("brimwell.mdb")), settings);
+        staging = std::make_unique<StagingStore>(dir.filePath(QStringLiteral("brimwell.mdb")));
+        session.settings = staging->getPath();
+        ctx = std::make_unique<CommandContext>(
+            CommandContext{session, op, *staging, standInProcessorFactory(dir.path())});
+    }
+
+    // Imports the company's lines of 03/02/2026 and matches them with
+    // customer 7 and item 500, as Validate items would.
+    void importLines(const QStringList& txnLineIds,
+                     const QString& company = QStringLiteral("Corner Hardware East"))
+    {
+        writeFile(dir.filePath(StandInProcessor::companyFileName),
+                  companyWithLines(company, txnLineIds));
+        importData(*ctx, QStringLiteral("03/02/2026"), QStringLiteral("03/02/2026"));
+        staging->database().execute(
+            QStringLiteral("update Brimwell set C_Number = 7, Item_Number = 500"));
+    }
+    // A validated line of the company, staged as an import leaves it.
+    void stageLine(const QString& txnLineId,
+                   const QVariant& company = QStringLiteral("Corner Hardware East"))
+    {
+        staging->database().execute(
+            QStringLiteral("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, "
+                           "C_Number, Item_Number, TxnID, TxnLineID, QB_Company) values "
+                           "('2026-03-02', '4100', 'Corner Deli', 2, 7, 500, '5-1772400000', ?, "
+                           "?)"),
+            {txnLineId, company});
+    }
+    // Exports, answering Yes to going ahead and No to every later question.
+    void exportLines(int laterQuestions = 1)
+    {
+        op.answerYes();
+        for (int i = 0; i < laterQuestions; ++i)
+            op.answerNo();
+        exportItems(*ctx);
+    }
+    // The repeated-lines question, if it was asked.
+    QString repeatsQuestion() const
+    {
+        for (const Box& box : op.boxes()) {
+            if (box.kind == Box::QuestionNoByDefault)
+                return box.text;
+        }
+        return {};
+    }
+    QString folder() const { return QDir::toNativeSeparators(dir.path()); }
+
+    QTemporaryDir dir;
+    Session session;
+    InterruptingOperator op;
+    std::unique_ptr<StagingStore> staging;
+    std::unique_ptr<CommandContext> ctx;
+};
+
+QStringList column(Database& database, const QString& sql, const QVariantList& values = {})
+{
+    Statement query = database.query(sql, values);
+    QStringList found;
+    while (query.next())
+        found << query.value(0).toString();
+    return found;
+}
+
+// Lines as recordedLines gives them.
+std::string recorded(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+class ExportedLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kelvora = std::make_unique<Database>(server.dataPath());
+        kelvora->execute(QStringLiteral("insert into customer (c_number, c_name) values (7, "
+                                        "'Corner Deli')"));
+        kelvora->execute(QStringLiteral("insert into inventory (item_number, description, "
+                                        "inventory_onhand) values (500, 'claw hammer', 100)"));
+    }
+
+    // halvane-run with these arguments; its exit status, its output in output.
+    int run(const QStringList& arguments)
+    {
+        QString text;
+        QTextStream out(&text), err(&text);
+        const int status = runProgram(arguments, out, err);
+        out.flush();
+        output = text;
+        return status;
+    }
+    void setUpServer(const Workstation& workstation)
+    {
+        ASSERT_EQ(run({QStringLiteral("--workspace"), workstation.dir.path(),
+                       QStringLiteral("setup-server")}),
+                  0)
+            << qPrintable(output);
+    }
+
+    // Each QuickBooks line in the server's record, with the workspace that
+    // wrote it, one a line.
+    std::string recordedLines()
+    {
+        QStringList lines;
+        Statement query = kelvora->query(QStringLiteral(
+            "select txn_line_id, workstation from halvane.exported_lines order by txn_line_id"));
+        while (query.next())
+            lines << query.value(0).toString() + QLatin1Char(' ') +
+                         query.value(1).toString().section(QStringLiteral(", "), 1);
+        return lines.join(QLatin1Char('\n')).toStdString();
+    }
+    qint64 trackedRows()
+    {
+        return kelvora->count(QStringLiteral("select count(*) from item_tracking"));
+    }
+    double onHand()
+    {
+        return column(
+                   *kelvora,
+                   QStringLiteral("select inventory_onhand from inventory where item_number = 500"))
+            .value(0)
+            .toDouble();
+    }
+
+    ServerDatabase server;
+    std::unique_ptr<Database> kelvora;
+    QString output;
+};
+
+TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
+{
+    Workstation workstation(server.dataPath());
+    const QString kelvoraTables =
+        QStringLiteral("select table_name from information_schema.tables where table_schema = ? "
+                       "order by table_name");
+    const QStringList kelvoraBefore = column(*kelvora, kelvoraTables, {QStringLiteral("public")});
+
+    setUpServer(workstation);
+    EXPECT_TRUE(output.contains(QStringLiteral("Halvane's set-up is on Kelvora's server ") +
+                                kelvora->location()))
+        << qPrintable(output);
+    workstation.stageLine(QStringLiteral("L1"));
+    workstation.exportLines(1);
+
+    setUpServer(workstation);
+    EXPECT_TRUE(output.contains(QStringLiteral("already has Halvane's set-up")))
+        << qPrintable(output);
+    EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("halvane")}),
+              QStringList{QStringLiteral("exported_lines")});
+    EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("public")}), kelvoraBefore);
+    // The second run kept what the export recorded.
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + workstation.folder()}));
+}
+
+TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFirstExported)
+{
+    Workstation first(server.dataPath());
+    Workstation second(server.dataPath());
+    setUpServer(first);
+
+    first.importLines({QStringLiteral("21-1772400000"), QStringLiteral("22-1772400000"),
+                       QStringLiteral("23-1772400000")});
+    first.exportLines();
+    ASSERT_TRUE(first.repeatsQuestion().isEmpty()) << qPrintable(first.repeatsQuestion());
+    second.importLines({QStringLiteral("22-1772400000"), QStringLiteral("23-1772400000"),
+                        QStringLiteral("24-1772400000")});
+    second.exportLines(2);
+
+    EXPECT_TRUE(second.repeatsQuestion().startsWith(
+        QStringLiteral("2 of the 3 lines to export already went to Kelvora, on ")))
+        << qPrintable(second.repeatsQuestion());
+    EXPECT_EQ(trackedRows(), 4);
+    EXPECT_EQ(onHand(), 100 - 4 * 2);
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("21-1772400000 ") + first.folder(),
+                                         QStringLiteral("22-1772400000 ") + first.folder(),
+                                         QStringLiteral("23-1772400000 ") + first.folder(),
+                                         QStringLiteral("24-1772400000 ") + second.folder()}));
+}
+
+TEST_F(ExportedLinesTest, AnotherCompanysLineOfTheSameIdIsNoRepeat)
+{
+    Workstation east(server.dataPath());
+    Workstation west(server.dataPath());
+    setUpServer(east);
+    east.importLines({QStringLiteral("21-1772400000")});
+    east.exportLines();
+    west.importLines({QStringLiteral("21-1772400000")}, QStringLiteral("Corner Hardware West"));
+    west.exportLines();
+
+    EXPECT_TRUE(west.repeatsQuestion().isEmpty()) << qPrintable(west.repeatsQuestion());
+    EXPECT_EQ(trackedRows(), 2);
+    EXPECT_EQ(column(*kelvora, QStringLiteral("select company from halvane.exported_lines order "
+                                              "by company")),
+              (QStringList{QStringLiteral("Corner Hardware East"),
+                           QStringLiteral("Corner Hardware West")}));
+}
+
+TEST_F(ExportedLinesTest, LineAnotherWorkstationCommitsWhileTheQuestionIsOpenIsRefusedWhole)
+{
+    Workstation first(server.dataPath());
+    Workstation second(server.dataPath());
+    setUpServer(first);
+    // The first workstation's earlier export makes it ask before this one.
+    first.stageLine(QStringLiteral("L0"));
+    first.exportLines(1);
+    first.stageLine(QStringLiteral("L1"));
+    first.stageLine(QStringLiteral("L2"));
+    second.stageLine(QStringLiteral("L2"));
+    first.op.whileAsking = [&](const QString& question) {
+        if (question.contains(QStringLiteral("already went to Kelvora")))
+            second.exportLines(1);
+    };
+    const qint64 rowsBefore = trackedRows();
+    const double onHandBefore = onHand();
+
+    try {
+        first.exportLines(1);
+        FAIL() << "The export went through.";
+    } catch (const Failure& refused) {
+        EXPECT_TRUE(refused.description().startsWith(
+            QStringLiteral("Another workstation (%1, %2) sent 1 line of this export to Kelvora's "
+                           "server %3 while it was being prepared (the export of ")
+                .arg(QSysInfo::machineHostName(), second.folder(), kelvora->location())))
+            << qPrintable(refused.description());
+        EXPECT_TRUE(
+            refused.description().contains(QStringLiteral("Nothing was written to Kelvora.")));
+    }
+    // Only the second workstation's line went: nothing of the first one's export.
+    EXPECT_EQ(trackedRows(), rowsBefore + 1);
+    EXPECT_EQ(onHand(), onHandBefore - 2);
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L0 ") + first.folder(),
+                                         QStringLiteral("L2 ") + second.folder()}));
+    EXPECT_EQ(
+        first.staging->database().count(QStringLiteral("select count(*) from Export_Journal")), 1);
+}
+
+TEST_F(ExportedLinesTest, UndoTakesOutOnlyItsOwnExportsLines)
+{
+    // Without deductions, so that the other workstation's sale leaves the undo exact.
+    Workstation first(server.dataPath(), false);
+    Workstation second(server.dataPath(), false);
+    setUpServer(first);
+    first.stageLine(QStringLiteral("L1"));
+    first.stageLine(QStringLiteral("L2"));
+    first.exportLines(1);
+    second.stageLine(QStringLiteral("L3"));
+    second.exportLines(1);
+
+    first.op.answerYes();
+    undoLastExport(*first.ctx);
+
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L3 ") + second.folder()}));
+    EXPECT_EQ(trackedRows(), 1);
+    // The lines undone go again without a question; the other workstation's are still asked about.
+    Workstation third(server.dataPath(), false);
+    third.stageLine(QStringLiteral("L1"));
+    third.stageLine(QStringLiteral("L3"));
+    third.exportLines(2);
+    EXPECT_TRUE(third.repeatsQuestion().startsWith(
+        QStringLiteral("1 of the 2 lines to export already went to Kelvora")))
+        << qPrintable(third.repeatsQuestion());
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + third.folder(),
+                                         QStringLiteral("L3 ") + second.folder()}));
+}
+
+// Export Items and Undo Last Export each, on a server without Halvane's set-up.
+struct WithoutSetUpCase {
+    const char* name;
+    bool undo;
+};
+
+class WithoutSetUpTest : public ExportedLinesTest,
+                         public ::testing::WithParamInterface<WithoutSetUpCase> {};
+
+TEST_P(WithoutSetUpTest, FailsNamingTheServerAndTheSetUpAndWritesNothing)
+{
+    Workstation workstation(server.dataPath());
+    workstation.stageLine(QStringLiteral("L1"));
+    if (GetParam().undo) {
+        setUpServer(workstation);
+        workstation.exportLines(1);
+        kelvora->execute(QStringLiteral("drop schema halvane cascade"));
+    }
+    const qint64 rowsBefore = trackedRows();
+    const double onHandBefore = onHand();
+    const QStringList journalBefore =
+        column(workstation.staging->database(), QStringLiteral("select State from Export_Journal"));
+
+    try {
+        if (GetParam().undo) {
+            workstation.op.answerYes();
+            undoLastExport(*workstation.ctx);
+        } else {
+            workstation.exportLines(0);
+        }
+        FAIL() << "It went ahead.";
+    } catch (const Failure& refused) {
+        EXPECT_TRUE(refused.description().startsWith(
+            QStringLiteral("Kelvora's server %1 lacks Halvane's set-up").arg(kelvora->location())))
+            << qPrintable(refused.description());
+        EXPECT_TRUE(refused.description().contains(QStringLiteral("Nothing was written.")));
+        EXPECT_TRUE(refused.description().contains(
+            QStringLiteral("halvane-run --workspace FOLDER setup-server")));
+    }
+    EXPECT_EQ(trackedRows(), rowsBefore);
+    EXPECT_EQ(onHand(), onHandBefore);
+    EXPECT_EQ(
+        column(workstation.staging->database(), QStringLiteral("select State from Export_Journal")),
+        journalBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WithoutSetUpTest,
+                         ::testing::Values(WithoutSetUpCase{"ExportItems", false},
+                                           WithoutSetUpCase{"UndoLastExport", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Staged lines that do not name one company cannot be recorded by it.
+struct CompanyCase {
+    const char* name;
+    QVariant secondLinesCompany;
+    const char* refusalStart;
+};
+
+class StagedCompanyTest : public ExportedLinesTest,
+                          public ::testing::WithParamInterface<CompanyCase> {};
+
+TEST_P(StagedCompanyTest, ExportIsRefusedBeforeAnythingIsWritten)
+{
+    Workstation workstation(server.dataPath());
+    setUpServer(workstation);
+    workstation.stageLine(QStringLiteral("L1"));
+    workstation.stageLine(QStringLiteral("L2"), GetParam().secondLinesCompany);
+
+    try {
+        workstation.exportLines(0);
+        FAIL() << "The export went through.";
+    } catch (const Failure& refused) {
+        EXPECT_TRUE(refused.description().startsWith(QString::fromUtf8(GetParam().refusalStart)))
+            << qPrintable(refused.description());
+        EXPECT_TRUE(refused.description().contains(QStringLiteral("Nothing was written.")));
+    }
+    EXPECT_EQ(trackedRows(), 0);
+    EXPECT_EQ(onHand(), 100);
+    EXPECT_EQ(recordedLines(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StagedCompanyTest,
+    ::testing::Values(
+        CompanyCase{"StagedWhileTheDataPathNamedAFolder", QVariant(),
+                    "Some staged lines do not name the QuickBooks company they come from"},
+        CompanyCase{"FromTwoCompanies", QStringLiteral("Corner Hardware West"),
+                    "The staged lines come from 2 QuickBooks companies (Corner Hardware East, "
+                    "Corner Hardware West)."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace halvane::testing
