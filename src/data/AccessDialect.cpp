@@ -58,6 +58,10 @@ public:
     // back whole.
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
 
+    // Its locks are the engine's own, as it writes.
+    std::optional<QString> transactionIsolation() const override { return std::nullopt; }
+    std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }
     std::optional<QString> valueIndexQuery() const override { return std::nullopt; }

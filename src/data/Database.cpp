@@ -365,10 +365,29 @@ void Database::begin()
 void Database::beginImmediate()
 {
     const std::optional<QString> lockingBegin = m_dialect->lockingBegin();
-    if (!lockingBegin)
-        return begin();
-    dialectQuery(*lockingBegin);
-    m_sqliteTransaction = true;
+    if (lockingBegin) {
+        dialectQuery(*lockingBegin);
+        m_sqliteTransaction = true;
+        return;
+    }
+    begin();
+    if (const std::optional<QString> isolation = m_dialect->transactionIsolation()) {
+        try {
+            dialectQuery(*isolation);
+        } catch (const DatabaseError&) {
+            rollback();
+            throw;
+        }
+    }
+}
+
+void Database::lockTables(QStringList tables)
+{
+    tables.sort(Qt::CaseInsensitive);
+    for (const QString& table : tables) {
+        if (const std::optional<QString> lock = m_dialect->tableLock(table))
+            dialectQuery(*lock);
+    }
 }
 
 void Database::commit()

@@ -87,8 +87,13 @@ public:
     void begin();
     // A transaction that takes the write lock at once, so that another
     // program's lock fails it before anything is written; an ordinary one
-    // where the engine locks as it writes.
+    // where the engine locks as it writes, at the isolation the dialect sets.
     void beginImmediate();
+    // In a transaction, before it reads: keeps other writers out of tables
+    // until it ends, so that what it reads of them holds. Every transaction
+    // locks in the same order, whatever the caller's, so that no two wait for
+    // each other. Nothing where the transaction holds the whole file.
+    void lockTables(QStringList tables);
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
     void commit();

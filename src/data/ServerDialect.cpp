@@ -7,10 +7,11 @@ namespace {
 
 // A database server reached through ODBC: SQL Server at an office, PostgreSQL
 // in the tests. They take the SQL the program shares alike; only the query for
-// an inserted row's key differs.
+// an inserted row's key and the statement that locks a table differ.
 class ServerDialect final : public Dialect {
 public:
-    explicit ServerDialect(QString insertedKeyQuery) : m_insertedKeyQuery(std::move(insertedKeyQuery))
+    ServerDialect(QString insertedKeyQuery, QString tableLock)
+        : m_insertedKeyQuery(std::move(insertedKeyQuery)), m_tableLock(std::move(tableLock))
     {
     }
 
@@ -48,6 +49,18 @@ public:
     std::optional<QString> integrityCheck() const override { return std::nullopt; }
     // The server locks the rows a statement writes, until the commit.
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
+    // Several workstations write at once. Serializable: what a transaction
+    // checks before it writes (a row still as the export left it, a number not
+    // in use) holds at its commit, or the server stops it as a conflict, to be
+    // tried again.
+    std::optional<QString> transactionIsolation() const override
+    {
+        return QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE");
+    }
+    std::optional<QString> tableLock(const QString& table) const override
+    {
+        return m_tableLock.arg(table);
+    }
 
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }
@@ -55,6 +68,7 @@ public:
 
 private:
     QString m_insertedKeyQuery;
+    QString m_tableLock;
 };
 
 } // namespace
@@ -64,8 +78,17 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // Asked only after an insert into a table with an identity column:
     // PostgreSQL's lastval() is then that column's value; SQL Server's
     // @@IDENTITY is the session's, as Access's is.
-    static const ServerDialect postgresql(QStringLiteral("select lastval()"));
-    static const ServerDialect sqlServer(QStringLiteral("select @@IDENTITY"));
+    // A table lock that lets readers in and keeps every other writer out:
+    // PostgreSQL's SHARE ROW EXCLUSIVE is the weakest mode that excludes
+    // itself, and comes before the transaction's first read, which fixes its
+    // view of the data; SQL Server's update lock on the whole table, held to
+    // the end.
+    static const ServerDialect postgresql(
+        QStringLiteral("select lastval()"),
+        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"));
+    static const ServerDialect sqlServer(
+        QStringLiteral("select @@IDENTITY"),
+        QStringLiteral("select count(*) from %1 with (tablock, updlock, holdlock)"));
     return server == QSqlDriver::PostgreSQL ? postgresql : sqlServer;
 }
 

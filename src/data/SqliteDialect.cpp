@@ -55,6 +55,10 @@ public:
         return QStringLiteral("BEGIN IMMEDIATE");
     }
 
+    // BEGIN IMMEDIATE holds the whole file.
+    std::optional<QString> transactionIsolation() const override { return std::nullopt; }
+    std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+
     bool writesFoundNumbersAtOnce() const override { return true; }
     bool indexesStagedLines() const override { return true; }
     std::optional<QString> valueIndexQuery() const override

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/ServerLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,20 @@
 namespace halvane {
 
 namespace {
+
+// A commit the server refused for a conflict is tried again only when the
+// journal no longer holds its entry as pending or undoing: otherwise the next
+// check against Kelvora settles that entry first.
+[[noreturn]] void rethrowRefusedCommit(bool journalRestored)
+{
+    try {
+        throw;
+    } catch (const DatabaseError& refused) {
+        if (journalRestored || refused.fault() != DatabaseFault::Conflict)
+            throw;
+        throw DatabaseError(refused.description());
+    }
+}
 
 // Once Kelvora has committed, the journal's last write failing loses nothing:
 // the entry stays unsettled and the next check against Kelvora completes it.
@@ -59,7 +74,8 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
     entry.kind = kind;
     entry.exportedAt = QDateTime::currentDateTime();
     // The working folder may change before an undo; the file may not.
-    entry.kelvoraFile = QFileInfo(kelvoraFile).absoluteFilePath();
+    entry.kelvoraFile =
+        namesServer(kelvoraFile) ? kelvoraFile : QFileInfo(kelvoraFile).absoluteFilePath();
     return entry;
 }
 
@@ -80,12 +96,14 @@ void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEnt
     try {
         kelvora.commit();
     } catch (const Failure&) {
+        bool removed = true;
         try {
             journal.remove(recorded.id);
         } catch (const Failure&) {
             // Left pending; the check against Kelvora finds nothing and removes it.
+            removed = false;
         }
-        throw;
+        rethrowRefusedCommit(removed);
     }
     recordExported(journal, recorded);
 }
@@ -96,12 +114,14 @@ void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry
     try {
         kelvora.commit();
     } catch (const Failure&) {
+        bool restored = true;
         try {
             journal.setState(entry.id, ExportState::Exported);
         } catch (const Failure&) {
             // Left undoing; the check against Kelvora finds the export in place.
+            restored = false;
         }
-        throw;
+        rethrowRefusedCommit(restored);
     }
     recordFinalState(journal, entry, ExportState::Undone,
                      QStringLiteral("The export was undone in Kelvora"));
