@@ -58,8 +58,7 @@ public:
     // back whole.
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
 
-    // Its locks are the engine's own, as it writes.
-    std::optional<QString> transactionIsolation() const override { return std::nullopt; }
+    // Its locks are the engine's own, taken as it writes.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }

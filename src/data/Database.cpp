@@ -371,14 +371,6 @@ void Database::beginImmediate()
         return;
     }
     begin();
-    if (const std::optional<QString> isolation = m_dialect->transactionIsolation()) {
-        try {
-            dialectQuery(*isolation);
-        } catch (const DatabaseError&) {
-            rollback();
-            throw;
-        }
-    }
 }
 
 void Database::lockTables(QStringList tables)

@@ -87,7 +87,7 @@ public:
     void begin();
     // A transaction that takes the write lock at once, so that another
     // program's lock fails it before anything is written; an ordinary one
-    // where the engine locks as it writes, at the isolation the dialect sets.
+    // where the engine locks as it writes.
     void beginImmediate();
     // In a transaction, before it reads: keeps other writers out of tables
     // until it ends, so that what it reads of them holds. Every transaction

@@ -69,10 +69,6 @@ public:
     // The statement that begins a transaction holding the write lock; none
     // where the engine locks as it writes.
     virtual std::optional<QString> lockingBegin() const = 0;
-    // The statement run first in a transaction the driver began, so that what
-    // the transaction reads stays as read until it commits or the server stops
-    // it for a conflict; none where the lock on the whole file does that.
-    virtual std::optional<QString> transactionIsolation() const = 0;
     // The statement that keeps other writers out of table until the
     // transaction ends, letting readers in; none where the lock on the whole
     // file does that.

@@ -10,8 +10,9 @@ namespace {
 // an inserted row's key and the statement that locks a table differ.
 class ServerDialect final : public Dialect {
 public:
-    ServerDialect(QString insertedKeyQuery, QString tableLock)
-        : m_insertedKeyQuery(std::move(insertedKeyQuery)), m_tableLock(std::move(tableLock))
+    ServerDialect(QString insertedKeyQuery, QString serializable, QString tableLock)
+        : m_insertedKeyQuery(std::move(insertedKeyQuery)), m_serializable(std::move(serializable)),
+          m_tableLock(std::move(tableLock))
     {
     }
 
@@ -28,7 +29,12 @@ public:
         return statement.access;
     }
 
-    std::optional<QString> connectionSetup() const override { return std::nullopt; }
+    // Several workstations write at once. Serializable: what a transaction
+    // checks before it writes (a row still as the export left it, a number
+    // not in use) holds at its commit, or the server stops it as a conflict,
+    // to be tried again. Set for the session, as a statement inside the
+    // transaction may run in a savepoint of the driver's.
+    std::optional<QString> connectionSetup() const override { return m_serializable; }
     QVariant boundValue(const QVariant& value) const override { return value; }
 
     QString hiddenKeyDefinition() const override
@@ -49,14 +55,6 @@ public:
     std::optional<QString> integrityCheck() const override { return std::nullopt; }
     // The server locks the rows a statement writes, until the commit.
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
-    // Several workstations write at once. Serializable: what a transaction
-    // checks before it writes (a row still as the export left it, a number not
-    // in use) holds at its commit, or the server stops it as a conflict, to be
-    // tried again.
-    std::optional<QString> transactionIsolation() const override
-    {
-        return QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE");
-    }
     std::optional<QString> tableLock(const QString& table) const override
     {
         return m_tableLock.arg(table);
@@ -68,6 +66,7 @@ public:
 
 private:
     QString m_insertedKeyQuery;
+    QString m_serializable;
     QString m_tableLock;
 };
 
@@ -83,11 +82,14 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // itself, and comes before the transaction's first read, which fixes its
     // view of the data; SQL Server's update lock on the whole table, held to
     // the end.
+    // SQL Server's isolation statement sets the session's.
     static const ServerDialect postgresql(
         QStringLiteral("select lastval()"),
+        QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
         QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"));
     static const ServerDialect sqlServer(
         QStringLiteral("select @@IDENTITY"),
+        QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
         QStringLiteral("select count(*) from %1 with (tablock, updlock, holdlock)"));
     return server == QSqlDriver::PostgreSQL ? postgresql : sqlServer;
 }

@@ -56,7 +56,6 @@ public:
     }
 
     // BEGIN IMMEDIATE holds the whole file.
-    std::optional<QString> transactionIsolation() const override { return std::nullopt; }
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return true; }
