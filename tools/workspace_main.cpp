@@ -1,6 +1,7 @@
 // halvane-workspace DIR [options]: makes a workspace for demos, tests and
 // benchmarks. See --help.
 #include "core/Errors.h"
+#include "data/ServerLocation.h"
 #include "workspace/SampleCompany.h"
 #include "workspace/Workspace.h"
 
@@ -24,6 +25,7 @@ QString sampleDescription(const WorkspaceOptions& defaults)
            "                      by name, items by description, selected items only off, no\n"
            "                      group selection, both long-name warnings on\n"
            "  kelvora/torvex.mdb  Kelvora's customers and inventory; no sales tracking yet\n"
+           "                      (with --kelvora-odbc: on the server, DataPath odbc:CONNECTION)\n"
            "  company.qbxml       the QuickBooks company that the stand-in request processor\n"
            "                      answers from: customers, inventory items, invoices, credit "
            "memos\n"
@@ -78,6 +80,25 @@ int wholeNumber(const QCommandLineParser& parser, const QString& option)
     return value;
 }
 
+// The Data Path of the server database --kelvora-odbc names, written with or
+// without "odbc:".
+QString serverDataPath(const QString& connection)
+{
+    const QString dataPath = namesServer(connection)
+                                 ? connection.trimmed()
+                                 : QStringLiteral("odbc:") + connection.trimmed();
+    if (dataPath.size() == QLatin1String("odbc:").size())
+        throw Failure(QStringLiteral("--kelvora-odbc takes an ODBC data source name or "
+                                     "connection string."));
+    if (holdsPassword(serverConnectionString(dataPath)))
+        throw Failure(QStringLiteral("--kelvora-odbc gives a password, which Halvane does not "
+                                     "keep or send. Keep it in the ODBC data source or the "
+                                     "driver's own password file (PostgreSQL: pgpass), or log in "
+                                     "with the system's account (SQL Server: "
+                                     "Trusted_Connection=yes), and leave it out here."));
+    return dataPath;
+}
+
 WorkspaceOptions optionsFrom(const QCommandLineParser& parser)
 {
     WorkspaceOptions options;
@@ -100,6 +121,8 @@ WorkspaceOptions optionsFrom(const QCommandLineParser& parser)
             QStringLiteral("--process-inventory takes 0 or 1, not \"%1\".").arg(processInventory));
     options.processInventory = processInventory == QLatin1String("1");
     options.force = parser.isSet(QStringLiteral("force"));
+    if (parser.isSet(QStringLiteral("kelvora-odbc")))
+        options.kelvoraServer = serverDataPath(parser.value(QStringLiteral("kelvora-odbc")));
     return options;
 }
 
@@ -138,6 +161,13 @@ int main(int argc, char** argv)
                            QStringLiteral("0|1"), defaults.processInventory ? "1" : "0"),
         QCommandLineOption(QStringLiteral("force"),
                            QStringLiteral("Replace the generated files of an existing workspace.")),
+        QCommandLineOption(QStringLiteral("kelvora-odbc"),
+                           QStringLiteral("Put Kelvora's tables and sample records into this "
+                                          "existing, empty server database (an ODBC data source "
+                                          "name or connection string, without a password) in "
+                                          "place of kelvora/torvex.mdb; the Data Path becomes "
+                                          "odbc:CONNECTION."),
+                           QStringLiteral("CONNECTION")),
     });
 
     QTextStream err(stderr);

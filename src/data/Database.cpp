@@ -398,6 +398,10 @@ void Database::commit()
         rollback();
         if (refused.fault() != DatabaseFault::Other)
             throw;
+        if (engine() == Engine::Server)
+            throw DatabaseError(QStringLiteral("The database server %1 could not save the changes "
+                                               "(%2). Try again.")
+                                    .arg(m_location, refused.description()));
         throw DatabaseError(QStringLiteral("The database file %1 could not save the changes (%2). "
                                            "Try again; if it fails again, check the file with the "
                                            "database's own tools.")

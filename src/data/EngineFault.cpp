@@ -215,7 +215,9 @@ DatabaseFault serverPhraseFault(const QString& text)
           QStringLiteral("could not send query"), QStringLiteral("no connection to the server"),
           QStringLiteral("communication link failure"), QStringLiteral("the connection is broken"),
           QStringLiteral("database system is shutting down"),
-          QStringLiteral("database system is starting up")}},
+          QStringLiteral("database system is starting up"),
+          // PostgreSQL's driver, when its savepoint before a statement cannot reach the server.
+          QStringLiteral("internal savepoint failed")}},
         {DatabaseFault::MissingTable, {QStringLiteral("invalid object name")}},
         {DatabaseFault::MissingColumn, {QStringLiteral("invalid column name")}},
         {DatabaseFault::RefusedRow,

@@ -27,6 +27,13 @@ QString kelvoraLocation(const QString& dataPath)
     return namesServer(dataPath) ? dataPath : kelvoraFilePath(dataPath);
 }
 
+QString kelvoraNamed(const QString& location)
+{
+    return namesServer(location)
+               ? QStringLiteral("Kelvora's database on the server %1").arg(location)
+               : QStringLiteral("Kelvora's file %1").arg(QDir::toNativeSeparators(location));
+}
+
 KelvoraStore::KelvoraStore(const QString& dataPath)
 try : m_database(kelvoraLocation(dataPath)) {
 } catch (const DatabaseError& error) {

@@ -14,6 +14,10 @@ QString kelvoraFilePath(const QString& dataPath);
 // server database the data path names (ServerLocation.h).
 QString kelvoraLocation(const QString& dataPath);
 
+// Kelvora's database at location (Database::location()) as a message names
+// it: "Kelvora's file ..." or "Kelvora's database on the server odbc:...".
+QString kelvoraNamed(const QString& location);
+
 // Kelvora's database, opened for one command. Halvane never creates it or any
 // of its tables.
 class KelvoraStore {

@@ -1,5 +1,6 @@
 #include "data/ServerLocation.h"
 
+#include <QDir>
 #include <QList>
 
 namespace halvane {
@@ -72,6 +73,11 @@ QString shownServer(const QString& dataPath)
                                                : attribute.text);
     }
     return serverPrefix + shown.join(QLatin1Char(';'));
+}
+
+QString shownLocation(const QString& location)
+{
+    return namesServer(location) ? location : QDir::toNativeSeparators(location);
 }
 
 bool holdsPassword(const QString& connectionString)

@@ -21,4 +21,8 @@ QString shownServer(const QString& dataPath);
 // Whether the connection string gives a password (PWD= or Password=).
 bool holdsPassword(const QString& connectionString);
 
+// A database's location (Database::location()) as messages show it: a
+// file's path in the system's own separators, a server's Data Path as it is.
+QString shownLocation(const QString& location);
+
 } // namespace halvane

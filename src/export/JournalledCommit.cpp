@@ -2,9 +2,9 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/KelvoraStore.h"
 #include "data/ServerLocation.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace halvane {
@@ -35,12 +35,11 @@ void recordFinalState(ExportJournal& journal, const JournalEntry& entry, ExportS
     } catch (const JournalEntryGone&) {
         throw; // no later check can complete an entry that is gone
     } catch (const Failure& failure) {
-        throw Failure(
-            QStringLiteral("%1, but the export journal in the staging file could not "
-                           "record it (%2). Halvane checks the journal against "
-                           "Kelvora's file %3 before the next export or undo and at "
-                           "its next start, and completes it then.")
-                .arg(done, failure.description(), QDir::toNativeSeparators(entry.kelvoraFile)));
+        throw Failure(QStringLiteral("%1, but the export journal in the staging file could not "
+                                     "record it (%2). Halvane checks the journal against "
+                                     "%3 before the next export or undo and at its next "
+                                     "start, and completes it then.")
+                          .arg(done, failure.description(), kelvoraNamed(entry.kelvoraFile)));
     }
 }
 
@@ -58,12 +57,25 @@ void recordExported(ExportJournal& journal, const JournalEntry& entry)
     JournalEntry again = entry;
     again.id = journal.addPending(entry);
     recordFinalState(journal, again, ExportState::Exported, done);
-    throw Failure(QStringLiteral("The export reached Kelvora's file %1, but another Halvane took "
-                                 "its entry out of the export journal while it was under way and "
-                                 "may have said that it did not take place. It did: the journal "
-                                 "lists it again as exported, and Undo Last Export can take it "
-                                 "back.")
-                      .arg(QDir::toNativeSeparators(entry.kelvoraFile)));
+    throw Failure(QStringLiteral("The export reached %1, but another Halvane took its entry out "
+                                 "of the export journal while it was under way and may have said "
+                                 "that it did not take place. It did: the journal lists it again "
+                                 "as exported, and Undo Last Export can take it back.")
+                      .arg(kelvoraNamed(entry.kelvoraFile)));
+}
+
+// A commit whose answer was lost with the connection may have reached the
+// server: its entry is left as it is for the next check against Kelvora.
+void throwIfOutcomeLost(const Failure& failure, const JournalEntry& entry)
+{
+    const auto* error = dynamic_cast<const DatabaseError*>(&failure);
+    if (!error || error->fault() != DatabaseFault::Unreachable)
+        return;
+    throw Failure(error->description() +
+                  QStringLiteral(" Whether the change reached %1 is not known yet: Halvane looks "
+                                 "there before the next export or undo and at its next start, "
+                                 "and records it then.")
+                      .arg(kelvoraNamed(entry.kelvoraFile)));
 }
 
 } // namespace
@@ -73,7 +85,8 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile)
     JournalEntry entry;
     entry.kind = kind;
     entry.exportedAt = QDateTime::currentDateTime();
-    // The working folder may change before an undo; the file may not.
+    // The working folder may change before an undo; the file may not. A
+    // server's Data Path is no path.
     entry.kelvoraFile =
         namesServer(kelvoraFile) ? kelvoraFile : QFileInfo(kelvoraFile).absoluteFilePath();
     return entry;
@@ -95,7 +108,8 @@ void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEnt
     recorded.id = journal.addPending(entry);
     try {
         kelvora.commit();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        throwIfOutcomeLost(failure, recorded);
         bool removed = true;
         try {
             journal.remove(recorded.id);
@@ -113,7 +127,8 @@ void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry
     journal.setState(entry.id, ExportState::Undoing);
     try {
         kelvora.commit();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        throwIfOutcomeLost(failure, entry);
         bool restored = true;
         try {
             journal.setState(entry.id, ExportState::Exported);

@@ -4,6 +4,8 @@
 #include "core/CommandOutcome.h"
 #include "core/Operator.h"
 #include "core/RunningTotal.h"
+#include "data/KelvoraStore.h"
+#include "data/ServerLocation.h"
 #include "data/StagingStore.h"
 #include "export/ConflictRetry.h"
 #include "export/ExportDescription.h"
@@ -11,7 +13,6 @@
 #include "export/KelvoraComparison.h"
 #include "export/UnfinishedExports.h"
 
-#include <QDir>
 #include <algorithm>
 
 namespace halvane {
@@ -100,8 +101,7 @@ QString undoQuestion(const JournalEntry& entry)
 {
     const QString name = exportName(entry);
     return QStringLiteral("Undo %1 into %2 ?\r\n\r\nIt wrote %3. Undoing %4.")
-        .arg(name, QDir::toNativeSeparators(entry.kelvoraFile), whatItWrote(entry),
-             whatUndoingDoes(entry));
+        .arg(name, shownLocation(entry.kelvoraFile), whatItWrote(entry), whatUndoingDoes(entry));
 }
 
 QString refusal(const JournalEntry& entry, QStringList inTheWay)
@@ -169,11 +169,11 @@ void undoLastExport(CommandContext& ctx)
         return;
     }
     if (!everyRowKeyed(*entry)) {
-        op.inform(QStringLiteral("Halvane cannot undo %1: Kelvora's file %2 gave no row keys when "
-                                 "the export wrote into it, so the rows it wrote cannot be told "
-                                 "from others. Nothing was changed; correct Kelvora by hand, "
-                                 "using the Export History list.")
-                      .arg(exportName(*entry), QDir::toNativeSeparators(entry->kelvoraFile)),
+        op.inform(QStringLiteral("Halvane cannot undo %1: %2 gave no row keys when the export "
+                                 "wrote into it, so the rows it wrote cannot be told from others. "
+                                 "Nothing was changed; correct Kelvora by hand, using the Export "
+                                 "History list.")
+                      .arg(exportName(*entry), kelvoraNamed(entry->kelvoraFile)),
                   undoTitle);
         return;
     }

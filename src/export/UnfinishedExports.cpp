@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "data/Database.h"
+#include "data/KelvoraStore.h"
+#include "data/ServerLocation.h"
 #include "data/StagingStore.h"
 #include "export/ExportDescription.h"
 #include "export/KelvoraComparison.h"
@@ -19,15 +21,15 @@ namespace {
 
 const QString journalTitle = QStringLiteral("Export Journal");
 
-QString shownFile(const JournalEntry& entry)
+QString kelvoraOf(const JournalEntry& entry)
 {
-    return QDir::toNativeSeparators(entry.kelvoraFile);
+    return kelvoraNamed(entry.kelvoraFile);
 }
 
 // Records what Kelvora shows of the entry and says so, for the operator.
 QString settle(ExportJournal& journal, const JournalEntry& entry, bool inKelvora)
 {
-    const QString file = shownFile(entry);
+    const QString kelvora = kelvoraOf(entry);
     if (entry.state == ExportState::Pending) {
         const QString opening =
             QStringLiteral("Halvane stopped during %1 before it could record whether the export "
@@ -35,36 +37,36 @@ QString settle(ExportJournal& journal, const JournalEntry& entry, bool inKelvora
                 .arg(exportName(entry));
         if (inKelvora) {
             journal.setState(entry.id, ExportState::Exported);
-            return opening + QStringLiteral("Kelvora's file %1 holds what it wrote, so the "
-                                            "export journal now lists it as exported.")
-                                 .arg(file);
+            return opening + QStringLiteral("%1 holds what it wrote, so the export journal "
+                                            "now lists it as exported.")
+                                 .arg(kelvora);
         }
         journal.remove(entry.id);
-        return opening + QStringLiteral("Kelvora's file %1 does not hold what it would have "
-                                        "written, so it did not take place; the export journal "
-                                        "no longer lists it. Export again if it is still wanted.")
-                             .arg(file);
+        return opening + QStringLiteral("%1 does not hold what it would have written, so "
+                                        "it did not take place; the export journal no longer "
+                                        "lists it. Export again if it is still wanted.")
+                             .arg(kelvora);
     }
     const QString opening = QStringLiteral("Halvane stopped while undoing %1, before it could "
                                            "record whether the undo reached Kelvora. ")
                                 .arg(exportName(entry));
     if (inKelvora) {
         journal.setState(entry.id, ExportState::Exported);
-        return opening + QStringLiteral("Kelvora's file %1 still holds what the export wrote, so "
-                                        "the export journal lists it as exported; use Undo Last "
+        return opening + QStringLiteral("%1 still holds what the export wrote, so the "
+                                        "export journal lists it as exported; use Undo Last "
                                         "Export again if it should still be undone.")
-                             .arg(file);
+                             .arg(kelvora);
     }
     journal.setState(entry.id, ExportState::Undone);
-    return opening + QStringLiteral("Kelvora's file %1 no longer holds what the export wrote, so "
-                                    "the export journal now lists it as undone.")
-                         .arg(file);
+    return opening + QStringLiteral("%1 no longer holds what the export wrote, so the "
+                                    "export journal now lists it as undone.")
+                         .arg(kelvora);
 }
 
 // An entry that one look at Kelvora could not settle.
 struct Unsettled {
     JournalEntry entry;
-    bool inUse; // Kelvora's file is there but held: an export may still be under way
+    bool inUse; // Kelvora is there but held: an export may still be under way
     QString why;
 };
 
@@ -72,17 +74,16 @@ Unsettled unsettledBy(const JournalEntry& entry, const DatabaseError& error)
 {
     if (error.fault() == DatabaseFault::InUse)
         return {entry, true,
-                QStringLiteral("Whether %1 reached Kelvora is not recorded yet, and Kelvora's file "
-                               "%2 is in use: an export or undo into it may still be under way, "
-                               "from this or another workspace, or another program holds the "
-                               "file. Halvane looks again before the next export or undo and at "
-                               "its next start.")
-                    .arg(exportName(entry), shownFile(entry))};
+                QStringLiteral("Whether %1 reached Kelvora is not recorded yet, and %2 is in "
+                               "use: an export or undo into it may still be under way, from this "
+                               "or another workspace, or another program holds it. Halvane looks "
+                               "again before the next export or undo and at its next start.")
+                    .arg(exportName(entry), kelvoraOf(entry))};
     return {entry, false,
-            QStringLiteral("Whether %1 reached Kelvora is not recorded, and Kelvora's file %2 "
-                           "could not be read to find out (%3). Halvane looks again before the "
-                           "next export or undo and at its next start.")
-                .arg(exportName(entry), shownFile(entry), error.description())};
+            QStringLiteral("Whether %1 reached Kelvora is not recorded, and %2 could not be "
+                           "read to find out (%3). Halvane looks again before the next export or "
+                           "undo and at its next start.")
+                .arg(exportName(entry), kelvoraOf(entry), error.description())};
 }
 
 // Looks at Kelvora for the entry under Kelvora's write lock and records what
@@ -154,11 +155,14 @@ QString whatToDo(const Unsettled& unsettled, const QString& workspace)
 {
     if (unsettled.inUse)
         return QStringLiteral("Exports and undos wait until it is settled: try again once the "
-                              "export under way has finished or the program holding the file "
+                              "export under way has finished or the program holding Kelvora "
                               "has let it go.");
     const bool undo = unsettled.entry.state == ExportState::Undoing;
-    return QStringLiteral("Exports and undos wait until it is settled. Once Kelvora's file is in "
-                          "its place and can be read, try again. If it cannot be, look in "
+    const QString readable = namesServer(unsettled.entry.kelvoraFile)
+                                 ? QStringLiteral("the database server can be reached")
+                                 : QStringLiteral("Kelvora's file is in its place and can be read");
+    return QStringLiteral("Exports and undos wait until it is settled. Once %6, try again. If it "
+                          "cannot be, look in "
                           "Kelvora whether %1, then record what you found by running, in this "
                           "workspace,\r\n%2\r\nwhen %3, or\r\n%4\r\nwhen %5.")
         .arg(undo ? QStringLiteral("the undo took out what the export wrote")
@@ -167,7 +171,8 @@ QString whatToDo(const Unsettled& unsettled, const QString& workspace)
              undo ? QStringLiteral("it did") : QStringLiteral("it is"),
              settleStep(workspace, "not-sent"),
              undo ? QStringLiteral("what the export wrote is still there")
-                  : QStringLiteral("it is not"));
+                  : QStringLiteral("it is not"),
+             readable);
 }
 
 // The operator's word, recorded: the message saying so.
@@ -178,23 +183,23 @@ QString recordByHand(ExportJournal& journal, const JournalEntry& entry, FoundInK
     if (entry.state == ExportState::Pending) {
         if (!went) {
             journal.remove(entry.id);
-            return QStringLiteral("As you found, %1 did not reach Kelvora's file %2; the export "
+            return QStringLiteral("As you found, %1 did not reach %2; the export "
                                   "journal no longer lists it. Export again if it is still "
                                   "wanted.")
-                .arg(name, shownFile(entry));
+                .arg(name, kelvoraOf(entry));
         }
         journal.setState(entry.id, ExportState::Exported);
-        return QStringLiteral("As you found, %1 reached Kelvora's file %2; the export journal now "
+        return QStringLiteral("As you found, %1 reached %2; the export journal now "
                               "lists it as exported.")
-            .arg(name, shownFile(entry));
+            .arg(name, kelvoraOf(entry));
     }
     journal.setState(entry.id, went ? ExportState::Undone : ExportState::Exported);
-    return went ? QStringLiteral("As you found, the undo of %1 reached Kelvora's file %2; the "
+    return went ? QStringLiteral("As you found, the undo of %1 reached %2; the "
                                  "export journal now lists it as undone.")
-                      .arg(name, shownFile(entry))
-                : QStringLiteral("As you found, the undo of %1 did not reach Kelvora's file %2; "
+                      .arg(name, kelvoraOf(entry))
+                : QStringLiteral("As you found, the undo of %1 did not reach %2; "
                                  "the export journal lists the export as exported again.")
-                      .arg(name, shownFile(entry));
+                      .arg(name, kelvoraOf(entry));
 }
 
 } // namespace
@@ -224,7 +229,7 @@ void settleExportByHand(StagingStore& staging, Operator& op, FoundInKelvora foun
     const Settling settling = settleWhatCan(staging, op);
     if (settling.left.isEmpty()) {
         op.inform(settling.settled > 0
-                      ? QStringLiteral("Halvane could look at Kelvora's file and settled the "
+                      ? QStringLiteral("Halvane could look at Kelvora and settled the "
                                        "export journal by what it holds; your finding was not "
                                        "needed.")
                       : QStringLiteral("Every export and undo in the export journal is settled; "
@@ -234,7 +239,7 @@ void settleExportByHand(StagingStore& staging, Operator& op, FoundInKelvora foun
     }
     const Unsettled& oldest = settling.left.first();
     if (oldest.inUse)
-        throw Failure(oldest.why + QStringLiteral(" While the file is in use, your finding is not "
+        throw Failure(oldest.why + QStringLiteral(" While Kelvora is in use, your finding is not "
                                                   "recorded: try again once it is free."));
     ExportJournal journal(staging.database());
     op.inform(recordByHand(journal, oldest.entry, found), journalTitle);

@@ -133,6 +133,17 @@ TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing)
          "Command2",
          rowAfterOk({{"DataPath", "C:\\DATA\\  "}, {"Select_Group", "Parts"}}),
          {}},
+        {"a server Data Path as typed, no backslash added",
+         [](QDialog& d) {
+             control<QLineEdit>(d, "Text1")
+                 ->setText(QStringLiteral(
+                     " odbc:Driver={ODBC Driver 18 for SQL Server};Server=OFFICE\\SQL;"
+                     "Trusted_Connection=yes; "));
+         },
+         "Command2",
+         rowAfterOk({{"DataPath", "odbc:Driver={ODBC Driver 18 for SQL Server};"
+                                  "Server=OFFICE\\SQL;Trusted_Connection=yes;"}}),
+         {}},
         {"Exit after changes",
          [](QDialog& d) {
              setLevels(d, "abc");
@@ -360,6 +371,28 @@ TEST_F(SettingsDialogTest, SetDataPathCopiesTheHighlightedDirectory)
     setDataPath->click();
     control<QPushButton>(*dialog, "Command2")->click();
     EXPECT_EQ(session.settings.PM_PATH, QDir::toNativeSeparators(kelvora) + QLatin1Char('\\'));
+}
+
+TEST_F(SettingsDialogTest, ADataPathGivingAPasswordIsRefusedAndShownNowhere)
+{
+    for (const char* dataPath : {"odbc:DSN=Kelvora;PWD=s3cret", "ODBC: DSN=Kelvora; pwd = s3cret",
+                                 "odbc:Driver={x};Server=db1;Password={s3;cret}}}"}) {
+        SCOPED_TRACE(dataPath);
+        const Settings before = session.settings;
+        ScriptedOperator seen;
+        auto dialog = std::make_unique<qbsettings>(session, seen, nullptr);
+        dialog->show();
+        control<QLineEdit>(*dialog, "Text1")->setText(QString::fromUtf8(dataPath));
+        control<QCheckBox>(*dialog, "Check2")->click();
+        control<QPushButton>(*dialog, "Command2")->click();
+        EXPECT_TRUE(dialog->isVisible()); // the operator can take the password out
+        EXPECT_EQ(session.settings, before);
+        EXPECT_FALSE(session.updatePath);
+        ASSERT_EQ(seen.boxes().size(), 1);
+        EXPECT_EQ(seen.boxes().first().title, QStringLiteral("Data Path"));
+        EXPECT_TRUE(seen.boxes().first().text.contains(QStringLiteral("gives a password")));
+        EXPECT_FALSE(seen.boxes().first().text.contains(QStringLiteral("s3")));
+    }
 }
 
 TEST_F(SettingsDialogTest, EnterAndEscapeDoNothing)

@@ -1,10 +1,14 @@
 // Another Halvane exporting into Kelvora, stopped between the export journal's
 // pending commit and Kelvora's commit, as a process the system suspends or a
 // debugger holds there would be, for the journal's fault tests:
-//   paused_export STAGING_FILE
+//   paused_export STAGING_FILE [between-writes|before-pending-commit]
 // Runs Export Items with the staging file's settings, answering Yes to the
 // export and No to every other question. Prints "paused" and stops itself
-// (SIGSTOP) right before Kelvora's commit; once continued it finishes, prints
+// (SIGSTOP) right before Kelvora's commit of a file; between-writes: before
+// the on-hand values are replaced, its first writes made; before-pending-commit:
+// before the journal's pending entry is committed, the step before Kelvora's
+// commit, which a server's driver makes without a statement. Once continued
+// it finishes, prints
 // each message it showed, one a line, and exits with 0, or 1 when the export
 // failed.
 #include "core/CommandContext.h"
@@ -53,20 +57,27 @@ void print(const QString& line)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2)
+    if (argc < 2 || argc > 3)
         return 2;
+    const QString pauseAt = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const auto pause = [] {
+        print(QStringLiteral("paused"));
+        std::raise(SIGSTOP);
+    };
     Database::openSqliteThroughOdbc(qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
     // The journal's entry goes in with its insert and is committed by the
     // next COMMIT; the one after it is Kelvora's.
     int commitsSincePending = -1;
+    const int commitToPauseAt = pauseAt == QLatin1String("before-pending-commit") ? 1 : 2;
     Database::recordStatements([&](const QString& sql, bool) {
-        if (sql.startsWith(QLatin1String("insert into Export_Journal (")))
+        if (pauseAt == QLatin1String("between-writes")) {
+            if (sql.startsWith(QLatin1String("Update Inventory set inventory_onhand = ?")))
+                pause();
+        } else if (sql.startsWith(QLatin1String("insert into Export_Journal (")))
             commitsSincePending = 0;
         else if (commitsSincePending >= 0 && sql == QLatin1String("COMMIT") &&
-                 ++commitsSincePending == 2) {
-            print(QStringLiteral("paused"));
-            std::raise(SIGSTOP);
-        }
+                 ++commitsSincePending == commitToPauseAt)
+            pause();
     });
 
     PrintingOperator op;

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "export journal now lists it as exported."},
         ByHandCase{"kelvora_tells", "pending", FoundInKelvora::NotSent, KelvoraFile::Readable,
                    "exported",
-                   "Halvane could look at Kelvora's file and settled the export journal by what it "
+                   "Halvane could look at Kelvora and settled the export journal by what it "
                    "holds; your "
                    "finding was not needed."},
         ByHandCase{"nothing_to_settle", "exported", FoundInKelvora::NotSent, KelvoraFile::Readable,
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Every export and undo in the export journal is settled; nothing was changed."},
         ByHandCase{
             "kelvora_held", "pending", FoundInKelvora::NotSent, KelvoraFile::Held, "fails",
-            "While the file is in use, your finding is not recorded: try again once it is free."}),
+            "While Kelvora is in use, your finding is not recorded: try again once it is free."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A journal update that finds no entry to change fails instead of passing

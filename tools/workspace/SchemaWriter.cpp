@@ -80,7 +80,19 @@ void createStagingDatabase(const QString& path, const Settings& s)
 void createKelvoraOnServer(const QString& dataPath)
 {
     Database database(dataPath);
+    // Another Kelvora's tables are never replaced, nor added to.
+    const QStringList present = database.connection().tables();
+    for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
+        if (present.contains(QLatin1String(table), Qt::CaseInsensitive))
+            throw Failure(QStringLiteral("The database server %1 already holds a table %2. "
+                                         "Kelvora's tables go only into an empty database: "
+                                         "create one for them and name it in the connection "
+                                         "string.")
+                              .arg(database.location(), QLatin1String(table)));
+    }
+    Transaction transaction(database);
     applySchema(database, QStringLiteral(":/schema/kelvora-server.sql"));
+    transaction.commit();
 }
 
 QStringList schemaStatements(const QString& resource)

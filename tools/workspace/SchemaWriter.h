@@ -15,7 +15,8 @@ void createStagingDatabase(const QString& path, const Settings& settings);
 void createKelvoraDatabase(const QString& path);
 
 // Creates Kelvora's four tables, empty, in the server database dataPath names
-// ("odbc:..."); the database must exist and hold none of them.
+// ("odbc:..."), all or none; the database must exist, and one that holds
+// any of them is refused.
 void createKelvoraOnServer(const QString& dataPath);
 
 // The statements of a built-in schema, such as ":/schema/kelvora-server.sql".

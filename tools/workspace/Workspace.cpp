@@ -54,7 +54,7 @@ void clearGeneratedFiles(const QDir& dir, bool force)
 Settings workspaceSettings(const WorkspaceOptions& options)
 {
     Settings settings;
-    settings.PM_PATH = kelvoraFolder;
+    settings.PM_PATH = options.kelvoraServer.isEmpty() ? kelvoraFolder : options.kelvoraServer;
     settings.DEDUCT_SALES = false;
     settings.PROCESS_INVENTORY = options.processInventory;
     settings.SELECT_ITEMS = false;
@@ -86,15 +86,23 @@ void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
 {
     checkOptions(options);
     const QDir dir(dirPath);
-    if (!dir.mkpath(kelvoraFolder))
+    const QString folder = options.kelvoraServer.isEmpty() ? kelvoraFolder : QStringLiteral(".");
+    if (!dir.mkpath(folder))
         throw Failure(
-            QStringLiteral("Cannot create the folder %1.").arg(shown(dir.filePath(kelvoraFolder))));
+            QStringLiteral("Cannot create the folder %1.").arg(shown(dir.filePath(folder))));
     clearGeneratedFiles(dir, options.force);
 
     const SampleCompany company(options.customers, options.items, options.seed, options.today);
+    // The server is the likelier to refuse: it goes before any file is written.
+    if (!options.kelvoraServer.isEmpty()) {
+        createKelvoraOnServer(options.kelvoraServer);
+        fillKelvoraDatabase(options.kelvoraServer, company);
+    }
     createStagingDatabase(dir.filePath(stagingFile), workspaceSettings(options));
-    createKelvoraDatabase(dir.filePath(kelvoraFile));
-    fillKelvoraDatabase(dir.filePath(kelvoraFile), company);
+    if (options.kelvoraServer.isEmpty()) {
+        createKelvoraDatabase(dir.filePath(kelvoraFile));
+        fillKelvoraDatabase(dir.filePath(kelvoraFile), company);
+    }
     SalesSample sales(company, options.sales, options.seed, options.today);
     writeCompanyFile(dir.filePath(companyFile), company, sales);
     copyReportFiles(dir.path());

@@ -17,11 +17,14 @@ struct WorkspaceOptions {
     QDate today; // the last day sales are dated
     bool processInventory = true;
     bool force = false; // replace the generated files of an existing workspace
+    // A Data Path "odbc:..." naming an existing, empty server database that
+    // gets Kelvora's tables in place of kelvora/torvex.mdb; empty for the file.
+    QString kelvoraServer;
 };
 
 // The settings row of a new workspace: Kelvora's database in the folder
-// "kelvora" beside the staging database, customers matched by name, items by
-// description, both long-name warnings on.
+// "kelvora" beside the staging database (or the server options name),
+// customers matched by name, items by description, both long-name warnings on.
 Settings workspaceSettings(const WorkspaceOptions& options);
 
 // The files a workspace is made of, relative to its folder.
@@ -31,10 +34,10 @@ QStringList workspaceFiles();
 void checkOptions(const WorkspaceOptions& options);
 
 // Makes a workspace in dir, creating the folder when needed: the staging
-// database, Kelvora's database, the QuickBooks company file and the report
-// definition files. The same options give the same files, byte for byte.
-// Fails (Failure) when dir already holds one of these files, unless
-// options.force is set.
+// database, Kelvora's database (on the server first, when options name one),
+// the QuickBooks company file and the report definition files. The same
+// options give the same files, byte for byte. Fails (Failure) when dir
+// already holds one of these files, unless options.force is set.
 void createWorkspace(const QString& dir, const WorkspaceOptions& options);
 
 } // namespace halvane::workspace

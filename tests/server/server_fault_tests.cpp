@@ -1,0 +1,209 @@
+// Faults at Kelvora's database server, each made for real on the tests'
+// server: an export whose connection the server ends between its writes or at
+// its commit, a server that cannot be reached, a login refused, a data source
+// that does not exist. Each names the server, says what to do, and loses nothing.
+#include "RunSupport.h"
+#include "ServerDatabase.h"
+
+#include "data/Database.h"
+#include "data/StagingStore.h"
+#include "workspace/Workspace.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+bool stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+}
+
+// What Kelvora and the journal hold, to show that a fault changed neither.
+struct Held {
+    QStringList tracking, onHand, journal;
+    bool operator==(const Held&) const = default;
+};
+
+void PrintTo(const Held& held, std::ostream* os)
+{
+    *os << held.tracking.size() << " tracking rows, on hand "
+        << qPrintable(held.onHand.join(QLatin1Char(' '))) << ", journal "
+        << qPrintable(held.journal.join(QLatin1Char(' ')));
+}
+
+class ServerFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
+        workspace::WorkspaceOptions options;
+        options.today = saleDay();
+        options.kelvoraServer = server.dataPath();
+        ws = dir.filePath(QStringLiteral("ws"));
+        workspace::createWorkspace(ws, options);
+        const ProgramRun staged = run(
+            {QStringLiteral("import"), QStringLiteral("inventory"), QStringLiteral("validate")});
+        ASSERT_EQ(staged.exitCode, finishedNeedingAttention) << qPrintable(staged.out);
+    }
+
+    ProgramRun run(const QStringList& steps)
+    {
+        return runInProcess(QStringList{QStringLiteral("--workspace"), ws} << saleDayArguments()
+                                                                           << steps);
+    }
+    QString stagingFile() const { return ws + QStringLiteral("/brimwell.mdb"); }
+
+    Held held()
+    {
+        StagingStore staging(stagingFile());
+        Statement journal = staging.database().query(
+            QStringLiteral("select Kind, State from Export_Journal order by id"));
+        QStringList entries;
+        while (journal.next())
+            entries << journal.value(0).toString() + QLatin1Char(' ') + journal.value(1).toString();
+        return {server.rows(QStringLiteral("select id from item_tracking order by id")),
+                server.rows(QStringLiteral(
+                    "select item_number, inventory_onhand from inventory order by 1")),
+                entries};
+    }
+
+    void setDataPath(const QString& dataPath)
+    {
+        Database(stagingFile())
+            .execute(QStringLiteral("update settings set DataPath = ?"), {dataPath});
+    }
+
+    // Runs an export in a process of its own, stopped at pauseAt; ends its
+    // server connection as a server shut down would; lets it go on. What it showed.
+    QString exportWithConnectionEnded(const char* pauseAt)
+    {
+        QProcess exporter;
+        exporter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        exporter.start(QStringLiteral(HALVANE_PAUSED_EXPORT),
+                       {stagingFile(), QLatin1String(pauseAt)});
+        while (!exporter.canReadLine() && exporter.waitForReadyRead(10000)) {
+        }
+        if (exporter.readLine().trimmed() != "paused") {
+            ADD_FAILURE() << "the export did not pause: " << exporter.readAll().toStdString();
+            exporter.kill();
+            exporter.waitForFinished();
+            return {};
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!stopped(exporter.processId()) && waited.elapsed() < 10000)
+            QThread::msleep(10);
+        server.dropConnections();
+        ::kill(pid_t(exporter.processId()), SIGCONT);
+        EXPECT_TRUE(exporter.waitForFinished(30000));
+        EXPECT_EQ(exporter.exitCode(), 1);
+        return QString::fromUtf8(exporter.readAll());
+    }
+
+    ServerDatabase server;
+    QTemporaryDir dir;
+    QString ws;
+};
+
+const QString serverLost = QStringLiteral("cannot be reached, or the connection to it was lost");
+
+TEST_F(ServerFaultTest, ConnectionEndedBetweenTheWritesLeavesNothingHalfWritten)
+{
+    const Held before = held();
+    const QString shown = exportWithConnectionEnded("between-writes");
+    EXPECT_TRUE(shown.contains(QStringLiteral("Error: The database server ") +
+                               server.dataPath().chopped(1) + QLatin1Char(' ') + serverLost))
+        << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Make sure the server is running")))
+        << qPrintable(shown);
+    EXPECT_EQ(held(), before);
+
+    // The next export goes through whole.
+    const ProgramRun again = run({QStringLiteral("export")});
+    EXPECT_EQ(again.exitCode, finishedNeedingAttention) << qPrintable(again.out);
+    EXPECT_FALSE(held().tracking.isEmpty());
+    EXPECT_EQ(held().journal, QStringList{QStringLiteral("Items exported")});
+}
+
+TEST_F(ServerFaultTest, ConnectionEndedAtTheCommitIsSettledByTheNextExport)
+{
+    const Held before = held();
+    const QString shown = exportWithConnectionEnded("before-pending-commit");
+    EXPECT_TRUE(shown.contains(serverLost)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Whether the change reached Kelvora's database on "
+                                              "the server ") +
+                               server.dataPath().chopped(1) + QStringLiteral(" is not known yet")))
+        << qPrintable(shown);
+    // Whether the commit got there is for the next look at Kelvora to tell.
+    Held after = before;
+    after.journal = QStringList{QStringLiteral("Items pending")};
+    EXPECT_EQ(held(), after);
+
+    const ProgramRun next = run({QStringLiteral("export")});
+    EXPECT_TRUE(next.out.contains(
+        QStringLiteral("Kelvora's database on the server %1 does not hold what it would have "
+                       "written, so it did not take place")
+            .arg(server.dataPath().chopped(1))))
+        << qPrintable(next.out);
+    EXPECT_EQ(next.exitCode, finishedNeedingAttention) << qPrintable(next.out);
+    EXPECT_EQ(held().journal, QStringList{QStringLiteral("Items exported")});
+    EXPECT_FALSE(held().tracking.isEmpty());
+}
+
+TEST_F(ServerFaultTest, AServerItCannotUseStopsTheCommandNamingItAndWhatToDo)
+{
+    struct Case {
+        const char* what;
+        QString dataPath;
+        QString shown;
+        const char* message;
+    };
+    const QString port = QStringLiteral("1"); // nothing listens there
+    const Case cases[] = {
+        {"server not reachable",
+         QStringLiteral("odbc:") + server.with(QStringLiteral("Port"), port),
+         QStringLiteral("odbc:") + server.with(QStringLiteral("Port"), port).chopped(1),
+         "cannot be reached, or the connection to it was lost"},
+        {"login refused",
+         QStringLiteral("odbc:") + server.with(QStringLiteral("Uid"), QStringLiteral("nobody")),
+         QStringLiteral("odbc:") +
+             server.with(QStringLiteral("Uid"), QStringLiteral("nobody")).chopped(1),
+         "refused the login"},
+        {"no such data source", QStringLiteral("odbc:NoSuchKelvora"),
+         QStringLiteral("odbc:DSN=NoSuchKelvora"),
+         "Set up the data source on this workstation (ODBC Data Sources), or correct the Data "
+         "Path in Tasks > Settings."},
+        {"no such driver", QStringLiteral("odbc:Driver={No Such Driver};Server=db1"),
+         QStringLiteral("odbc:Driver={No Such Driver};Server=db1"),
+         "Set up the data source on this workstation"},
+    };
+    const ProgramRun exported = run({QStringLiteral("export")});
+    ASSERT_EQ(exported.exitCode, finishedNeedingAttention) << qPrintable(exported.out);
+    const Held before = held();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDataPath(c.dataPath);
+        for (const char* step : {"validate", "export"}) {
+            const ProgramRun refused = run({QLatin1String(step)});
+            EXPECT_EQ(refused.exitCode, 1) << qPrintable(refused.out);
+            EXPECT_TRUE(refused.out.contains(c.shown)) << qPrintable(refused.out);
+            EXPECT_TRUE(refused.out.contains(QLatin1String(c.message))) << qPrintable(refused.out);
+        }
+        EXPECT_EQ(held(), before);
+    }
+}
+
+} // namespace
