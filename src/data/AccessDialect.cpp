@@ -24,6 +24,7 @@ public:
     // Access's whole numbers are 32 bits, and its ODBC driver refuses a 64-bit
     // parameter outright; a larger value goes as a double, which Access converts
     // or refuses for the column it is meant for.
+    QString boundIsNull() const override { return QStringLiteral("? is null"); }
     QVariant boundValue(const QVariant& value) const override
     {
         if (value.typeId() != QMetaType::LongLong)

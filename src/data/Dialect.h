@@ -48,6 +48,9 @@ public:
     virtual std::optional<QString> connectionSetup() const = 0;
     // The value as the engine's driver takes it as a parameter.
     virtual QVariant boundValue(const QVariant& value) const = 0;
+    // The test that a parameter is null, for a parameter nothing else in the
+    // statement gives a type.
+    virtual QString boundIsNull() const = 0;
 
     // The hidden key's column in a new table.
     virtual QString hiddenKeyDefinition() const = 0;

@@ -36,6 +36,11 @@ public:
     // transaction may run in a savepoint of the driver's.
     std::optional<QString> connectionSetup() const override { return m_serializable; }
     QVariant boundValue(const QVariant& value) const override { return value; }
+    // PostgreSQL refuses a parameter of no type; any type tells null.
+    QString boundIsNull() const override
+    {
+        return QStringLiteral("cast(? as varchar(255)) is null");
+    }
 
     QString hiddenKeyDefinition() const override
     {

@@ -28,6 +28,7 @@ public:
         return QStringLiteral("PRAGMA synchronous = EXTRA");
     }
     QVariant boundValue(const QVariant& value) const override { return value; }
+    QString boundIsNull() const override { return QStringLiteral("? is null"); }
 
     QString hiddenKeyDefinition() const override
     {

@@ -27,9 +27,10 @@ QString shown(const QVariant& value)
 
 // Whether column holds the value bound twice after it, null for null; Access
 // has no IS for two values.
-QString holds(const QString& column)
+QString holds(const Database& kelvora, const QString& column)
 {
-    return QStringLiteral("(%1 = ? or (%1 is null and ? is null))").arg(column);
+    return QStringLiteral("(%1 = ? or (%1 is null and %2))")
+        .arg(column, kelvora.dialect().boundIsNull());
 }
 
 // The rows an export wrote into one table, each found by its key and
@@ -67,7 +68,7 @@ private:
     {
         QStringList tests;
         for (const QString& column : columns)
-            tests << holds(column);
+            tests << holds(kelvora, column);
         return QStringLiteral("select %1 from %2 where %3 = ?")
             .arg(tests.join(QStringLiteral(" and ")), table, kelvora.rowKeyColumn(table));
     }
@@ -102,7 +103,7 @@ QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
 {
     Statement query = kelvora.prepare(
         QStringLiteral("select inventory_onhand, %1 from inventory where item_number = ?")
-            .arg(holds(QStringLiteral("inventory_onhand"))));
+            .arg(holds(kelvora, QStringLiteral("inventory_onhand"))));
     QList<RowCheck> checks;
     for (const JournalOnHand& row : entry.onHand) {
         query.run({row.after, row.after, row.itemNumber});
