@@ -1,7 +1,7 @@
 // Undo Last Export on a Kelvora on the server while another connection
 // changes a row the undo has checked: the server stops the undo as a
 // conflict, and the undo is tried again whole, or fails whole saying so.
-#include "ServerKelvora.h"
+#include "ServerDatabase.h"
 #include "StagingFixture.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         StagingFixture::SetUp();
-        server = std::make_unique<ServerKelvora>();
+        server = std::make_unique<ServerDatabase>();
+        ASSERT_FALSE(server->connectionString().isEmpty()) << qPrintable(server->error());
         workspace::createKelvoraOnServer(server->dataPath());
         kelvora = std::make_unique<Database>(server->dataPath());
         kelvora->execute("insert into customer (c_number, c_name) values (7, 'Corner Deli')");
@@ -54,7 +55,7 @@ protected:
         // The other workstation: a connection of its own, outside Halvane's
         // Database, whose statements the recorder below does not see.
         other = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), otherName);
-        other.setDatabaseName(server->connection());
+        other.setDatabaseName(server->connectionString());
         ASSERT_TRUE(other.open()) << qPrintable(other.lastError().text());
     }
 
@@ -76,7 +77,7 @@ protected:
     }
 
     const QString otherName = QUuid::createUuid().toString();
-    std::unique_ptr<ServerKelvora> server;
+    std::unique_ptr<ServerDatabase> server;
     std::unique_ptr<Database> kelvora;
     QSqlDatabase other;
 };
@@ -141,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                      4,
                      "exported",
                      {{"2"}, {"8"}},
-                     "another workstation was changing the same rows (could not serialize "
-                     "access due to concurrent update). Nothing of it was kept; try again. "
-                     "Halvane tried it 4 times, and it was stopped each time: other "
+                     "Nothing of it was kept; try again. Halvane tried it 4 times, and it was "
+                     "stopped each time: other "
                      "workstations are busy with the same rows. Wait a minute before trying "
                      "once more."}),
     [](const auto& info) { return std::string(info.param.name); });
