@@ -59,6 +59,9 @@ public:
     // back whole.
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
 
+    // Its locks are the engine's own, taken as it writes.
+    std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }
     std::optional<QString> valueIndexQuery() const override { return std::nullopt; }

@@ -396,10 +396,21 @@ void Database::begin()
 void Database::beginImmediate()
 {
     const std::optional<QString> lockingBegin = m_dialect->lockingBegin();
-    if (!lockingBegin)
-        return begin();
-    dialectQuery(*lockingBegin);
-    m_sqliteTransaction = true;
+    if (lockingBegin) {
+        dialectQuery(*lockingBegin);
+        m_sqliteTransaction = true;
+        return;
+    }
+    begin();
+}
+
+void Database::lockTables(QStringList tables)
+{
+    tables.sort(Qt::CaseInsensitive);
+    for (const QString& table : tables) {
+        if (const std::optional<QString> lock = m_dialect->tableLock(table))
+            dialectQuery(*lock);
+    }
 }
 
 void Database::commit()

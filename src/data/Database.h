@@ -93,6 +93,11 @@ public:
     // program's lock fails it before anything is written; an ordinary one
     // where the engine locks as it writes.
     void beginImmediate();
+    // In a transaction, before it reads: keeps other writers out of tables
+    // until it ends, so that what it reads of them holds. Every transaction
+    // locks in the same order, whatever the caller's, so that no two wait for
+    // each other. Nothing where the transaction holds the whole file.
+    void lockTables(QStringList tables);
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
     void commit();

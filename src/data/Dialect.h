@@ -72,6 +72,10 @@ public:
     // The statement that begins a transaction holding the write lock; none
     // where the engine locks as it writes.
     virtual std::optional<QString> lockingBegin() const = 0;
+    // The statement that keeps other writers out of table until the
+    // transaction ends, letting readers in; none where the lock on the whole
+    // file does that.
+    virtual std::optional<QString> tableLock(const QString& table) const = 0;
 
     // Whether Validate items can write the numbers it found in one set-based
     // statement once the walk is done, rather than line by line.

@@ -55,6 +55,7 @@ const RowColumns<JournalOnHand> onHandColumns{
     {"Item_Number", &JournalOnHand::itemNumber},
     {"OnHand_Before", &JournalOnHand::before},
     {"OnHand_After", &JournalOnHand::after},
+    {"OnHand_Deducted", &JournalOnHand::deducted},
 };
 
 const RowColumns<JournalCustomer> customerColumns{
@@ -132,7 +133,7 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
     Statement onHand =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns);
     for (const JournalOnHand& row : entry.onHand)
-        onHand.run({id, row.itemNumber, row.before, row.after});
+        onHand.run({id, row.itemNumber, row.before, row.after, row.deducted});
     Statement customers =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Customers"), customerColumns);
     for (const JournalCustomer& row : entry.customers)

@@ -36,6 +36,9 @@ struct JournalOnHand {
     qint64 itemNumber = 0;
     QVariant before;
     QVariant after;
+    // What a deduction took off, which undo gives back; null where the export
+    // replaced the value, which undo puts back as it was.
+    QVariant deducted;
 };
 
 struct JournalCustomer {

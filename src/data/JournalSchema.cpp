@@ -20,6 +20,8 @@ const QList<std::pair<QString, QString>> addedColumns{
     {QStringLiteral("Brimwell"), QStringLiteral("QB_Company")},
     {QStringLiteral("Export_Journal"), QStringLiteral("Export_Key")},
 };
+const QString onHandTable = QStringLiteral("Export_Journal_OnHand");
+const QString deductedColumn = QStringLiteral("OnHand_Deducted");
 
 // The tables' columns after the hidden key; both engines take these types.
 const QList<std::pair<QString, QString>> journalTables{
@@ -36,9 +38,11 @@ const QList<std::pair<QString, QString>> journalTables{
      QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, TxnID TEXT, TxnLineID TEXT, "
                     "Item_Number INTEGER, C_Number INTEGER, Invoice_Date TEXT, "
                     "Invoice_Number INTEGER, Quantity_Shipped DOUBLE")},
-    {QStringLiteral("Export_Journal_OnHand"),
+    // OnHand_Deducted is what a deduction took off; null where the export
+    // replaced the value.
+    {onHandTable,
      QStringLiteral("Export_Id INTEGER NOT NULL, Item_Number INTEGER, OnHand_Before DOUBLE, "
-                    "OnHand_After DOUBLE")},
+                    "OnHand_After DOUBLE, OnHand_Deducted DOUBLE")},
     {QStringLiteral("Export_Journal_Customers"),
      QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, C_Number INTEGER, "
                     "c_name TEXT, c_address TEXT, c_city TEXT, c_state TEXT, c_zip TEXT")},
@@ -113,6 +117,11 @@ void addExportJournal(Database& staging)
         if (staging.columnsOf(table) && !hasColumn(staging, table, column))
             columns << QStringLiteral("alter table %1 add column %2 TEXT").arg(table, column);
     }
+    // A journal of an earlier version gave back no deduction: its rows' null
+    // puts back the value before, as it did.
+    if (staging.columnsOf(onHandTable) && !hasColumn(staging, onHandTable, deductedColumn))
+        columns << QStringLiteral("alter table %1 add column %2 DOUBLE")
+                       .arg(onHandTable, deductedColumn);
     const bool earlierHistory =
         staging.columnsOf(historyView) && !hasColumn(staging, historyView, historyNewestColumn);
     QList<EngineStatement> objects;

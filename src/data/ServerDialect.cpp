@@ -7,11 +7,12 @@ namespace {
 
 // A database server reached through ODBC: SQL Server at an office, PostgreSQL
 // in the tests. They take the SQL the program shares alike; only the query for
-// an inserted row's key differs.
+// an inserted row's key and the statement that locks a table differ.
 class ServerDialect final : public Dialect {
 public:
-    explicit ServerDialect(QString insertedKeyQuery)
-        : m_insertedKeyQuery(std::move(insertedKeyQuery))
+    ServerDialect(QString insertedKeyQuery, QString serializable, QString tableLock)
+        : m_insertedKeyQuery(std::move(insertedKeyQuery)), m_serializable(std::move(serializable)),
+          m_tableLock(std::move(tableLock))
     {
     }
 
@@ -28,7 +29,12 @@ public:
         return statement.access;
     }
 
-    std::optional<QString> connectionSetup() const override { return std::nullopt; }
+    // Several workstations write at once. Serializable: what a transaction
+    // checks before it writes (a row still as the export left it, a number
+    // not in use) holds at its commit, or the server stops it as a conflict,
+    // to be tried again. Set for the session, as a statement inside the
+    // transaction may run in a savepoint of the driver's.
+    std::optional<QString> connectionSetup() const override { return m_serializable; }
     QVariant boundValue(const QVariant& value) const override { return value; }
     // PostgreSQL refuses a parameter of no type; any type tells null.
     QString boundIsNull() const override
@@ -54,6 +60,10 @@ public:
     std::optional<QString> integrityCheck() const override { return std::nullopt; }
     // The server locks the rows a statement writes, until the commit.
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
+    std::optional<QString> tableLock(const QString& table) const override
+    {
+        return m_tableLock.arg(table);
+    }
 
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }
@@ -61,6 +71,8 @@ public:
 
 private:
     QString m_insertedKeyQuery;
+    QString m_serializable;
+    QString m_tableLock;
 };
 
 } // namespace
@@ -70,8 +82,20 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // Asked only after an insert into a table with an identity column:
     // PostgreSQL's lastval() is then that column's value; SQL Server's
     // @@IDENTITY is the session's, as Access's is.
-    static const ServerDialect postgresql(QStringLiteral("select lastval()"));
-    static const ServerDialect sqlServer(QStringLiteral("select @@IDENTITY"));
+    // A table lock that lets readers in and keeps every other writer out:
+    // PostgreSQL's SHARE ROW EXCLUSIVE is the weakest mode that excludes
+    // itself, and comes before the transaction's first read, which fixes its
+    // view of the data; SQL Server's update lock on the whole table, held to
+    // the end.
+    // SQL Server's isolation statement sets the session's.
+    static const ServerDialect postgresql(
+        QStringLiteral("select lastval()"),
+        QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
+        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"));
+    static const ServerDialect sqlServer(
+        QStringLiteral("select @@IDENTITY"),
+        QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
+        QStringLiteral("select count(*) from %1 with (tablock, updlock, holdlock)"));
     return server == QSqlDriver::PostgreSQL ? postgresql : sqlServer;
 }
 

@@ -56,6 +56,9 @@ public:
         return QStringLiteral("BEGIN IMMEDIATE");
     }
 
+    // BEGIN IMMEDIATE holds the whole file.
+    std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+
     bool writesFoundNumbersAtOnce() const override { return true; }
     bool indexesStagedLines() const override { return true; }
     std::optional<QString> valueIndexQuery() const override

@@ -9,6 +9,7 @@
 #include "data/KelvoraStore.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "export/ConflictRetry.h"
 #include "export/JournalledCommit.h"
 #include "export/UnfinishedExports.h"
 
@@ -132,10 +133,14 @@ void exportCustomers(CommandContext& ctx)
         throw Failure(startingNumberOutOfRange(*typed));
     ctx.session.cStart = *start;
 
-    const QList<qint32> numbers =
-        newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
-    {
+    QList<qint32> numbers;
+    ExportJournal journal(ctx.staging.database());
+    retryOnConflict([&] {
         Transaction transaction(target);
+        // The numbers in use hold until the commit: another workstation
+        // giving numbers waits for it.
+        target.lockTables({QStringLiteral("customer")});
+        numbers = newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
         JournalEntry entry = newExportEntry(ExportKind::Customers, target.location());
         Statement addCustomer = target.prepare(QStringLiteral(
             "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
@@ -159,9 +164,8 @@ void exportCustomers(CommandContext& ctx)
                                                    category};
             }
         }
-        ExportJournal journal(ctx.staging.database());
         commitExport(transaction, journal, entry);
-    }
+    });
     ctx.outcome.summary = customersWrittenSummary(numbers);
     op.inform(QStringLiteral("End of Customer Export"), QStringLiteral("Customer Export"));
 }

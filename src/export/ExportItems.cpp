@@ -10,6 +10,7 @@
 #include "data/KelvoraStore.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "export/ConflictRetry.h"
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
 #include "export/LinesLeftBehind.h"
@@ -260,26 +261,30 @@ void exportItems(CommandContext& ctx)
     qsizetype sent = 0;
     qsizetype onHandChanged = 0;
     {
-        Transaction transaction(target);
-        QSet<qint64> deducted;
+        QHash<qint64, double> deductions;
         if (deduct)
             for (const JournalTrackingRow& line : lines)
-                deducted.insert(line.itemNumber);
-        const OnHandRecord onHandRecord(target, replaceInventory, deducted);
+                deductions[line.itemNumber] += line.quantity;
         JournalEntry entry = newExportEntry(ExportKind::Items, target.location());
         entry.tracking = std::move(lines);
-        // First, so that a line another workstation sends at the same moment
-        // stops one of them before either has written Kelvora's rows.
-        if (serverLines)
-            serverLines->claim(entry, repeats.sentAgain);
-        writeTracking(target, entry.tracking, deduct);
-        if (replaceInventory)
-            replaceOnHand(target, onHand);
-        entry.onHand = onHandRecord.changes();
-        // Kelvora's write lock is held by now (on Access since the first
-        // write): an export that got in since the question has committed.
-        refuseLinesSentMeanwhile(entry.tracking, journal, repeats);
-        commitExport(transaction, journal, entry);
+        retryOnConflict([&] {
+            Transaction transaction(target);
+            if (deduct || replaceInventory)
+                target.lockTables({QStringLiteral("inventory")});
+            // First, so that a line another workstation sends at the same
+            // moment stops one of them before either has written Kelvora's rows.
+            if (serverLines)
+                serverLines->claim(entry, repeats.sentAgain);
+            const OnHandRecord onHandRecord(target, replaceInventory, deductions);
+            writeTracking(target, entry.tracking, deduct);
+            if (replaceInventory)
+                replaceOnHand(target, onHand);
+            entry.onHand = onHandRecord.changes();
+            // Kelvora's write lock is held by now (on Access since the first
+            // write): an export that got in since the question has committed.
+            refuseLinesSentMeanwhile(entry.tracking, journal, repeats);
+            commitExport(transaction, journal, entry);
+        });
         sent = entry.tracking.size();
         onHandChanged = entry.onHand.size();
     }

@@ -12,6 +12,20 @@ namespace halvane {
 
 namespace {
 
+// A commit the server refused for a conflict is tried again only when the
+// journal no longer holds its entry as pending or undoing: otherwise the next
+// check against Kelvora settles that entry first.
+[[noreturn]] void rethrowRefusedCommit(bool journalRestored)
+{
+    try {
+        throw;
+    } catch (const DatabaseError& refused) {
+        if (journalRestored || refused.fault() != DatabaseFault::Conflict)
+            throw;
+        throw DatabaseError(refused.description());
+    }
+}
+
 // Once Kelvora has committed, the journal's last write failing loses nothing:
 // the entry stays unsettled and the next check against Kelvora completes it.
 void recordFinalState(ExportJournal& journal, const JournalEntry& entry, ExportState state,
@@ -99,12 +113,14 @@ void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEnt
         kelvora.commit();
     } catch (const Failure& failure) {
         throwIfOutcomeLost(failure, recorded);
+        bool removed = true;
         try {
             journal.remove(recorded.id);
         } catch (const Failure&) {
             // Left pending; the check against Kelvora finds nothing and removes it.
+            removed = false;
         }
-        throw;
+        rethrowRefusedCommit(removed);
     }
     recordExported(journal, recorded);
 }
@@ -116,12 +132,14 @@ void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry
         kelvora.commit();
     } catch (const Failure& failure) {
         throwIfOutcomeLost(failure, entry);
+        bool restored = true;
         try {
             journal.setState(entry.id, ExportState::Exported);
         } catch (const Failure&) {
             // Left undoing; the check against Kelvora finds the export in place.
+            restored = false;
         }
-        throw;
+        rethrowRefusedCommit(restored);
     }
     recordFinalState(journal, entry, ExportState::Undone,
                      QStringLiteral("The export was undone in Kelvora"));

@@ -111,6 +111,9 @@ QList<RowCheck> onHandChecks(Database& kelvora, const JournalEntry& entry)
             checks << RowCheck{
                 false, false,
                 QStringLiteral("Item %1 is no longer in inventory.").arg(row.itemNumber)};
+        // A deduction is given back whatever was sold or counted since.
+        else if (!row.deducted.isNull())
+            checks << RowCheck{false, true, {}};
         else if (!query.value(1).toBool())
             checks << RowCheck{false, false,
                                QStringLiteral("Item %1 has %2 on hand where the export left %3.")

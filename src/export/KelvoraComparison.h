@@ -9,8 +9,9 @@ namespace halvane {
 class Database;
 
 // Kelvora's rows that no longer stand as the export left them, each named
-// for the operator: a written row gone or edited, an on-hand value changed,
-// a created customer with sales. Empty when the export can be undone exactly.
+// for the operator: a written row gone or edited, a replaced on-hand value changed,
+// a created customer with sales. A deducted on-hand value is in the way only
+// when its item is gone. Empty when the export can be undone exactly.
 QStringList rowsInTheWay(Database& kelvora, const JournalEntry& entry);
 
 // Whether Kelvora holds what the export wrote. Its rows, found by their keys

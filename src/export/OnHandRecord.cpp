@@ -4,8 +4,9 @@
 
 namespace halvane {
 
-OnHandRecord::OnHandRecord(Database& kelvora, bool everyItem, const QSet<qint64>& items)
-    : m_kelvora(kelvora), m_everyItem(everyItem), m_items(items), m_before(read())
+OnHandRecord::OnHandRecord(Database& kelvora, bool everyItem,
+                           const QHash<qint64, double>& deductions)
+    : m_kelvora(kelvora), m_everyItem(everyItem), m_deductions(deductions), m_before(read())
 {
 }
 
@@ -15,8 +16,11 @@ QList<JournalOnHand> OnHandRecord::changes() const
     QList<JournalOnHand> changed;
     for (auto it = m_before.constBegin(); it != m_before.constEnd(); ++it) {
         const QVariant now = after.value(it.key());
-        if (now != it.value())
-            changed << JournalOnHand{it.key(), it.value(), now};
+        if (now == it.value())
+            continue;
+        // A replaced value is put back as it was; a deduction is given back.
+        const QVariant deducted = m_everyItem ? QVariant() : QVariant(m_deductions.value(it.key()));
+        changed << JournalOnHand{it.key(), it.value(), now, deducted};
     }
     return changed;
 }
@@ -24,11 +28,13 @@ QList<JournalOnHand> OnHandRecord::changes() const
 QMap<qint64, QVariant> OnHandRecord::read() const
 {
     QMap<qint64, QVariant> onHand;
+    if (!m_everyItem && m_deductions.isEmpty())
+        return onHand;
     Statement query =
         m_kelvora.query(QStringLiteral("select item_number, inventory_onhand from inventory"));
     while (query.next()) {
         const qint64 item = query.value(0).toLongLong();
-        if (m_everyItem || m_items.contains(item))
+        if (m_everyItem || m_deductions.contains(item))
             onHand.insert(item, query.value(1));
     }
     return onHand;

@@ -2,19 +2,21 @@
 
 #include "data/ExportJournal.h"
 
+#include <QHash>
 #include <QMap>
-#include <QSet>
 
 namespace halvane {
 
 class Database;
 
 // Kelvora's on-hand quantities as they stood before an export changed them,
-// so that the journal holds each changed value before and after.
+// so that the journal holds each changed value before and after, and what a
+// deduction took off.
 class OnHandRecord {
 public:
-    // Reads the quantity of every item, or only of those in items.
-    OnHandRecord(Database& kelvora, bool everyItem, const QSet<qint64>& items);
+    // Reads the quantity of every item, whose value the export replaces, or
+    // only of those it deducts from, each with the quantity it deducts.
+    OnHandRecord(Database& kelvora, bool everyItem, const QHash<qint64, double>& deductions);
 
     // The items whose quantity differs now, each with both values.
     QList<JournalOnHand> changes() const;
@@ -24,7 +26,7 @@ private:
 
     Database& m_kelvora;
     bool m_everyItem;
-    QSet<qint64> m_items;
+    QHash<qint64, double> m_deductions;
     QMap<qint64, QVariant> m_before;
 };
 

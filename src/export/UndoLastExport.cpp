@@ -7,6 +7,7 @@
 #include "data/KelvoraStore.h"
 #include "data/ServerLocation.h"
 #include "data/StagingStore.h"
+#include "export/ConflictRetry.h"
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
 #include "export/KelvoraComparison.h"
@@ -68,15 +69,33 @@ QString whatItWrote(const JournalEntry& entry)
     return parts.join(QStringLiteral("; "));
 }
 
+bool deducted(const JournalOnHand& row)
+{
+    return !row.deducted.isNull();
+}
+
 // Names only what this export did.
 QString whatUndoingDoes(const JournalEntry& entry)
 {
     QStringList parts;
     if (!entry.tracking.isEmpty() || !entry.customers.isEmpty())
         parts << QStringLiteral("removes what it added");
-    if (!entry.onHand.isEmpty())
+    if (std::any_of(entry.onHand.begin(), entry.onHand.end(), deducted))
+        parts << QStringLiteral("gives back the on-hand quantities it deducted");
+    if (!std::all_of(entry.onHand.begin(), entry.onHand.end(), deducted))
         parts << QStringLiteral("puts back the on-hand quantities it changed");
     return parts.join(QStringLiteral(" and "));
+}
+
+// The tables undoing entry changes after checking them.
+QStringList tablesChanged(const JournalEntry& entry)
+{
+    QStringList tables;
+    if (!entry.onHand.isEmpty())
+        tables << QStringLiteral("inventory");
+    if (!entry.customers.isEmpty())
+        tables << QStringLiteral("customer");
+    return tables;
 }
 
 QString undoQuestion(const JournalEntry& entry)
@@ -121,8 +140,15 @@ void takeBack(Database& kelvora, const JournalEntry& entry)
         removeTracking.run({row.kelvoraRow});
     Statement restoreOnHand = kelvora.prepare(
         QStringLiteral("update inventory set inventory_onhand = ? where item_number = ?"));
-    for (const JournalOnHand& row : entry.onHand)
-        restoreOnHand.run({row.before, row.itemNumber});
+    // What other workstations and Kelvora's users changed since stays.
+    Statement giveBack = kelvora.prepare(QStringLiteral(
+        "update inventory set inventory_onhand = inventory_onhand + ? where item_number = ?"));
+    for (const JournalOnHand& row : entry.onHand) {
+        if (deducted(row))
+            giveBack.run({row.deducted, row.itemNumber});
+        else
+            restoreOnHand.run({row.before, row.itemNumber});
+    }
     Statement removeHistory = removal(QStringLiteral("cust_sales_history"));
     for (const JournalHistoryRow& row : entry.history)
         removeHistory.run({row.kelvoraRow});
@@ -159,16 +185,17 @@ void undoLastExport(CommandContext& ctx)
     kelvora.requireIntact();
     requireServerSetUp(kelvora);
     QStringList inTheWay;
-    {
+    retryOnConflict([&] {
         // Checked inside the transaction, so nothing changes between the check and the writes.
         Transaction transaction(kelvora);
+        kelvora.lockTables(tablesChanged(*entry));
         inTheWay = rowsInTheWay(kelvora, *entry);
         if (inTheWay.isEmpty()) {
             takeBack(kelvora, *entry);
             takeOutServerLines(kelvora, *entry);
             commitUndo(transaction, journal, *entry);
         }
-    }
+    });
     if (!inTheWay.isEmpty()) {
         ctx.outcome.summary =
             QStringLiteral("Nothing taken out: Kelvora changed after %1.").arg(exportName(*entry));

@@ -422,8 +422,8 @@ TEST_F(ExportJournalTest, UndoShowsWhatItTakesBackAndStepsBackOneExportAtATime)
         (QList<Box>{{Box::QuestionNoByDefault,
                      "Undo the export of items of " + momentOf(2) + " into " + kelvora->location() +
                          " ?\r\n\r\nIt wrote 2 sales lines with a total quantity of 2.5; the "
-                         "on-hand quantity of 1 items. Undoing removes what it added and puts "
-                         "back the on-hand quantities it changed.",
+                         "on-hand quantity of 1 items. Undoing removes what it added and gives "
+                         "back the on-hand quantities it deducted.",
                      "Undo Last Export"}}));
     for (const QList<QStringList>& expected : {afterFirst, empty}) {
         op = ScriptedOperator();
@@ -439,8 +439,9 @@ TEST_F(ExportJournalTest, UndoShowsWhatItTakesBackAndStepsBackOneExportAtATime)
 
 struct InTheWayCase {
     const char* name;
-    const char* change; // made in Kelvora after the export
-    const char* named;  // the line of the refusal naming what stands in the way
+    const char* change;   // made in Kelvora after the export
+    const char* named;    // the line of the refusal naming what stands in the way
+    bool replace = false; // the export replaced the on-hand values, item 500's with 8
 };
 
 void PrintTo(const InTheWayCase& c, std::ostream* os)
@@ -455,7 +456,9 @@ TEST_P(UndoRefusedTest, ChangesNothingAndNamesTheRowsInTheWay)
 {
     const InTheWayCase& c = GetParam();
     session.settings.DEDUCT_SALES = true;
+    session.settings.PROCESS_INVENTORY = c.replace;
     stageSale("L-1", "1001", 500, 2);
+    stageOnHand(500, 8);
     exportItemsAnswering(false);
 
     kelvora->execute(QString::fromLatin1(c.change));
@@ -482,10 +485,51 @@ INSTANTIATE_TEST_SUITE_P(
             "row_gone", "delete from item_tracking",
             "The sales line of invoice 1001 (item 500, customer 7, quantity 2) is no longer in "
             "item_tracking."},
-        InTheWayCase{"on_hand_changed",
+        InTheWayCase{"replaced_on_hand_changed",
                      "update inventory set inventory_onhand = 6.5 where item_number = 500",
-                     "Item 500 has 6.5 on hand where the export left 8."}),
+                     "Item 500 has 6.5 on hand where the export left 8.", true},
+        InTheWayCase{"deducted_item_gone", "delete from inventory where item_number = 500",
+                     "Item 500 is no longer in inventory."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A deduction is given back onto whatever Kelvora holds now: a sale another
+// workstation exported since, or a count in Kelvora, stays.
+TEST_F(ExportJournalTest, UndoGivesBackTheDeductionOntoWhatChangedSince)
+{
+    struct Case {
+        const char* name;
+        const char* change;        // made in Kelvora after the export left item 500 at 8
+        QList<QStringList> onHand; // items 500 and 501 after the undo
+    };
+    const Case cases[] = {
+        {"sold meanwhile",
+         "update inventory set inventory_onhand = inventory_onhand - 3 where item_number = 500",
+         {{"500", "7"}, {"501", "10"}}},
+        {"counted in Kelvora",
+         "update inventory set inventory_onhand = 20.5",
+         {{"500", "22.5"}, {"501", "20.5"}}},
+    };
+    session.settings.DEDUCT_SALES = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kelvora->execute("update inventory set inventory_onhand = 10");
+        stageSale(QStringLiteral("L-%1").arg(c.name), "1001", 500, 2);
+        exportItemsAnswering(true);
+        kelvora->execute(QString::fromLatin1(c.change));
+
+        op = ScriptedOperator();
+        op.answerYes();
+        undoLastExport(*ctx);
+        EXPECT_EQ(op.boxes().last().text, "Undid the export of items of " +
+                                              momentOf(states().size()) +
+                                              ": Kelvora no longer holds what it wrote.");
+        EXPECT_EQ(kelvoraRows("select item_number, inventory_onhand from inventory order by "
+                              "item_number"),
+                  c.onHand);
+        EXPECT_TRUE(kelvoraRows(trackingRows).isEmpty());
+        EXPECT_EQ(states().last(), "undone");
+    }
+}
 
 // A refusal names twelve rows in the way and counts those past them.
 TEST_F(ExportJournalTest, UndoRefusalNamesTwelveRowsAndCountsOnlyTheRest)

@@ -29,6 +29,8 @@ const QString everythingFrom = QStringLiteral("01/01/1900");
 const QString everythingTo = QStringLiteral("12/31/9999");
 constexpr qint64 defaultReferenceLines = 10000;
 constexpr qint64 defaultCommitRows = 1000;
+// Each workstation's invoices with --server: about 10,000 lines.
+constexpr int serverInvoices = 2000;
 
 qint64 positiveNumber(const QCommandLineParser& parser, const QString& option)
 {
@@ -126,6 +128,17 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
             QStringLiteral("first-pages"),
             QStringLiteral("Of the seven edit lists, time only how long each takes to show its "
                            "first page in the preview.")),
+        QCommandLineOption(
+            QStringLiteral("server"),
+            QStringLiteral("Time only Export Items by 1, 2, 4 and 8 workstations at once (each a "
+                           "halvane-run process with a workspace of its own in DIR) into one "
+                           "Kelvora on the database server the ODBC connection string reaches, "
+                           "or the file holding one, beside one workstation on Kelvora's SQLite "
+                           "file. Each count gets a database of its own, made through the "
+                           "connection's database and dropped again. --invoices is each "
+                           "workstation's; default %1.")
+                .arg(serverInvoices),
+            QStringLiteral("CONNECTION")),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("Also write the figures to FILE as JSON."),
                            QStringLiteral("FILE")),
@@ -147,6 +160,9 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     options.workspace.customers = positiveInt(parser, QStringLiteral("customers"));
     options.workspace.items = positiveInt(parser, QStringLiteral("items"));
     options.workspace.sales.invoices = positiveInt(parser, QStringLiteral("invoices"));
+    options.server = parser.value(QStringLiteral("server"));
+    if (!options.server.isEmpty() && !parser.isSet(QStringLiteral("invoices")))
+        options.workspace.sales.invoices = serverInvoices;
     options.workspace.sales.linesPerInvoice =
         positiveInt(parser, QStringLiteral("lines-per-invoice"));
     bool seedOk = false;

@@ -26,6 +26,10 @@ struct BenchOptions {
     QString jsonFile;   // absolute; empty: no JSON
     bool scale = false; // also run at a tenth of the invoices
     EditListRun editLists = EditListRun::Whole;
+    // An ODBC connection string, or a file holding one: only Export Items by
+    // 1, 2, 4 and 8 workstations at once on that server is timed, beside one
+    // workstation on Kelvora's SQLite file.
+    QString server;
 };
 
 // The options of the command line; nullopt after --help, which is printed.

@@ -10,6 +10,7 @@
 #include "bench/MatchingReference.h"
 #include "bench/QuietOperator.h"
 #include "bench/ScaleBench.h"
+#include "bench/ServerBench.h"
 #include "bench/StatusLineProbe.h"
 #include "core/Errors.h"
 #include "data/KelvoraStore.h"
@@ -161,6 +162,11 @@ int main(int argc, char** argv)
     if (!options)
         return 0;
     try {
+        if (!options->server.isEmpty()) {
+            QTextStream(stdout) << workstationsReport(
+                benchWorkstations(options->dir, options->server, options->workspace));
+            return 0;
+        }
         const BenchResults results = runBench(*options);
         QTextStream(stdout) << benchReport(results);
         if (!options->jsonFile.isEmpty())
