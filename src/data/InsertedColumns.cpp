@@ -37,7 +37,7 @@ InsertedColumns::InsertedColumns(const QString& sql)
         const QString value = values.at(i).trimmed();
         m_columns << bareName(columns.at(i));
         m_parameters << (value == QLatin1String("?") ? std::optional<int>(parameter)
-                                                      : std::nullopt);
+                                                     : std::nullopt);
         parameter += int(value.count(QLatin1Char('?')));
     }
 }

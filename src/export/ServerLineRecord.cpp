@@ -86,7 +86,8 @@ QHash<QString, Holder> otherHolders(Database& kelvora, const QString& company,
 
 // Why the server refused the entry's lines, when other exports hold some of them.
 std::optional<Failure> sentMeanwhile(Database& kelvora, const QString& company,
-                                     const JournalEntry& entry, const QSet<QString>& sentAgain)
+                                     const QString& workstation, const JournalEntry& entry,
+                                     const QSet<QString>& sentAgain)
 {
     const QHash<QString, Holder> holders = otherHolders(kelvora, company, entry.exportKey);
     QSet<QString> lines;
@@ -104,10 +105,14 @@ std::optional<Failure> sentMeanwhile(Database& kelvora, const QString& company,
     }
     if (lines.isEmpty())
         return std::nullopt;
-    return Failure(QStringLiteral("Another workstation (%1) sent %2 of this export to Kelvora's "
-                                  "server %3 while it was being prepared (the export of %4). "
-                                  "Nothing was written to Kelvora. Export again: Halvane then "
-                                  "asks whether to send the lines already exported.")
+    // The other export may have been this workstation's own, from another window or run.
+    const QString from = workstations == QStringList{workstation}
+                             ? QStringLiteral("Another export of this workstation (%1)")
+                             : QStringLiteral("Another workstation (%1)");
+    return Failure((from + QStringLiteral(" sent %2 of this export to Kelvora's server %3 while it "
+                                          "was being prepared (the export of %4). Nothing was "
+                                          "written to Kelvora. Export again: Halvane then asks "
+                                          "whether to send the lines already exported."))
                        .arg(workstations.join(QStringLiteral("; ")), lineCount(lines.size()),
                             kelvora.location(), exportMoments(moments)));
 }
@@ -179,7 +184,8 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
         // The other rows are read with nothing of this export held, so that
         // no reader waits on its locks.
         m_kelvora.rollback();
-        if (const auto refusal = sentMeanwhile(m_kelvora, m_company, entry, sentAgain))
+        if (const auto refusal =
+                sentMeanwhile(m_kelvora, m_company, m_workstation, entry, sentAgain))
             throw *refusal;
         throw;
     }

@@ -42,6 +42,14 @@ bool hasServerSetUp(Database& server)
     }
 }
 
+void makeServerSetUp(Database& server)
+{
+    Transaction transaction(server);
+    for (const QString& statement : setUpStatements())
+        server.execute(statement);
+    transaction.commit();
+}
+
 void setUpServer(CommandContext& ctx)
 {
     const QString& dataPath = ctx.session.settings.PM_PATH;
@@ -64,12 +72,7 @@ void setUpServer(CommandContext& ctx)
                       setUpTitle);
         return;
     }
-    {
-        Transaction transaction(server);
-        for (const QString& statement : setUpStatements())
-            server.execute(statement);
-        transaction.commit();
-    }
+    makeServerSetUp(server);
     ctx.outcome.summary = QStringLiteral("Made the schema halvane and its table exported_lines.");
     ctx.op.inform(QStringLiteral("Halvane's set-up is on Kelvora's server %1: the schema halvane "
                                  "with its table exported_lines, the record of the QuickBooks "

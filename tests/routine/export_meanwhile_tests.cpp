@@ -8,6 +8,9 @@
 #include "data/Database.h"
 #include "export/ExportItems.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <functional>
 #include <utility>
 
@@ -78,8 +81,17 @@ TEST_P(ExportMeanwhileTest, TheExportThatWaitedWritesNothingTheOtherSent)
         exportItems(waitingContext);
         ADD_FAILURE() << "the export that waited must fail";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.description(), "Another export sent 2 lines of this export to Kelvora "
-                                         "while it was being prepared (the export of " +
+        // On a server, its record of the lines refuses them first, naming the workstation.
+        const QString sender =
+            kelvoraOnServer()
+                ? QStringLiteral("Another export of this workstation (%1) sent 2 lines of this "
+                                 "export to Kelvora's server %2")
+                      .arg(QSysInfo::machineHostName() + QStringLiteral(", ") +
+                               QDir::toNativeSeparators(
+                                   QFileInfo(staging->database().location()).absolutePath()),
+                           kelvora->location())
+                : QStringLiteral("Another export sent 2 lines of this export to Kelvora");
+        EXPECT_EQ(failure.description(), sender + " while it was being prepared (the export of " +
                                              momentOf(1) +
                                              "). Nothing was written to Kelvora. Export again: "
                                              "Halvane then asks whether to send the lines "

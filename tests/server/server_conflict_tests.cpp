@@ -44,6 +44,7 @@ protected:
         server = std::make_unique<ServerDatabase>();
         ASSERT_FALSE(server->connectionString().isEmpty()) << qPrintable(server->error());
         workspace::createKelvoraOnServer(server->dataPath());
+        workspace::setUpServerForHalvane(server->dataPath());
         kelvora = std::make_unique<Database>(server->dataPath());
         kelvora->execute("insert into customer (c_number, c_name) values (7, 'Corner Deli')");
         kelvora->execute("insert into inventory (item_number, description, inventory_onhand) "
@@ -86,8 +87,8 @@ TEST_P(ServerUndoConflictTest, TriesAgainWholeOrFailsWholeSayingSo)
 {
     const ConflictCase& c = GetParam();
     exec("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, C_Number, "
-         "Item_Number, TxnID, TxnLineID) values ('2026-12-15', '1001', 'Corner Deli', 2, 7, 500, "
-         "'TXN-1', 'L-1')");
+         "Item_Number, TxnID, TxnLineID, QB_Company) values ('2026-12-15', '1001', 'Corner Deli', "
+         "2, 7, 500, 'TXN-1', 'L-1', 'Corner Deli Supply')");
     op.answerYes();
     op.answerNo();
     exportItems(*ctx);

@@ -18,6 +18,7 @@ protected:
         staging->saveSettings(session.settings);
         session.settings = staging->getPath();
         kelvora = std::make_unique<Database>(kelvoraLocation(session.settings.PM_PATH));
+        stampStagedLinesWithCompany(staging->database());
     }
 
     void addCustomer(qint64 number, const QString& name, const QString& phone = {})

@@ -80,6 +80,8 @@ QString newKelvora(const QString& folder)
     madeOnServer() << name;
     const QString dataPath = QStringLiteral("odbc:") + withDatabase(connection, name);
     workspace::createKelvoraOnServer(dataPath);
+    // As an office's administrator sets up a server once, before any export.
+    workspace::setUpServerForHalvane(dataPath);
     return dataPath;
 }
 
@@ -91,6 +93,19 @@ void dropServerKelvoras()
     for (const QString& name : std::as_const(madeOnServer()))
         server.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
     madeOnServer().clear();
+}
+
+} // namespace halvane::testing
+
+namespace halvane::testing {
+
+void stampStagedLinesWithCompany(Database& staging)
+{
+    if (!kelvoraOnServer())
+        return;
+    staging.sqliteQuery(QStringLiteral(
+        "create trigger test_company after insert on Brimwell when new.QB_Company is null "
+        "begin update Brimwell set QB_Company = 'Test Company' where rowid = new.rowid; end"));
 }
 
 } // namespace halvane::testing

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace halvane {
+class Database;
+}
+
 namespace halvane::testing {
 
 // A new, empty Kelvora for one test, and the Data Path that reaches it
@@ -21,6 +25,12 @@ bool kelvoraOnServer();
 // Whether Kelvora refuses value in one of its number columns, as a server's
 // typed column refuses text that is no number; a SQLite file takes anything.
 bool numberColumnRefuses(const QVariant& value);
+
+// Where Kelvora is on a server, an export asks which QuickBooks company each
+// staged line came from, which an import writes: from now on the lines a test
+// stages by hand in staging name one, "Test Company". Nothing where Kelvora is
+// a file.
+void stampStagedLinesWithCompany(Database& staging);
 
 // Drops the server databases newKelvora made in this process, for the end of
 // the run; nothing where Kelvora is a file.

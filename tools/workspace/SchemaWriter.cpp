@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/SqlScript.h"
+#include "export/ServerSetUp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,12 @@ void createKelvoraOnServer(const QString& dataPath)
     Transaction transaction(database);
     applySchema(database, QStringLiteral(":/schema/kelvora-server.sql"));
     transaction.commit();
+}
+
+void setUpServerForHalvane(const QString& dataPath)
+{
+    Database server(dataPath);
+    makeServerSetUp(server);
 }
 
 QStringList schemaStatements(const QString& resource)

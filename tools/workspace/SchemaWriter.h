@@ -19,6 +19,10 @@ void createKelvoraDatabase(const QString& path);
 // any of them is refused.
 void createKelvoraOnServer(const QString& dataPath);
 
+// Gives the server database dataPath names Halvane's own tables, as the
+// set-up command (halvane-run setup-server) makes them.
+void setUpServerForHalvane(const QString& dataPath);
+
 // The statements of a built-in schema, such as ":/schema/kelvora-server.sql".
 QStringList schemaStatements(const QString& resource);
 

@@ -96,6 +96,7 @@ void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     // The server is the likelier to refuse: it goes before any file is written.
     if (!options.kelvoraServer.isEmpty()) {
         createKelvoraOnServer(options.kelvoraServer);
+        setUpServerForHalvane(options.kelvoraServer);
         fillKelvoraDatabase(options.kelvoraServer, company);
     }
     createStagingDatabase(dir.filePath(stagingFile), workspaceSettings(options));

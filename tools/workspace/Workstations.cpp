@@ -18,6 +18,7 @@ QStringList createWorkstations(const QString& dir, const QString& dataPath,
     const WorkspaceOptions& sizes = options.workspace;
     const SampleCompany company(sizes.customers, sizes.items, sizes.seed, sizes.today);
     createKelvoraOnServer(dataPath);
+    setUpServerForHalvane(dataPath);
     fillKelvoraDatabase(dataPath, company);
 
     Settings settings = workspaceSettings(sizes);
