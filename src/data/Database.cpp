@@ -136,7 +136,16 @@ void Database::openServer(const QString& dataPath)
         discardConnection(db);
         throw error;
     }
-    m_dialect = &serverDialect(db.driver()->dbmsType());
+    const QSqlDriver::DbmsType server = db.driver()->dbmsType();
+    if (server != QSqlDriver::PostgreSQL && server != QSqlDriver::MSSqlServer) {
+        discardConnection(db);
+        throw DatabaseError(QStringLiteral("The Data Path %1 reaches a database server that is "
+                                           "neither SQL Server nor PostgreSQL, the servers Halvane "
+                                           "knows how to share Kelvora on. Nothing was changed; "
+                                           "correct the Data Path in Tasks > Settings.")
+                                .arg(m_location));
+    }
+    m_dialect = &serverDialect(server);
 }
 
 void Database::setUpConnection(QSqlDatabase& db)

@@ -38,3 +38,23 @@ TEST(KelvoraFilePath, FolderWithABackslashInItsNameIsFound)
     EXPECT_EQ(kelvora.database().location(), folder + QStringLiteral("/torvex.mdb"));
 }
 #endif
+
+// Kelvora on a server is shared by SQL Server's or PostgreSQL's rules; any
+// other server reached through ODBC (here SQLite's driver) is refused whole.
+TEST(KelvoraServer, AServerOtherThanSqlServerOrPostgreSqlIsRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("torvex.mdb"));
+    workspace::createKelvoraDatabase(file);
+    const QString dataPath = QStringLiteral("odbc:Driver={SQLite3};Database=") + file;
+    try {
+        KelvoraStore kelvora(dataPath);
+        ADD_FAILURE() << "opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(),
+                  "The Data Path " + dataPath +
+                      " reaches a database server that is neither SQL Server nor PostgreSQL, the "
+                      "servers Halvane knows how to share Kelvora on. Nothing was changed; "
+                      "correct the Data Path in Tasks > Settings.");
+    }
+}
