@@ -4,6 +4,7 @@
 // database of its own with Kelvora's tables in it.
 #include "InterruptingOperator.h"
 #include "SampleCompany.h"
+#include "ServerDatabase.h"
 #include "core/CommandContext.h"
 #include "core/Session.h"
 #include "data/Database.h"
@@ -16,75 +17,15 @@
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace halvane::testing {
 namespace {
-
-// The setup test (kelvora-server start) writes the connection string here.
-QString serverConnection()
-{
-    QFile file(qEnvironmentVariable("HALVANE_TEST_SERVER_FILE"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
-
-// A database of its own on the test server, made through the server's
-// kelvora database and dropped at the end, holding Kelvora's tables.
-class ServerDatabase {
-public:
-    ServerDatabase()
-        : m_name(QStringLiteral("guard_") + QUuid::createUuid().toString(QUuid::Id128).left(16))
-    {
-        const QString connection = serverConnection();
-        if (connection.isEmpty())
-            throw std::runtime_error("No connection string in HALVANE_TEST_SERVER_FILE: start a "
-                                     "server with tests/server/kelvora-server start FOLDER.");
-        administer(QStringLiteral("create database ") + m_name);
-        QString own = connection;
-        own.replace(QRegularExpression(QStringLiteral("Database=[^;]*")),
-                    QStringLiteral("Database=") + m_name);
-        m_dataPath = QStringLiteral("odbc:") + own;
-        workspace::createKelvoraOnServer(m_dataPath);
-    }
-    ~ServerDatabase()
-    {
-        administer(QStringLiteral("drop database if exists %1 with (force)").arg(m_name));
-    }
-
-    const QString& dataPath() const { return m_dataPath; }
-
-private:
-    void administer(const QString& statement)
-    {
-        const QString name = QStringLiteral("admin-") + m_name;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-            db.setDatabaseName(serverConnection());
-            if (!db.open())
-                throw std::runtime_error(db.lastError().text().toStdString());
-            QSqlQuery query(db);
-            if (!query.exec(statement))
-                throw std::runtime_error(query.lastError().text().toStdString());
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-    QString m_name;
-    QString m_dataPath;
-};
 
 // A company with one invoice of these lines on 03/02/2026; each
 // workstation's QuickBooks is a stand-in serving such a file.
@@ -191,6 +132,8 @@ class ExportedLinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
+        workspace::createKelvoraOnServer(server.dataPath());
         kelvora = std::make_unique<Database>(server.dataPath());
         kelvora->execute(QStringLiteral("insert into customer (c_number, c_name) values (7, "
                                         "'Corner Deli')"));

@@ -1,55 +1,32 @@
 #include "TestKelvora.h"
 
+#include "ServerDatabase.h"
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
-#include <QUuid>
+
+#include <memory>
+#include <vector>
 
 namespace halvane::testing {
 
 namespace {
 
-const char serverFileVariable[] = "HALVANE_TEST_KELVORA_SERVER";
-
-// The connection string to the server's own database "kelvora".
-QString serverConnection()
+// The databases newKelvora made, dropped at the end of the program.
+std::vector<std::unique_ptr<ServerDatabase>>& madeOnServer()
 {
-    const QString path = qEnvironmentVariable(serverFileVariable);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("%1 names %2, which cannot be read (%3): start a server "
-                                     "with tests/server/kelvora-server start FOLDER and name "
-                                     "FOLDER/connection.")
-                          .arg(QLatin1String(serverFileVariable), path, file.errorString()));
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
-
-QString withDatabase(QString connection, const QString& database)
-{
-    static const QRegularExpression attribute(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    connection.remove(attribute);
-    if (!connection.isEmpty() && !connection.endsWith(QLatin1Char(';')))
-        connection += QLatin1Char(';');
-    return connection + QStringLiteral("Database=") + database + QLatin1Char(';');
-}
-
-QStringList& madeOnServer()
-{
-    static QStringList names;
-    return names;
+    static std::vector<std::unique_ptr<ServerDatabase>> databases;
+    return databases;
 }
 
 } // namespace
 
 bool kelvoraOnServer()
 {
-    return !qEnvironmentVariableIsEmpty(serverFileVariable);
+    return !qEnvironmentVariableIsEmpty(kelvoraServerConnectionFile);
 }
 
 bool numberColumnRefuses(const QVariant& value)
@@ -68,17 +45,12 @@ QString newKelvora(const QString& folder)
         workspace::createKelvoraDatabase(folder + QStringLiteral("/torvex.mdb"));
         return folder;
     }
-    const QString connection = serverConnection();
-    // A database's name cannot be a bound value: this one holds only
-    // lowercase letters, digits and '_'.
-    const QString name =
-        QStringLiteral("kelvora_") + QUuid::createUuid().toString(QUuid::Id128).toLower();
-    {
-        Database server(QStringLiteral("odbc:") + connection);
-        server.execute(QStringLiteral("create database ") + name);
-    }
-    madeOnServer() << name;
-    const QString dataPath = QStringLiteral("odbc:") + withDatabase(connection, name);
+    auto database = std::make_unique<ServerDatabase>(kelvoraServerConnectionFile);
+    if (database->connectionString().isEmpty())
+        throw Failure(QStringLiteral("No Kelvora could be made on the test server: ") +
+                      database->error());
+    const QString dataPath = database->dataPath();
+    madeOnServer().push_back(std::move(database));
     workspace::createKelvoraOnServer(dataPath);
     // As an office's administrator sets up a server once, before any export.
     workspace::setUpServerForHalvane(dataPath);
@@ -87,12 +59,15 @@ QString newKelvora(const QString& folder)
 
 void dropServerKelvoras()
 {
-    if (madeOnServer().isEmpty())
-        return;
-    Database server(QStringLiteral("odbc:") + serverConnection());
-    for (const QString& name : std::as_const(madeOnServer()))
-        server.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    QStringList errors;
+    for (const std::unique_ptr<ServerDatabase>& database : madeOnServer()) {
+        const QString error = database->drop();
+        if (!error.isEmpty())
+            errors << error;
+    }
     madeOnServer().clear();
+    if (!errors.isEmpty())
+        throw Failure(errors.join(QLatin1Char('\n')));
 }
 
 } // namespace halvane::testing
