@@ -1,10 +1,8 @@
 #include "JournalFixture.h"
+#include "StoppedProcess.h"
 #include "export/UnfinishedExports.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
 #include <stdexcept>
 
@@ -13,16 +11,6 @@ using namespace halvane::testing;
 
 namespace {
 
-// Linux's word for a process stopped by a signal, from /proc.
-bool stopped(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
-}
-
 // An export of the staged lines in a process of its own, stopped between the
 // journal's pending commit and Kelvora's commit while this lives.
 class PausedExport {
@@ -30,15 +18,12 @@ public:
     explicit PausedExport(const QString& stagingFile)
     {
         m_exporter.start(QStringLiteral(HALVANE_PAUSED_EXPORT), {stagingFile});
-        QElapsedTimer waited;
-        waited.start();
         while (!m_exporter.canReadLine() && m_exporter.waitForReadyRead(10000)) {
         }
         if (m_exporter.readLine().trimmed() != "paused")
             throw std::runtime_error("the export did not reach Kelvora's commit: " +
                                      m_exporter.readAll().toStdString());
-        while (!stopped(m_exporter.processId()) && waited.elapsed() < 10000)
-            QThread::msleep(10);
+        waitUntilStopped(m_exporter.processId());
     }
     ~PausedExport()
     {

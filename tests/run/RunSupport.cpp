@@ -3,7 +3,6 @@
 #include "run/RunProgram.h"
 #include "workspace/Workspace.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace halvane::testing {
@@ -18,13 +17,7 @@ QProcessEnvironment withoutDisplay()
 
 ProgramRun runProcess(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(withoutDisplay());
-    process.start(QStringLiteral(HALVANE_RUN_PROGRAM), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runToEnd(QStringLiteral(HALVANE_RUN_PROGRAM), arguments, 120000, withoutDisplay());
 }
 
 ProgramRun runInProcess(const QStringList& arguments)

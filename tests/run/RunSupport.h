@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramRun.h"
+
 #include <QDate>
 #include <QProcessEnvironment>
 #include <QString>
@@ -12,12 +14,6 @@ namespace halvane::testing {
 // The exit status of a run that finished but left something for a person, as
 // every run on a generated workspace does: some of its lines stay unmatched.
 inline constexpr int finishedNeedingAttention = 3;
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // This process's environment without any display or Qt platform named, and
 // without a login session's runtime folder, as cron starts a program.

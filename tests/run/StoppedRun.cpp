@@ -57,9 +57,7 @@ ProgramRun StoppedRun::finish()
     m_finished = true;
     ::kill(pid_t(m_pid), SIGCONT);
     m_run.waitForFinished(120000);
-    return {m_run.exitStatus() == QProcess::NormalExit ? m_run.exitCode() : -1,
-            QString::fromUtf8(m_run.readAllStandardOutput()),
-            QString::fromUtf8(m_run.readAllStandardError())};
+    return endOf(m_run);
 }
 
 } // namespace halvane::testing

@@ -4,16 +4,14 @@
 // that does not exist. Each names the server, says what to do, and loses nothing.
 #include "RunSupport.h"
 #include "ServerDatabase.h"
+#include "StoppedProcess.h"
 
 #include "data/Database.h"
 #include "data/StagingStore.h"
 #include "workspace/Workspace.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -21,15 +19,6 @@ using namespace halvane;
 using namespace halvane::testing;
 
 namespace {
-
-bool stopped(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
-}
 
 // What Kelvora and the journal hold, to show that a fault changed neither.
 struct Held {
@@ -102,10 +91,7 @@ protected:
             exporter.waitForFinished();
             return {};
         }
-        QElapsedTimer waited;
-        waited.start();
-        while (!stopped(exporter.processId()) && waited.elapsed() < 10000)
-            QThread::msleep(10);
+        waitUntilStopped(exporter.processId());
         server.dropConnections();
         ::kill(pid_t(exporter.processId()), SIGCONT);
         EXPECT_TRUE(exporter.waitForFinished(30000));

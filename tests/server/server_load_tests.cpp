@@ -2,13 +2,10 @@
 // and QuickBooks company, export at the same moment into one Kelvora on the
 // server; two pairs of them import the same company. Afterwards every number
 // is where the journals say, once.
-#include "ScriptedOperator.h"
 #include "ServerDatabase.h"
-#include "core/CommandContext.h"
-#include "core/Session.h"
+#include "UndoAnsweringYes.h"
 #include "data/Database.h"
 #include "data/StagingStore.h"
-#include "export/UndoLastExport.h"
 #include "workspace/Workstations.h"
 
 #include <QDir>
@@ -198,12 +195,7 @@ TEST_F(ServerLoadTest, EightWorkstationsExportingAtOnceLandEachNumberOnce)
 
     // Workstation 3 undoes its sales export; every other row stays whole.
     StagingStore staging(QDir(workstations[2]).filePath(QStringLiteral("brimwell.mdb")));
-    Session session;
-    session.settings = staging.getPath();
-    ScriptedOperator op;
-    op.answerYes();
-    CommandContext ctx{session, op, staging, {}};
-    undoLastExport(ctx);
+    const ScriptedOperator op = undoLastExportAnsweringYes(staging);
     EXPECT_TRUE(op.boxes().last().text.startsWith("Undid the export of items"))
         << qPrintable(op.boxes().last().text);
     const Journalled afterUndo = journalled();

@@ -1,18 +1,14 @@
 // halvane-workspace --kelvora-odbc on the tests' server, and the evening's
 // routine on the workspace it makes: import, validate, export, undo.
 #include "RunSupport.h"
-#include "ScriptedOperator.h"
 #include "ServerDatabase.h"
+#include "UndoAnsweringYes.h"
 
-#include "core/CommandContext.h"
-#include "core/Session.h"
 #include "data/Database.h"
 #include "data/StagingStore.h"
-#include "export/UndoLastExport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,12 +19,7 @@ namespace {
 
 ProgramRun makeWorkspaceProgram(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(HALVANE_WORKSPACE_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runToEnd(QStringLiteral(HALVANE_WORKSPACE_PROGRAM), arguments, 60000);
 }
 
 const QString customers = QStringLiteral(
@@ -159,12 +150,7 @@ TEST(ServerWorkspace, TheEveningRoutineRunsAndIsUndoneOnTheServer)
     ASSERT_TRUE(journal.next());
     EXPECT_EQ(journal.value(0).toString(), server.dataPath().chopped(1)); // without the last ';'
 
-    Session session;
-    session.settings = staging.getPath();
-    ScriptedOperator op;
-    op.answerYes();
-    CommandContext ctx{session, op, staging, {}};
-    undoLastExport(ctx);
+    const ScriptedOperator op = undoLastExportAnsweringYes(staging);
     ASSERT_FALSE(op.boxes().isEmpty());
     EXPECT_TRUE(op.boxes().first().text.contains(
         QStringLiteral(" into ") + server.dataPath().chopped(1) + QStringLiteral(" ?")))

@@ -1,10 +1,10 @@
+#include "ProgramRun.h"
 #include "WorkspaceSupport.h"
 
 #include "data/StagingStore.h"
 #include "workspace/SampleCompany.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,20 +13,9 @@ using namespace halvane::testing;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 ProgramRun runProgram(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(HALVANE_WORKSPACE_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runToEnd(QStringLiteral(HALVANE_WORKSPACE_PROGRAM), arguments, 60000);
 }
 
 } // namespace
