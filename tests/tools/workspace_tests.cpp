@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/StagingStore.h"
 #include "workspace/ReportFiles.h"
+#include "workspace/SalesSample.h"
 #include "workspace/SampleCompany.h"
 
 #include <QDir>
@@ -297,4 +298,28 @@ TEST(Workspace, CopiesEveryBuiltInReportFile)
         EXPECT_EQ(fileBytes(sharedWorkspace() + QLatin1Char('/') + name),
                   fileBytes(QStringLiteral(":/reports/") + name))
             << name.toStdString();
+}
+
+// Workstations that import one company import other transactions of it: the
+// sales made with other seeds never give two lines one TxnLineID, which the
+// server's record of exported lines would take for the same line.
+TEST(Workspace, SalesOfOneCompanyWithOtherSeedsShareNoQuickBooksIdentity)
+{
+    const QDate today(2026, 12, 15);
+    const workspace::SampleCompany company(25, 40, 7, today);
+    QSet<QByteArray> seen;
+    qsizetype ids = 0;
+    for (const quint32 seed : {101u, 102u, 103u, 104u, 105u, 106u, 107u, 108u}) {
+        workspace::SalesSample sales(company, workspace::SalesSize{2000, 4}, seed, today);
+        for (int i = 0; i < sales.size().invoices; ++i) {
+            const workspace::SampleTransaction invoice = sales.nextInvoice();
+            seen.insert(invoice.txnId);
+            ++ids;
+            for (const workspace::SampleLine& line : invoice.lines) {
+                seen.insert(line.txnLineId);
+                ++ids;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), ids);
 }

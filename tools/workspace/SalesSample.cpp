@@ -33,7 +33,11 @@ qint64 SampleTransaction::subtotalCents() const
 SalesSample::SalesSample(const SampleCompany& company, const SalesSize& size, quint32 seed,
                          const QDate& today)
     : m_company(company), m_size(size), m_today(today),
-      m_invoiceRandom(seed, SampleRandom::Invoices), m_creditRandom(seed, SampleRandom::CreditMemos)
+      m_invoiceRandom(seed, SampleRandom::Invoices),
+      m_creditRandom(seed, SampleRandom::CreditMemos),
+      // Samples of one company made with other seeds are other transactions
+      // of it: their serials, and so their TxnIDs, do not meet.
+      m_nextTxnSerial(0x1A0 + (seed % 0x1000) * 0x100000)
 {
     // Invoices go round the customers and lines round the items, each in a
     // shuffled order, so every customer and item is sold once there are enough.

@@ -83,7 +83,7 @@ private:
     int m_invoicesMade = 0;
     int m_creditMemosMade = 0;
     int m_pendingLineDelta = -1;
-    quint32 m_nextTxnSerial = 0x1A0;
+    quint32 m_nextTxnSerial;
     int m_nextTxnNumber = 1;
 };
 
