@@ -1,5 +1,5 @@
 -- The tables of Kelvora's database that Halvane reads and writes, for a Kelvora
--- on a database server (PostgreSQL here, SQL Server at an office), with the
+-- on a PostgreSQL server (SQL Server's form: kelvora-sqlserver.sql), with the
 -- types an Access back end takes there when upsized: Long Integer as integer
 -- (32 bits), Integer as smallint, Double as double precision, Date/Time as
 -- timestamp, Text as varchar(255) and AutoNumber as an identity column.

@@ -21,10 +21,10 @@ public:
     }
 
     std::optional<QString> connectionSetup() const override { return std::nullopt; }
+    QString boundIsNull() const override { return QStringLiteral("? is null"); }
     // Access's whole numbers are 32 bits, and its ODBC driver refuses a 64-bit
     // parameter outright; a larger value goes as a double, which Access converts
     // or refuses for the column it is meant for.
-    QString boundIsNull() const override { return QStringLiteral("? is null"); }
     QVariant boundValue(const QVariant& value) const override
     {
         if (value.typeId() != QMetaType::LongLong)

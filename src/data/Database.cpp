@@ -130,7 +130,6 @@ void Database::openServer(const QString& dataPath)
                 .arg(m_location));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     db.setDatabaseName(connectionString);
-    m_dialect = &serverDialect(QSqlDriver::UnknownDbms);
     if (!db.open()) {
         const DatabaseError error = serverConnectFailure(db.lastError(), m_location);
         discardConnection(db);
@@ -236,7 +235,7 @@ Statement Database::dialectQuery(const QString& sql, const QVariantList& values)
     return query;
 }
 
-QVariant Database::insertedRowKey(const QSqlQuery& insert, const InsertedColumns& row)
+QVariant Database::insertedRowKey(const QSqlQuery& insert)
 {
     QVariant key;
     if (m_dialect->keyIsRowNumber() && insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
@@ -244,6 +243,7 @@ QVariant Database::insertedRowKey(const QSqlQuery& insert, const InsertedColumns
     } else if (m_dialect->keyIsRowNumber()) {
         key = lastInsertedKey();
     } else {
+        const InsertedColumns row(insert.lastQuery());
         const RowKey tableKey = rowKey(row.table());
         if (tableKey.column.isEmpty())
             return {};
@@ -417,7 +417,9 @@ void Database::lockTables(QStringList tables)
 {
     tables.sort(Qt::CaseInsensitive);
     for (const QString& table : tables) {
-        if (const std::optional<QString> lock = m_dialect->tableLock(table))
+        const QString escaped =
+            connection().driver()->escapeIdentifier(table, QSqlDriver::TableName);
+        if (const std::optional<QString> lock = m_dialect->tableLock(escaped))
             dialectQuery(*lock);
     }
 }
@@ -438,10 +440,10 @@ void Database::commit()
         rollback();
         if (refused.fault() != DatabaseFault::Other)
             throw;
+        // The server's own failure names it already.
         if (engine() == Engine::Server)
-            throw DatabaseError(QStringLiteral("The database server %1 could not save the changes "
-                                               "(%2). Try again.")
-                                    .arg(m_location, refused.description()));
+            throw DatabaseError(refused.description() +
+                                QStringLiteral(" The changes were not saved; try again."));
         throw DatabaseError(QStringLiteral("The database file %1 could not save the changes (%2). "
                                            "Try again; if it fails again, check the file with the "
                                            "database's own tools.")

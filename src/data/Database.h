@@ -15,8 +15,6 @@
 
 namespace halvane {
 
-class InsertedColumns;
-
 // One open database: a file, or a database on a server. A file's engine is
 // chosen by what the file is, never by its name: SQLite by its header, Access
 // (Jet/ACE) through ODBC where the system has an Access driver. A location
@@ -106,7 +104,7 @@ public:
 private:
     friend class Statement;
     // The key of the row that insert, just run, added.
-    QVariant insertedRowKey(const QSqlQuery& insert, const InsertedColumns& row);
+    QVariant insertedRowKey(const QSqlQuery& insert);
     // A table's key column, unescaped, and whether the engine numbers it.
     struct RowKey {
         QString column;

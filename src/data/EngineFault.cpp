@@ -381,18 +381,18 @@ QString engineText(const QSqlError& error)
     return text.trimmed();
 }
 
-DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& filePath)
+DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString& location)
 {
     const QString text = engineText(error);
     if (engine == Engine::Server)
-        return serverFailure(serverFault(error), filePath, serverText(text));
+        return serverFailure(serverFault(error), location, serverText(text));
     DatabaseFault fault = DatabaseFault::Other;
     if (engine == Engine::Access) {
         fault = accessFault(error, text);
     } else if (const std::optional<int> code = sqliteCode(error)) {
         fault = sqliteFault(*code, text);
     }
-    const QString shown = QDir::toNativeSeparators(filePath);
+    const QString shown = QDir::toNativeSeparators(location);
     switch (fault) {
     case DatabaseFault::InUse:
         return DatabaseError(QStringLiteral("The database file %1 is in use by another program; "
@@ -428,10 +428,6 @@ DatabaseError engineFailure(const QSqlError& error, Engine engine, const QString
         return DatabaseError(text, fault);
     }
 }
-
-} // namespace halvane
-
-namespace halvane {
 
 DatabaseError serverConnectFailure(const QSqlError& error, const QString& server)
 {

@@ -50,6 +50,15 @@ bool isPasswordKey(const QString& key)
            key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
 }
 
+// PostgreSQL's driver passes pqopt={password=...} on to its client library.
+bool givesPassword(const Attribute& attribute)
+{
+    if (isPasswordKey(attribute.key))
+        return true;
+    return attribute.key.compare(QLatin1String("pqopt"), Qt::CaseInsensitive) == 0 &&
+           attribute.text.contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 bool namesServer(const QString& dataPath)
@@ -69,8 +78,8 @@ QString shownServer(const QString& dataPath)
 {
     QStringList shown;
     for (const Attribute& attribute : attributes(serverConnectionString(dataPath))) {
-        shown << (isPasswordKey(attribute.key) ? attribute.key + QStringLiteral("=***")
-                                               : attribute.text);
+        shown << (givesPassword(attribute) ? attribute.key + QStringLiteral("=***")
+                                           : attribute.text);
     }
     return serverPrefix + shown.join(QLatin1Char(';'));
 }
@@ -83,7 +92,7 @@ QString shownLocation(const QString& location)
 bool holdsPassword(const QString& connectionString)
 {
     for (const Attribute& attribute : attributes(connectionString)) {
-        if (isPasswordKey(attribute.key))
+        if (givesPassword(attribute))
             return true;
     }
     return false;

@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/EngineFault.h"
-#include "data/InsertedColumns.h"
 
 #include <QSqlError>
 
@@ -36,7 +35,7 @@ bool Statement::next()
 
 QVariant Statement::insertedRowKey()
 {
-    return m_database.insertedRowKey(m_query, InsertedColumns(m_query.lastQuery()));
+    return m_database.insertedRowKey(m_query);
 }
 
 void Statement::fail() const

@@ -20,8 +20,8 @@ void retryOnConflict(const std::function<void()>& attempt)
                 throw DatabaseError(
                     error.description() +
                         QStringLiteral(" Halvane tried it %1 times, and it was stopped each "
-                                       "time: other workstations are busy with the same rows. "
-                                       "Wait a minute before trying once more.")
+                                       "time: other workstations are busy with the same rows, "
+                                       "so let a minute pass first.")
                             .arg(conflictAttempts),
                     DatabaseFault::Conflict);
         }

@@ -282,6 +282,7 @@ void exportItems(CommandContext& ctx)
             entry.onHand = onHandRecord.changes();
             // Kelvora's write lock is held by now (on Access since the first
             // write): an export that got in since the question has committed.
+            // On a server, the record's unique key has refused such lines already.
             refuseLinesSentMeanwhile(entry.tracking, journal, repeats);
             commitExport(transaction, journal, entry);
         });

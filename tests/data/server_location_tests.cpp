@@ -41,6 +41,11 @@ TEST(ServerLocation, ReadsTheDataPathsAnOfficeWrites)
          "odbc:Driver={x;PWD=y};Server=db1", false},
         {"odbc:DSN=Kelvora;PWDX=1;MyPassword=2", true, "DSN=Kelvora;PWDX=1;MyPassword=2",
          "odbc:DSN=Kelvora;PWDX=1;MyPassword=2", false},
+        // PostgreSQL's driver hands pqopt on to its client library, password and all.
+        {"odbc:DSN=Kelvora;pqopt={password=s3cret sslmode=require}", true,
+         "DSN=Kelvora;pqopt={password=s3cret sslmode=require}", "odbc:DSN=Kelvora;pqopt=***", true},
+        {"odbc:DSN=Kelvora;pqopt={sslmode=require}", true, "DSN=Kelvora;pqopt={sslmode=require}",
+         "odbc:DSN=Kelvora;pqopt={sslmode=require}", false},
         {"C:\\DATA\\", false, nullptr, nullptr, false},
         {"odbc", false, nullptr, nullptr, false},
         {"data/odbc:Kelvora", false, nullptr, nullptr, false},

@@ -144,9 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "exported",
                      {{"2"}, {"8"}},
                      "Nothing of it was kept; try again. Halvane tried it 4 times, and it was "
-                     "stopped each time: other "
-                     "workstations are busy with the same rows. Wait a minute before trying "
-                     "once more."}),
+                     "stopped each time: other workstations are busy with the same rows, so let "
+                     "a minute pass first."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
