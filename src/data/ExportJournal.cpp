@@ -203,16 +203,21 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
         QStringLiteral("select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
                        "inner join Export_Journal j on j.id = t.Export_Id "
                        "where j.State <> 'undone' and t.TxnLineID <> '' order by j.id"));
+    return linesAndMoments(query);
+}
+
+QHash<QString, QList<QDateTime>> linesAndMoments(Statement& rows)
+{
     QHash<QString, QList<QDateTime>> lines;
     // Each export's time is read once: parsing one looks up the time zone, and
     // a large export has a million lines.
     QHash<QString, QDateTime> moments;
-    while (query.next()) {
-        const QString stamp = query.value(1).toString();
+    while (rows.next()) {
+        const QString stamp = rows.value(1).toString();
         auto moment = moments.constFind(stamp);
         if (moment == moments.constEnd())
             moment = moments.insert(stamp, QDateTime::fromString(stamp, timeFormat));
-        lines[query.value(0).toString()] << *moment;
+        lines[rows.value(0).toString()] << *moment;
     }
     return lines;
 }

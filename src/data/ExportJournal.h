@@ -12,6 +12,7 @@
 namespace halvane {
 
 class Database;
+class Statement;
 
 // One item_tracking row an export wrote, with the QuickBooks line it came from.
 struct JournalTrackingRow {
@@ -114,5 +115,9 @@ private:
 
     Database& m_staging;
 };
+
+// For each TxnLineID the rows give (the line, then its export's moment as the
+// journal writes it), the moments it went.
+QHash<QString, QList<QDateTime>> linesAndMoments(Statement& rows);
 
 } // namespace halvane

@@ -135,23 +135,13 @@ ServerLineRecord::ServerLineRecord(Database& kelvora, QString company, QString w
 
 QHash<QString, QList<QDateTime>> ServerLineRecord::exportedLines()
 {
-    QHash<QString, QList<QDateTime>> lines;
     if (m_company.isEmpty())
-        return lines;
+        return {};
     Statement query = m_kelvora.query(
         QStringLiteral(
             "select txn_line_id, exported_at from halvane.exported_lines where company = ?"),
         {m_company});
-    // An export's lines share its moment, which is read once.
-    QHash<QString, QDateTime> moments;
-    while (query.next()) {
-        const QString stamp = query.value(1).toString();
-        auto moment = moments.constFind(stamp);
-        if (moment == moments.constEnd())
-            moment = moments.insert(stamp, QDateTime::fromString(stamp, timeFormat));
-        lines[query.value(0).toString()] << *moment;
-    }
-    return lines;
+    return linesAndMoments(query);
 }
 
 void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sentAgain)
