@@ -22,3 +22,18 @@ CREATE TABLE halvane.exported_lines (
 );
 
 CREATE INDEX exported_lines_by_export ON halvane.exported_lines (export_key);
+
+-- A line an operator chose to send again, by another export, while
+-- exported_lines holds the first: when the export that holds the line's row
+-- there is undone, one of these takes its place, so that the line stays
+-- recorded as long as Kelvora holds a copy of it.
+CREATE TABLE halvane.resent_lines (
+    company NATIONAL CHARACTER VARYING(255) NOT NULL,
+    txn_line_id NATIONAL CHARACTER VARYING(36) NOT NULL,
+    export_key CHARACTER VARYING(36) NOT NULL,
+    workstation NATIONAL CHARACTER VARYING(255) NOT NULL,
+    exported_at CHARACTER VARYING(19) NOT NULL,
+    CONSTRAINT resent_line_once PRIMARY KEY (company, txn_line_id, export_key)
+);
+
+CREATE INDEX resent_lines_by_export ON halvane.resent_lines (export_key);

@@ -151,6 +151,9 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
     Statement add = m_kelvora.prepare(
         QStringLiteral("insert into halvane.exported_lines (company, txn_line_id, export_key, "
                        "workstation, exported_at) values (?, ?, ?, ?, ?)"));
+    Statement addCopy = m_kelvora.prepare(
+        QStringLiteral("insert into halvane.resent_lines (company, txn_line_id, export_key, "
+                       "workstation, exported_at) values (?, ?, ?, ?, ?)"));
     const QString exportedAt = entry.exportedAt.toString(timeFormat);
     QSet<QString> claimed;
     try {
@@ -163,8 +166,10 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
                 held.run({m_company, id});
                 const bool recorded = held.next() && held.value(0).toLongLong() > 0;
                 held.finish();
-                if (recorded)
+                if (recorded) {
+                    addCopy.run({m_company, id, entry.exportKey, m_workstation, exportedAt});
                     continue;
+                }
             }
             add.run({m_company, id, entry.exportKey, m_workstation, exportedAt});
         }
@@ -200,6 +205,24 @@ void takeOutServerLines(Database& kelvora, const JournalEntry& entry)
         return;
     kelvora.execute(QStringLiteral("delete from halvane.exported_lines where export_key = ?"),
                     {entry.exportKey});
+    kelvora.execute(QStringLiteral("delete from halvane.resent_lines where export_key = ?"),
+                    {entry.exportKey});
+    // A line another export sent again is still in Kelvora: its copy, the
+    // oldest export's where there are several, takes the row this export held.
+    kelvora.execute(QStringLiteral(
+        "insert into halvane.exported_lines (company, txn_line_id, export_key, workstation, "
+        "exported_at) select r.company, r.txn_line_id, r.export_key, r.workstation, "
+        "r.exported_at from halvane.resent_lines r where not exists (select 1 from "
+        "halvane.exported_lines e where e.company = r.company and e.txn_line_id = "
+        "r.txn_line_id) and r.exported_at = (select min(o.exported_at) from "
+        "halvane.resent_lines o where o.company = r.company and o.txn_line_id = r.txn_line_id) "
+        "and r.export_key = (select min(o.export_key) from halvane.resent_lines o where "
+        "o.company = r.company and o.txn_line_id = r.txn_line_id and o.exported_at = "
+        "r.exported_at)"));
+    kelvora.execute(QStringLiteral(
+        "delete from halvane.resent_lines where exists (select 1 from halvane.exported_lines e "
+        "where e.company = resent_lines.company and e.txn_line_id = resent_lines.txn_line_id "
+        "and e.export_key = resent_lines.export_key)"));
 }
 
 } // namespace halvane

@@ -66,21 +66,24 @@ void setUpServer(CommandContext& ctx)
         ctx.outcome.summary =
             QStringLiteral("Halvane's set-up was already there; nothing changed.");
         ctx.op.inform(QStringLiteral("Kelvora's server %1 already has Halvane's set-up (the schema "
-                                     "halvane with its table exported_lines); nothing was "
-                                     "changed.")
+                                     "halvane with its tables exported_lines and "
+                                     "resent_lines); nothing was changed.")
                           .arg(server.location()),
                       setUpTitle);
         return;
     }
     makeServerSetUp(server);
-    ctx.outcome.summary = QStringLiteral("Made the schema halvane and its table exported_lines.");
-    ctx.op.inform(QStringLiteral("Halvane's set-up is on Kelvora's server %1: the schema halvane "
-                                 "with its table exported_lines, the record of the QuickBooks "
-                                 "lines every workstation exports, which keeps two workstations "
-                                 "from sending the same line. Kelvora's own tables were not "
-                                 "changed.")
-                      .arg(server.location()),
-                  setUpTitle);
+    ctx.outcome.summary =
+        QStringLiteral("Made the schema halvane and its tables exported_lines and resent_lines.");
+    ctx.op.inform(
+        QStringLiteral(
+            "Halvane's set-up is on Kelvora's server %1: the schema halvane "
+            "with its tables exported_lines and resent_lines, the record "
+            "of the QuickBooks lines every workstation exports, which "
+            "keeps two workstations from sending the same line. Kelvora's own tables were not "
+            "changed.")
+            .arg(server.location()),
+        setUpTitle);
 }
 
 } // namespace halvane

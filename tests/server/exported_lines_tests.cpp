@@ -208,7 +208,7 @@ TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
     EXPECT_TRUE(output.contains(QStringLiteral("already has Halvane's set-up")))
         << qPrintable(output);
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("halvane")}),
-              QStringList{QStringLiteral("exported_lines")});
+              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines")}));
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("public")}), kelvoraBefore);
     // The second run kept what the export recorded.
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + workstation.folder()}));
@@ -323,6 +323,42 @@ TEST_F(ExportedLinesTest, UndoTakesOutOnlyItsOwnExportsLines)
         << qPrintable(third.repeatsQuestion());
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + third.folder(),
                                          QStringLiteral("L3 ") + second.folder()}));
+}
+
+TEST_F(ExportedLinesTest, ALineSentAgainStaysRecordedWhenTheExportHoldingItIsUndone)
+{
+    Workstation first(server.dataPath(), false);
+    Workstation second(server.dataPath(), false);
+    setUpServer(first);
+    first.stageLine(QStringLiteral("L1"));
+    first.exportLines(1);
+    // The second workstation is asked, and sends it again.
+    second.stageLine(QStringLiteral("L1"));
+    second.op.answerYes();
+    second.op.answerYes();
+    second.op.answerNo();
+    exportItems(*second.ctx);
+    ASSERT_EQ(trackedRows(), 2);
+
+    first.op.answerYes();
+    undoLastExport(*first.ctx);
+    EXPECT_EQ(trackedRows(), 1);
+    // Kelvora still holds the second workstation's copy: a third is asked about it.
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + second.folder()}));
+    Workstation third(server.dataPath(), false);
+    third.stageLine(QStringLiteral("L1"));
+    third.exportLines(2);
+    EXPECT_TRUE(third.repeatsQuestion().startsWith(
+        QStringLiteral("1 of the 1 lines to export already went to Kelvora")))
+        << qPrintable(third.repeatsQuestion());
+    EXPECT_EQ(trackedRows(), 1);
+
+    // Once the copy is undone as well, the line is no longer recorded anywhere.
+    second.op.answerYes();
+    undoLastExport(*second.ctx);
+    EXPECT_EQ(trackedRows(), 0);
+    EXPECT_EQ(recordedLines(), recorded({}));
+    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from halvane.resent_lines")), 0);
 }
 
 // Export Items and Undo Last Export each, on a server without Halvane's set-up.
