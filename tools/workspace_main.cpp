@@ -1,5 +1,5 @@
 // halvane-workspace DIR [options]: makes a workspace for demos, tests and
-// benchmarks. See --help.
+// benchmarks, or with --empty a workstation's own. See --help.
 #include "core/Errors.h"
 #include "data/ServerLocation.h"
 #include "workspace/SampleCompany.h"
@@ -15,12 +15,22 @@ using namespace halvane::workspace;
 
 namespace {
 
+const char* const emptyDescription =
+    "\nWith --empty --data-path PATH, a workstation's workspace for an office's own data:\n"
+    "  brimwell.mdb        staging database, nothing staged; settings: DataPath PATH (stored\n"
+    "                      as Tasks > Settings stores it), the rest as in a sample workspace\n"
+    "                      below\n"
+    "and nothing else: no QuickBooks company, no Kelvora, no report files (the installed ones\n"
+    "are read). PATH names the workstation's Kelvora: the folder of its torvex.mdb, or\n"
+    "odbc:DATA-SOURCE or odbc:CONNECTION-STRING for Kelvora on a server, without a password.\n"
+    "A folder that already holds brimwell.mdb is refused, and nothing is written.\n";
+
 QString sampleDescription(const WorkspaceOptions& defaults)
 {
     const SampleMisses misses = sampleMisses();
     QString text;
     QTextStream out(&text);
-    out << "\nThe workspace:\n"
+    out << "\nA sample workspace (without --empty):\n"
            "  brimwell.mdb        staging database; settings: DataPath kelvora, customers matched\n"
            "                      by name, items by description, selected items only off, no\n"
            "                      group selection, both long-name warnings on\n"
@@ -90,13 +100,29 @@ QString serverDataPath(const QString& connection)
     if (dataPath.size() == QLatin1String("odbc:").size())
         throw Failure(QStringLiteral("--kelvora-odbc takes an ODBC data source name or "
                                      "connection string."));
-    if (holdsPassword(serverConnectionString(dataPath)))
-        throw Failure(QStringLiteral("--kelvora-odbc gives a password, which Halvane does not "
-                                     "keep or send. Keep it in the ODBC data source or the "
-                                     "driver's own password file (PostgreSQL: pgpass), or log in "
-                                     "with the system's account (SQL Server: "
-                                     "Trusted_Connection=yes), and leave it out here."));
+    refusePassword(dataPath, "kelvora-odbc");
     return dataPath;
+}
+
+bool processInventoryFrom(const QCommandLineParser& parser)
+{
+    const QString processInventory = parser.value(QStringLiteral("process-inventory"));
+    if (processInventory != QLatin1String("0") && processInventory != QLatin1String("1"))
+        throw Failure(
+            QStringLiteral("--process-inventory takes 0 or 1, not \"%1\".").arg(processInventory));
+    return processInventory == QLatin1String("1");
+}
+
+// An office's workspace holds no sample data, so no option that shapes it goes with --empty.
+void refuseSampleOptions(const QCommandLineParser& parser)
+{
+    for (const char* option : {"customers", "items", "invoices", "lines-per-invoice", "seed",
+                               "today", "force", "kelvora-odbc"}) {
+        if (parser.isSet(QLatin1String(option)))
+            throw Failure(QStringLiteral("--empty makes a workspace without sample data: leave "
+                                         "out --%1.")
+                              .arg(QLatin1String(option)));
+    }
 }
 
 WorkspaceOptions optionsFrom(const QCommandLineParser& parser)
@@ -115,11 +141,7 @@ WorkspaceOptions optionsFrom(const QCommandLineParser& parser)
     options.today = parser.isSet(QStringLiteral("today"))
                         ? QDate::fromString(parser.value(QStringLiteral("today")), Qt::ISODate)
                         : QDate::currentDate();
-    const QString processInventory = parser.value(QStringLiteral("process-inventory"));
-    if (processInventory != QLatin1String("0") && processInventory != QLatin1String("1"))
-        throw Failure(
-            QStringLiteral("--process-inventory takes 0 or 1, not \"%1\".").arg(processInventory));
-    options.processInventory = processInventory == QLatin1String("1");
+    options.processInventory = processInventoryFrom(parser);
     options.force = parser.isSet(QStringLiteral("force"));
     if (parser.isSet(QStringLiteral("kelvora-odbc")))
         options.kelvoraServer = serverDataPath(parser.value(QStringLiteral("kelvora-odbc")));
@@ -137,7 +159,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Makes a Halvane workspace in DIR: a staging database, a Kelvora database and a "
-        "QuickBooks company with sample data, for demos, tests and benchmarks."));
+        "QuickBooks company with sample data, for demos, tests and benchmarks; with --empty, "
+        "a workstation's workspace whose staging database alone names its Kelvora."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("The workspace folder, made when missing."));
@@ -168,6 +191,15 @@ int main(int argc, char** argv)
                                           "place of kelvora/torvex.mdb; the Data Path becomes "
                                           "odbc:CONNECTION."),
                            QStringLiteral("CONNECTION")),
+        QCommandLineOption(QStringLiteral("empty"),
+                           QStringLiteral("Make a workstation's workspace: an empty staging "
+                                          "database whose Data Path is --data-path, and nothing "
+                                          "else.")),
+        QCommandLineOption(QStringLiteral("data-path"),
+                           QStringLiteral("With --empty: the Data Path of the workstation's "
+                                          "Kelvora, its folder or odbc:CONNECTION (without a "
+                                          "password)."),
+                           QStringLiteral("PATH")),
     });
 
     QTextStream err(stderr);
@@ -176,7 +208,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText() << sampleDescription(defaults);
+        QTextStream(stdout) << parser.helpText() << emptyDescription << sampleDescription(defaults);
         return 0;
     }
     if (parser.positionalArguments().size() != 1) {
@@ -187,6 +219,18 @@ int main(int argc, char** argv)
 
     const QString dir = parser.positionalArguments().constFirst();
     try {
+        if (parser.isSet(QStringLiteral("empty"))) {
+            refuseSampleOptions(parser);
+            const QString dataPath = createEmptyWorkspace(
+                dir, parser.value(QStringLiteral("data-path")), processInventoryFrom(parser));
+            QTextStream(stdout) << "Workspace made in " << QDir::toNativeSeparators(dir)
+                                << ": brimwell.mdb with nothing staged; Data Path: " << dataPath
+                                << "\n";
+            return 0;
+        }
+        if (parser.isSet(QStringLiteral("data-path")))
+            throw Failure(QStringLiteral("--data-path goes with --empty; a sample workspace's "
+                                         "Kelvora is its own (or --kelvora-odbc)."));
         const WorkspaceOptions options = optionsFrom(parser);
         createWorkspace(dir, options);
         QTextStream(stdout) << "Workspace made in " << QDir::toNativeSeparators(dir) << ": "

@@ -10,6 +10,9 @@ namespace {
 
 qint64 budgetForTests = 0;
 
+// The most runs a merge reads at once, each through a file of its own.
+constexpr std::size_t mergeWidth = 32;
+
 // What a row costs in memory, roughly: its values and the characters of its texts.
 qint64 footprint(const QVariantList& row)
 {
@@ -38,6 +41,55 @@ struct SortedRows::Run {
         file.checkRead();
         head = rows.keyed(std::move(row));
         --left;
+        return true;
+    }
+};
+
+// Runs merged into one order: among equal rows the earlier run's go first,
+// since batches were taken in turn.
+struct SortedRows::Merge {
+    std::vector<std::unique_ptr<Run>> runs;
+    std::vector<std::size_t> heap; // the runs not yet read to the end; the top's head comes first
+
+    Merge(const SortedRows& rows, std::vector<std::unique_ptr<Run>> taken) : runs(std::move(taken))
+    {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (runs[r]->advance(rows))
+                heap.push_back(r);
+        }
+        std::make_heap(heap.begin(), heap.end(), after(rows));
+    }
+
+    bool before(const SortedRows& rows, std::size_t a, std::size_t b) const
+    {
+        const Keyed& rowA = runs[a]->head;
+        const Keyed& rowB = runs[b]->head;
+        if (rows.less(rowA, rowB))
+            return true;
+        return !rows.less(rowB, rowA) && a < b;
+    }
+
+    // The heap's order: its top is the run whose head comes first.
+    struct After {
+        const Merge& merge;
+        const SortedRows& rows;
+        bool operator()(std::size_t a, std::size_t b) const { return merge.before(rows, b, a); }
+    };
+    After after(const SortedRows& rows) const { return After{*this, rows}; }
+
+    bool next(const SortedRows& rows, QVariantList& row)
+    {
+        if (heap.empty())
+            return false;
+        std::pop_heap(heap.begin(), heap.end(), after(rows));
+        std::unique_ptr<Run>& run = runs[heap.back()];
+        row = std::move(run->head.row);
+        if (run->advance(rows)) {
+            std::push_heap(heap.begin(), heap.end(), after(rows));
+        } else {
+            run.reset(); // its file goes as soon as it is read
+            heap.pop_back();
+        }
         return true;
     }
 };
@@ -96,21 +148,21 @@ void SortedRows::writeBatch()
     auto run = std::make_unique<Run>();
     for (const Keyed& entry : m_batch)
         run->file.out() << entry.row;
-    run->file.flush();
+    run->file.close();
     run->left = qsizetype(m_batch.size());
     m_runs.push_back(std::move(run));
     m_batch = std::vector<Keyed>();
     m_batchBytes = 0;
 }
 
-bool SortedRows::runBefore(int a, int b) const
+std::unique_ptr<SortedRows::Run> SortedRows::merged(std::vector<std::unique_ptr<Run>> runs) const
 {
-    // Batches were taken in turn, so among equal rows the earlier batch's go first.
-    const Keyed& rowA = m_runs[a]->head;
-    const Keyed& rowB = m_runs[b]->head;
-    if (less(rowA, rowB))
-        return true;
-    return !less(rowB, rowA) && a < b;
+    Merge merge(*this, std::move(runs));
+    auto run = std::make_unique<Run>();
+    for (QVariantList row; merge.next(*this, row); ++run->left)
+        run->file.out() << row;
+    run->file.close();
+    return run;
 }
 
 void SortedRows::finish()
@@ -124,38 +176,34 @@ void SortedRows::finish()
     }
     if (!m_batch.empty())
         writeBatch();
-    for (int r = 0; r < int(m_runs.size()); ++r) {
-        if (m_runs[r]->advance(*this))
-            m_merge.push_back(r);
+    // Each pass merges neighbouring runs, so that equal rows stay in the order they were taken.
+    while (m_runs.size() > mergeWidth) {
+        std::vector<std::unique_ptr<Run>> fewer;
+        for (auto first = m_runs.begin(); first != m_runs.end();) {
+            const auto last = first + std::min(m_runs.end() - first, std::ptrdiff_t(mergeWidth));
+            std::vector<std::unique_ptr<Run>> group(std::make_move_iterator(first),
+                                                    std::make_move_iterator(last));
+            fewer.push_back(group.size() == 1 ? std::move(group.front())
+                                              : merged(std::move(group)));
+            first = last;
+        }
+        m_runs = std::move(fewer);
     }
-    // The heap's top is the run whose head comes first.
-    const auto after = [this](int a, int b) { return runBefore(b, a); };
-    std::make_heap(m_merge.begin(), m_merge.end(), after);
+    m_merge = std::make_unique<Merge>(*this, std::exchange(m_runs, {}));
 }
 
 bool SortedRows::next(QVariantList& row)
 {
     finish();
-    if (m_runs.empty()) {
-        if (m_nextInBatch >= qsizetype(m_batch.size())) {
-            m_batch = std::vector<Keyed>();
-            return false;
-        }
-        Keyed& entry = m_batch[m_nextInBatch++];
-        row = std::move(entry.row);
-        entry.key = {};
-        return true;
-    }
-    if (m_merge.empty())
+    if (m_merge)
+        return m_merge->next(*this, row);
+    if (m_nextInBatch >= qsizetype(m_batch.size())) {
+        m_batch = std::vector<Keyed>();
         return false;
-    const auto after = [this](int a, int b) { return runBefore(b, a); };
-    std::pop_heap(m_merge.begin(), m_merge.end(), after);
-    Run& run = *m_runs[m_merge.back()];
-    row = std::move(run.head.row);
-    if (run.advance(*this))
-        std::push_heap(m_merge.begin(), m_merge.end(), after);
-    else
-        m_merge.pop_back();
+    }
+    Keyed& entry = m_batch[m_nextInBatch++];
+    row = std::move(entry.row);
+    entry.key = {};
     return true;
 }
 

@@ -20,7 +20,8 @@ struct SortColumn {
 // sort values are made into ListOrder keys once, as it is taken or read back. Rows wait in memory
 // up to a budget; past it each full batch is sorted and written to a scratch file, and the files
 // are merged as the rows are read back, so that a long list needs no more memory than a short one.
-// Fails with ReportError ScratchFailed.
+// A merge keeps a few dozen files open whatever the number of batches: more are merged in passes
+// first. Fails with ReportError ScratchFailed.
 class SortedRows {
 public:
     // The budget is a rough count of the bytes the waiting rows take.
@@ -46,12 +47,13 @@ private:
         QVariantList row;
     };
     struct Run;
+    struct Merge;
 
     Keyed keyed(QVariantList row) const;
     bool less(const Keyed& a, const Keyed& b) const;
     void sortBatch();
     void writeBatch();
-    bool runBefore(int a, int b) const;
+    std::unique_ptr<Run> merged(std::vector<std::unique_ptr<Run>> runs) const;
 
     QList<SortColumn> m_columns;
     ListOrder m_order;
@@ -60,8 +62,8 @@ private:
     qint64 m_batchBytes = 0;
     bool m_reading = false;
     qsizetype m_nextInBatch = 0;
-    std::vector<std::unique_ptr<Run>> m_runs;
-    std::vector<int> m_merge; // a heap of the runs not yet read to the end
+    std::vector<std::unique_ptr<Run>> m_runs; // in the order their batches were taken
+    std::unique_ptr<Merge> m_merge;           // of every run, once the reading began
 };
 
 } // namespace halvane

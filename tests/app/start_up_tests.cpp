@@ -1,6 +1,7 @@
 #include "AppWorkspace.h"
 #include "StagingFixture.h"
 #include "app/StartUpFailure.h"
+#include "workspace/Workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,17 @@ TEST(StartUp, LoadsTheSettingsRowIntoTheSession)
     expected.GROUP_SELECT = QStringLiteral("Parts");
     EXPECT_EQ(ws.window->session().settings, expected);
     EXPECT_EQ(ws.window->session().DBFILE, QStringLiteral("brimwell.mdb"));
+}
+
+TEST(StartUp, AWorkstationsEmptyWorkspaceStartsWithItsKelvoraAndNothingStaged)
+{
+    AppWorkspace ws;
+    ASSERT_TRUE(QFile::remove(ws.path(QStringLiteral("brimwell.mdb"))));
+    workspace::createEmptyWorkspace(ws.path(QStringLiteral(".")), QStringLiteral("odbc:Kelvora"),
+                                    true);
+    ASSERT_EQ(ws.start(), std::nullopt);
+    EXPECT_EQ(ws.window->session().settings.PM_PATH, QStringLiteral("odbc:Kelvora"));
+    EXPECT_TRUE(ws.op.boxes().isEmpty());
 }
 
 TEST(StartUp, FailureBoxIsAnErrorWithTheExclamationIconAndTheTextAsWritten)

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QWidget>
+#include <cerrno>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -157,8 +158,9 @@ TEST_F(LongListTest, ATemporaryFolderThatCannotHoldTheListIsAPrintErrorAndWrites
     // The fault lies with the temporary folder, not the report or the staging file.
     EXPECT_EQ(op.boxes().first().text,
               "An error occurred during printing.\n\nThe temporary folder " + temporaryFolder +
-                  " could not hold the list while it was sorted and paged. Make sure it has free "
-                  "space and can be written, then print the list again.");
+                  " could not hold the list while it was sorted and paged (" +
+                  qt_error_string(EFBIG) +
+                  "). Free some space in that folder and print the list again.");
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

@@ -6,7 +6,9 @@
 #include "reports/SortedRows.h"
 
 #include <QDate>
+#include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace halvane;
@@ -69,6 +71,9 @@ const QList<SortColumn> byFirstColumn{{0, false}};
 TEST(SortedRows, GivesRowsBackInOrderEqualRowsAsTakenInMemoryOrThroughScratchFiles)
 {
     const LocaleScope locale(usEnglish());
+    // Far fewer files than batches, as under a login's limit: 600 batches
+    // cannot all be open at once.
+    const OpenFileLimit fewFiles(OpenFileLimit::reachedNow() + 48);
     QList<QVariantList> expected = mixedRows();
     std::stable_sort(expected.begin(), expected.end(), byFirstValue);
     struct Case {
@@ -110,6 +115,7 @@ TEST(SortedRows, NoRowsGiveNothingBack)
 TEST(SortedRows, ATemporaryFolderThatCannotTakeTheRowsFailsWithItsNumber)
 {
     const ScratchFolder scratch;
+    const QString folder = QDir::toNativeSeparators(QDir::tempPath());
     // Batches of a few hundred rows, each more than the folder can take.
     SortedRows rows(byFirstColumn, 40000);
     try {
@@ -119,7 +125,47 @@ TEST(SortedRows, ATemporaryFolderThatCannotTakeTheRowsFailsWithItsNumber)
         FAIL() << "the rows were written";
     } catch (const ReportError& error) {
         EXPECT_EQ(error.number(), ReportErrorNumber::ScratchFailed);
-        EXPECT_TRUE(error.description().contains(QStringLiteral("Free some space")))
+        const QString reason = qt_error_string(EFBIG);
+        EXPECT_TRUE(error.description().startsWith(
+            QStringLiteral("The report's temporary file %1").arg(folder)))
             << error.description().toStdString();
+        EXPECT_TRUE(error.description().endsWith(
+            QStringLiteral(" cannot be written (%1). Free some space in that folder and print "
+                           "the list again.")
+                .arg(reason)))
+            << error.description().toStdString();
+        EXPECT_EQ(error.advice().toStdString(),
+                  QStringLiteral("The temporary folder %1 could not hold the list while it was "
+                                 "sorted and paged (%2). Free some space in that folder and print "
+                                 "the list again.")
+                      .arg(folder, reason)
+                      .toStdString());
     }
+}
+
+TEST(SortedRows, NoMoreOpenFilesIsNamedAsSuchNotAsAFullFolder)
+{
+    const ScratchFolder scratch;
+    const QString folder = QDir::toNativeSeparators(QDir::tempPath());
+    SortedRows rows(byFirstColumn, 1);
+    try {
+        const OpenFileLimit noMore(OpenFileLimit::reachedNow());
+        rows.add(mixedRows().first());
+        FAIL() << "a scratch file was made";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.number(), ReportErrorNumber::ScratchFailed);
+        const QString remedy = QStringLiteral(
+            "The system lets no more files be open at once: close other programs, or raise the "
+            "limit of open files (ulimit -n), and print the list again.");
+        EXPECT_EQ(error.description().toStdString(),
+                  QStringLiteral("The report's temporary file in %1 cannot be made (%2). %3")
+                      .arg(folder, qt_error_string(EMFILE), remedy)
+                      .toStdString());
+        EXPECT_EQ(error.advice().toStdString(),
+                  QStringLiteral("The temporary folder %1 could not hold the list while it was "
+                                 "sorted and paged (%2). %3")
+                      .arg(folder, qt_error_string(EMFILE), remedy)
+                      .toStdString());
+    }
+    EXPECT_TRUE(scratch.files().isEmpty()) << scratch.files().join(' ').toStdString();
 }

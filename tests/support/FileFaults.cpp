@@ -5,6 +5,7 @@
 #include <QFile>
 #include <csignal>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace halvane::testing {
 
@@ -84,6 +85,29 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_savedSignal);
+}
+
+OpenFileLimit::OpenFileLimit(rlim_t files)
+{
+    getrlimit(RLIMIT_NOFILE, &m_saved);
+    rlimit limit = m_saved;
+    limit.rlim_cur = files;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+OpenFileLimit::~OpenFileLimit()
+{
+    setrlimit(RLIMIT_NOFILE, &m_saved);
+}
+
+rlim_t OpenFileLimit::reachedNow()
+{
+    // A new file takes the lowest free number, and none at or past the limit is given.
+    const int lowestFree = ::dup(STDERR_FILENO);
+    if (lowestFree < 0)
+        throw std::runtime_error("no file can be opened at all");
+    ::close(lowestFree);
+    return rlim_t(lowestFree);
 }
 
 } // namespace halvane::testing

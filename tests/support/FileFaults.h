@@ -36,4 +36,21 @@ private:
     void (*m_savedSignal)(int) = nullptr;
 };
 
+// This process can hold no more files open than the limit while it lives, as
+// a login's `ulimit -n` sets it (1024 on a standard Debian login); an open
+// past it fails with EMFILE.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t files);
+    ~OpenFileLimit();
+    OpenFileLimit(const OpenFileLimit&) = delete;
+    OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+    // The limit that lets this process open no file more.
+    static rlim_t reachedNow();
+
+private:
+    rlimit m_saved{};
+};
+
 } // namespace halvane::testing

@@ -4,6 +4,7 @@
 #include "data/StagingStore.h"
 #include "workspace/SampleCompany.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,7 +19,98 @@ ProgramRun runProgram(const QStringList& arguments)
     return runToEnd(QStringLiteral(HALVANE_WORKSPACE_PROGRAM), arguments, 60000);
 }
 
+QStringList emptyWorkspace(const QString& dir, const QString& dataPath)
+{
+    return {dir, QStringLiteral("--empty"), QStringLiteral("--data-path"), dataPath};
+}
+
 } // namespace
+
+TEST(WorkspaceProgram, EmptyMakesAWorkstationsWorkspaceWhoseSettingsNameItsKelvoraAlone)
+{
+    struct Case {
+        const char* name;
+        QString dataPath;
+        QString stored; // as Tasks > Settings stores it
+    };
+    const Case cases[] = {
+        {"a folder", QStringLiteral("/srv/office/kelvora"),
+         QStringLiteral("/srv/office/kelvora\\")},
+        {"a data source", QStringLiteral("odbc:Kelvora"), QStringLiteral("odbc:Kelvora")},
+        {"a connection string",
+         QStringLiteral(
+             " odbc:Driver={PostgreSQL Unicode};Server=db1;Database=kelvora;Uid=clerk; "),
+         QStringLiteral("odbc:Driver={PostgreSQL Unicode};Server=db1;Database=kelvora;Uid=clerk;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("workstation"));
+        const ProgramRun made = runProgram(emptyWorkspace(target, c.dataPath));
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        EXPECT_TRUE(made.out.contains(c.stored)) << made.out.toStdString();
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("brimwell.mdb")});
+        {
+            StagingStore staging(target + QStringLiteral("/brimwell.mdb"));
+            EXPECT_EQ(staging.getPath().PM_PATH.toStdString(), c.stored.toStdString());
+            EXPECT_FALSE(staging.hasSalesLines());
+            EXPECT_FALSE(staging.hasCustomers());
+            EXPECT_FALSE(staging.hasInventory());
+        }
+        // The evening's program starts on it, and finds nothing to match.
+        const ProgramRun validated =
+            runToEnd(QStringLiteral(HALVANE_RUN_PROGRAM),
+                     {QStringLiteral("--workspace"), target, QStringLiteral("validate")}, 60000);
+        EXPECT_EQ(validated.exitCode, 0)
+            << validated.out.toStdString() << validated.err.toStdString();
+        EXPECT_TRUE(validated.out.contains(QStringLiteral("0 lines matched of 0 staged")))
+            << validated.out.toStdString();
+    }
+}
+
+TEST(WorkspaceProgram, EmptyRefusesAWorkspaceThereAPasswordAndSampleOptionsWritingNothing)
+{
+    QTemporaryDir dir;
+    const QString taken = dir.filePath(QStringLiteral("taken"));
+    ASSERT_EQ(runProgram(emptyWorkspace(taken, QStringLiteral("odbc:Kelvora"))).exitCode, 0);
+    const QString stagingFile = taken + QStringLiteral("/brimwell.mdb");
+    const QByteArray before = fileBytes(stagingFile);
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a folder holding brimwell.mdb", emptyWorkspace(taken, QStringLiteral("/srv/kelvora")),
+         QDir::toNativeSeparators(stagingFile) +
+             QStringLiteral(" already exists: that folder holds a workspace.")},
+        {"a password", emptyWorkspace(fresh, QStringLiteral("odbc:DSN=Kelvora;PWD=sesame")),
+         QStringLiteral("--data-path gives a password, which Halvane does not keep or send.")},
+        {"a password by its long name",
+         emptyWorkspace(fresh, QStringLiteral("odbc:Driver={PostgreSQL Unicode};Server=db1;"
+                                              "Uid=clerk;password=sesame")),
+         QStringLiteral("--data-path gives a password")},
+        {"no Data Path", {fresh, QStringLiteral("--empty")}, QStringLiteral("--data-path takes")},
+        {"sample data asked for",
+         emptyWorkspace(fresh, QStringLiteral("odbc:Kelvora")) +
+             QStringList{QStringLiteral("--customers"), QStringLiteral("30")},
+         QStringLiteral("--empty makes a workspace without sample data: leave out --customers.")},
+        {"a Data Path without --empty",
+         {fresh, QStringLiteral("--data-path"), QStringLiteral("k")},
+         QStringLiteral("--data-path goes with --empty")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("sesame")));
+        EXPECT_FALSE(QFile::exists(fresh));
+    }
+    EXPECT_EQ(fileBytes(stagingFile), before);
+}
 
 TEST(WorkspaceProgram, MakesTheWorkspaceTheOptionsAskFor)
 {
@@ -99,7 +191,8 @@ TEST(WorkspaceProgram, HelpNamesTheRecordsThatDeliberatelyDoNotMatch)
         EXPECT_TRUE(help.out.contains(QStringLiteral("    ") + text + QLatin1Char('\n')) ||
                     help.out.contains(QStringLiteral("    ") + text + QStringLiteral("  (")))
             << text.toStdString();
-    for (const char* option : {"--customers", "--items", "--invoices", "--lines-per-invoice",
-                               "--seed", "--today", "--process-inventory", "--force"})
+    for (const char* option :
+         {"--customers", "--items", "--invoices", "--lines-per-invoice", "--seed", "--today",
+          "--process-inventory", "--force", "--empty", "--data-path"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }

@@ -1,6 +1,8 @@
 #include "workspace/Workspace.h"
 
 #include "core/Errors.h"
+#include "data/ServerLocation.h"
+#include "data/StagingStore.h"
 #include "workspace/CompanyFile.h"
 #include "workspace/KelvoraSample.h"
 #include "workspace/ReportFiles.h"
@@ -50,6 +52,17 @@ void clearGeneratedFiles(const QDir& dir, bool force)
 }
 
 } // namespace
+
+void refusePassword(const QString& dataPath, const char* option)
+{
+    if (namesServer(dataPath) && holdsPassword(serverConnectionString(dataPath)))
+        throw Failure(QStringLiteral("--%1 gives a password, which Halvane does not keep or "
+                                     "send. Keep it in the ODBC data source or the driver's own "
+                                     "password file (PostgreSQL: pgpass), or log in with the "
+                                     "system's account (SQL Server: Trusted_Connection=yes), and "
+                                     "leave it out here.")
+                          .arg(QLatin1String(option)));
+}
 
 Settings workspaceSettings(const WorkspaceOptions& options)
 {
@@ -107,6 +120,30 @@ void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     SalesSample sales(company, options.sales, options.seed, options.today);
     writeCompanyFile(dir.filePath(companyFile), company, sales);
     copyReportFiles(dir.path());
+}
+
+QString createEmptyWorkspace(const QString& dirPath, const QString& dataPath, bool processInventory)
+{
+    if (dataPath.trimmed().isEmpty())
+        throw Failure(QStringLiteral("--data-path takes the folder of Kelvora's torvex.mdb, or "
+                                     "odbc: and the data source or connection string of "
+                                     "Kelvora's database on a server."));
+    refusePassword(dataPath.trimmed(), "data-path");
+    const QDir dir(dirPath);
+    const QString staging = dir.filePath(stagingFile);
+    // Another workstation's staged lines and settings are never replaced.
+    if (QFileInfo::exists(staging))
+        throw Failure(QStringLiteral("%1 already exists: that folder holds a workspace. Choose "
+                                     "another folder for the new one; nothing was written.")
+                          .arg(shown(staging)));
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw Failure(QStringLiteral("Cannot create the folder %1.").arg(shown(dir.path())));
+    WorkspaceOptions options;
+    options.processInventory = processInventory;
+    Settings settings = workspaceSettings(options);
+    settings.PM_PATH = normalisedDataPath(dataPath);
+    createStagingDatabase(staging, settings);
+    return settings.PM_PATH;
 }
 
 } // namespace halvane::workspace
