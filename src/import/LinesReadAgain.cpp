@@ -75,13 +75,13 @@ QDate dayOf(const QVariant& date)
                : date.toDate();
 }
 
-// What Validate finds Kelvora's customer and item by, and the reference the
-// invoice number is taken from.
+// The reference, customer, item and description as QuickBooks gives them:
+// the description cut and the item name taken from the full name under the
+// settings change with the settings, not with the sale.
 bool sameNames(const StagedSale& read, const StagedSale& staged)
 {
     return read.reference == staged.reference && read.customer == staged.customer &&
-           read.description == staged.description && read.descriptionRef == staged.descriptionRef &&
-           read.fullName == staged.fullName && read.itemName == staged.itemName;
+           read.descriptionRef == staged.descriptionRef && read.fullName == staged.fullName;
 }
 
 bool sameSale(const StagedSale& read, const StagedSale& staged)

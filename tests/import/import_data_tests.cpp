@@ -220,23 +220,31 @@ TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbe
                     .arg(sale.date, sale.ref, sale.customer, sale.item, sale.description,
                          sale.quantity, sale.rate) +
                 invoice("2005-01-06", "1002", "Brook Farm",
-                        "<InvoiceLineRet><TxnLineID>20-1646382261</TxnLineID><Desc>Nut</Desc>"
+                        "<InvoiceLineRet><TxnLineID>20-1646382261</TxnLineID><Desc>Nut*</Desc>"
                         "<Quantity>1</Quantity></InvoiceLineRet>"));
     };
     struct Case {
         const char* what;
+        Sale before;
         Sale after;
         bool replaced;
+        bool selectItemsAfter = false; // a setting changed between the imports
     };
     const Case cases[] = {
-        {"the same line again", {}, false},
-        {"quantity", {.quantity = "5"}, true},
-        {"date", {.date = "2005-01-07"}, true},
-        {"reference", {.ref = "1001A"}, true},
-        {"customer", {.customer = "Old Mill"}, true},
-        {"item", {.item = "Hardware:Nut"}, true},
-        {"description", {.description = "Bolt, zinc"}, true},
-        {"rate", {.rate = "1.75"}, true},
+        {"the same line again", {}, {}, false},
+        {"quantity", {}, {.quantity = "5"}, true},
+        {"date", {}, {.date = "2005-01-07"}, true},
+        {"reference", {}, {.ref = "1001A"}, true},
+        {"customer", {}, {.customer = "Old Mill"}, true},
+        {"item", {}, {.item = "Hardware:Nut"}, true},
+        {"description", {}, {.description = "Bolt, zinc"}, true},
+        {"rate", {}, {.rate = "1.75"}, true},
+        // The description staged without its select character now: no change in QuickBooks.
+        {"selected items only turned on",
+         {.description = "Bolt*"},
+         {.description = "Bolt*"},
+         false,
+         true},
     };
     ctx->newRequestProcessor = standInProcessorFactory(dir.path());
     const QString stagedSale = "select Invoice_Date, Invoice_Ref, C_Name, Full_Name, "
@@ -244,11 +252,13 @@ TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbe
                                "from Brimwell where TxnLineID = '10-1646382260'";
     for (const Case& c : cases) {
         exec("delete from Brimwell");
-        writeFile(path(StandInProcessor::companyFileName), company({}));
+        session.settings.SELECT_ITEMS = false;
+        writeFile(path(StandInProcessor::companyFileName), company(c.before));
         op = ScriptedOperator();
         importData(*ctx, "01/01/2005", "01/31/2005");
         exec("update Brimwell set C_Number = 7, Item_Number = 500"); // as Validate finds them
 
+        session.settings.SELECT_ITEMS = c.selectItemsAfter;
         writeFile(path(StandInProcessor::companyFileName), company(c.after));
         op = ScriptedOperator();
         op.answerNo(); // keep the earlier entries
