@@ -206,6 +206,20 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
     return linesAndMoments(query);
 }
 
+QHash<QString, JournalTrackingRow>
+ExportJournal::lastSentOfLinesStagedAfter(const QVariant& lastStaged)
+{
+    QHash<QString, JournalTrackingRow> sent;
+    forEachRow(m_staging, trackingColumns,
+               QStringLiteral("from Export_Journal_Tracking where TxnLineID <> '' and TxnLineID in "
+                              "(select TxnLineID from Brimwell where id > ?) and Export_Id in "
+                              "(select id from Export_Journal where State <> 'undone') "
+                              "order by Export_Id, id"),
+               [&sent](JournalTrackingRow&& row) { sent.insert(row.txnLineId, std::move(row)); },
+               {lastStaged});
+    return sent;
+}
+
 QHash<QString, QList<QDateTime>> linesAndMoments(Statement& rows)
 {
     QHash<QString, QList<QDateTime>> lines;

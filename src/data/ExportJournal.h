@@ -109,6 +109,10 @@ public:
     // For each QuickBooks line already exported and not undone, when it went.
     // An export not yet settled counts: its lines may be in Kelvora.
     QHash<QString, QList<QDateTime>> exportedLines();
+    // For each QuickBooks line staged after the staged line lastStaged that an
+    // export not undone sent, the row the newest such export wrote; an export
+    // not yet settled counts, as above.
+    QHash<QString, JournalTrackingRow> lastSentOfLinesStagedAfter(const QVariant& lastStaged);
 
 private:
     JournalEntry read(qint64 id);

@@ -69,12 +69,13 @@ public:
         return names;
     }
 
-    // The row at the query's position, selected with names().
-    Row read(const Statement& query) const
+    // The row at the query's position, selected with names() from its column
+    // first on (a select may hold several rows side by side).
+    Row read(const Statement& query, int first = 0) const
     {
         Row row{};
         for (qsizetype i = 0; i < m_columns.size(); ++i)
-            m_columns[i].read(row, query.value(int(i)));
+            m_columns[i].read(row, query.value(first + int(i)));
         return row;
     }
 

@@ -10,6 +10,7 @@
 #include "data/StagingSchema.h"
 #include "data/StagingStore.h"
 #include "import/CompanyIdentity.h"
+#include "import/LinesReadAgain.h"
 #include "import/QueryCommands.h"
 
 namespace halvane {
@@ -26,20 +27,6 @@ QVariant lastStagedLine(Database& staging)
     return last.value(0);
 }
 
-// Takes out the lines staged after lastBefore whose QuickBooks line was staged
-// already, as when the same dates are imported again, and returns how many.
-// A line without a TxnLineID (staged by an older version) is never one of them.
-qint64 leaveOutLinesStagedBefore(Database& staging, const QVariant& lastBefore)
-{
-    if (lastBefore.isNull())
-        return 0;
-    Statement removed = staging.query(
-        QStringLiteral("delete from Brimwell where id > ? and TxnLineID <> '' and TxnLineID in "
-                       "(select TxnLineID from Brimwell where id <= ? and TxnLineID <> '')"),
-        {lastBefore, lastBefore});
-    return removed.numRowsAffected();
-}
-
 // Notes the QuickBooks company on the lines staged after lastBefore.
 void nameCompany(Database& staging, const QString& company, const QVariant& lastBefore)
 {
@@ -47,20 +34,10 @@ void nameCompany(Database& staging, const QString& company, const QVariant& last
                     {company, lastBefore.isNull() ? QVariant(0) : lastBefore});
 }
 
-QString importSummary(qint64 staged, qint64 alreadyStaged)
+QString importSummary(qint64 staged, const LinesReadAgain& readAgain)
 {
-    const QString line = QStringLiteral("line"), lines = QStringLiteral("lines");
-    QString summary = counted(staged, line, lines) + QStringLiteral(" staged");
-    if (alreadyStaged != 0)
-        summary += QStringLiteral("; ") + counted(alreadyStaged, line, lines) +
-                   QStringLiteral(" left out as already staged");
-    return summary + QLatin1Char('.');
-}
-
-QString alreadyStagedSentence(qint64 lines)
-{
-    return lines == 1 ? QStringLiteral(" 1 line already staged was left out.")
-                      : QStringLiteral(" %1 lines already staged were left out.").arg(lines);
+    return counted(staged, QStringLiteral("line"), QStringLiteral("lines")) +
+           QStringLiteral(" staged") + readAgain.summaryClauses() + QLatin1Char('.');
 }
 } // namespace
 
@@ -87,7 +64,7 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         ctx.staging.clearEntries(ctx.op);
 
     session.lineCount = 0;
-    qint64 alreadyStaged = 0;
+    LinesReadAgain readAgain;
     {
         Database& staging = ctx.staging.database();
         const QVariant lastBefore = lastStagedLine(staging);
@@ -98,15 +75,15 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         runCreditQuery(ctx);
         if (!company.isEmpty())
             nameCompany(staging, company, lastBefore);
-        alreadyStaged = leaveOutLinesStagedBefore(staging, lastBefore);
-        session.lineCount -= double(alreadyStaged);
+        readAgain = takeLinesReadAgain(staging, lastBefore);
+        session.lineCount -= double(readAgain.total());
     }
     ctx.op.inform(QStringLiteral("Processing complete. ") + plainNumber(session.lineCount) +
-                      QStringLiteral(" lines processed.") +
-                      (alreadyStaged == 0 ? QString() : alreadyStagedSentence(alreadyStaged)),
+                      QStringLiteral(" lines processed.") + readAgain.sentences(),
                   QStringLiteral("Get Items"));
     ctx.op.status(QString());
-    ctx.outcome.summary = importSummary(qint64(session.lineCount), alreadyStaged);
+    ctx.outcome.summary = importSummary(qint64(session.lineCount), readAgain);
+    readAgain.noteAttention(ctx.outcome);
     return ImportDataOutcome::Completed;
 }
 

@@ -65,11 +65,17 @@ void StandInCompany::refresh()
 {
     release();
     const QFileInfo info(m_path);
-    if (m_size == info.size() && m_modified == info.lastModified() && m_modified.isValid())
+    // A file changed again within its modification time's tick keeps that
+    // time, as an invoice edited and saved at once may keep its size: only a
+    // time older than the reading by more than a tick tells it unchanged.
+    const int tickSeconds = 2; // the coarsest file systems'
+    if (m_size == info.size() && m_modified == info.lastModified() && m_modified.isValid() &&
+        m_modified.addSecs(tickSeconds) < m_readAt)
         return;
     m_records.clear();
     m_whole.reset();
     m_size = -1;
+    m_readAt = QDateTime::currentDateTime();
     load();
     m_size = info.size();
     m_modified = info.lastModified();

@@ -22,11 +22,11 @@ struct DateRange {
 };
 
 // The stand-in's company file, read once and kept while the file keeps its
-// size and modification time. What is kept is where each record lies and its
-// date, not its nodes: the records are read again from the file when a
-// response prints them, one at a time, so a large company costs little memory
-// between requests. A file that cannot be indexed so (see findRecordSpans) is
-// held as a whole document instead.
+// size and a modification time older than the reading. What is kept is where
+// each record lies and its date, not its nodes: the records are read again
+// from the file when a response prints them, one at a time, so a large
+// company costs little memory between requests. A file that cannot be
+// indexed so (see findRecordSpans) is held as a whole document instead.
 class StandInCompany {
 public:
     explicit StandInCompany(QString path);
@@ -67,6 +67,7 @@ private:
     QString m_path;
     qint64 m_size = -1;
     QDateTime m_modified;
+    QDateTime m_readAt;                   // when the file was last read
     std::vector<IndexedRecord> m_records; // when indexed
     std::unique_ptr<Whole> m_whole;       // when held whole
     pugi::xml_document m_recordDocument;  // the record read last

@@ -1,8 +1,10 @@
 #include "CannedQuickBooks.h"
 #include "ResponseText.h"
+#include "SampleCompany.h"
 #include "StagingFixture.h"
 #include "core/Dates.h"
 #include "import/ImportData.h"
+#include "standin/StandInProcessor.h"
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -159,11 +161,13 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
          {"first", "second"},
          "2 lines staged."},
         {{{"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
-         "Processing complete. 2 lines processed. 1 line already staged was left out.",
+         "Processing complete. 2 lines processed. 1 line already staged was left out, unchanged in "
+         "QuickBooks.",
          {"third", "no id"},
          "2 lines staged; 1 line left out as already staged."},
         {{{"L-1", "first"}, {"L-2", "second"}, {"L-3", "third"}, {"", "no id"}},
-         "Processing complete. 1 lines processed. 3 lines already staged were left out.",
+         "Processing complete. 1 lines processed. 3 lines already staged were left out, unchanged "
+         "in QuickBooks.",
          {"no id"},
          "1 line staged; 3 lines left out as already staged."},
     };
@@ -185,5 +189,101 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
         for (const QStringList& row : rows("select Item_Description from Brimwell order by id"))
             descriptions << row.value(0);
         EXPECT_EQ(descriptions, staged);
+    }
+}
+
+// A sale corrected in QuickBooks keeps its lines' TxnLineIDs. Imported again
+// while the earlier entries are kept, a line no export has sent replaces its
+// staged line when any value it is staged with differs, its Kelvora numbers
+// back to 0 for Validate to find again; a line the same as staged is left out.
+TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbersCleared)
+{
+    struct Sale {
+        QString date = "2005-01-05";
+        QString ref = "1001";
+        QString customer = "Brook Farm";
+        QString item = "Hardware:Bolt";
+        QString description = "Bolt";
+        QString quantity = "2";
+        QString rate = "1.50";
+    };
+    // The sale, and another invoice's line that stays as it is.
+    const auto company = [](const Sale& sale) {
+        return qbxmlResponse(
+            "InvoiceQueryRs",
+            QStringLiteral(
+                "<InvoiceRet><TxnID>9-1646382260</TxnID><TxnDate>%1</TxnDate><RefNumber>%2"
+                "</RefNumber><CustomerRef><FullName>%3</FullName></CustomerRef><InvoiceLineRet>"
+                "<TxnLineID>10-1646382260</TxnLineID><ItemRef><FullName>%4</FullName></ItemRef>"
+                "<Desc>%5</Desc><Quantity>%6</Quantity><Rate>%7</Rate></InvoiceLineRet>"
+                "</InvoiceRet>")
+                    .arg(sale.date, sale.ref, sale.customer, sale.item, sale.description,
+                         sale.quantity, sale.rate) +
+                invoice("2005-01-06", "1002", "Brook Farm",
+                        "<InvoiceLineRet><TxnLineID>20-1646382261</TxnLineID><Desc>Nut*</Desc>"
+                        "<Quantity>1</Quantity></InvoiceLineRet>"));
+    };
+    struct Case {
+        const char* what;
+        Sale before;
+        Sale after;
+        bool replaced;
+        bool selectItemsAfter = false; // a setting changed between the imports
+    };
+    const Case cases[] = {
+        {"the same line again", {}, {}, false},
+        {"quantity", {}, {.quantity = "5"}, true},
+        {"date", {}, {.date = "2005-01-07"}, true},
+        {"reference", {}, {.ref = "1001A"}, true},
+        {"customer", {}, {.customer = "Old Mill"}, true},
+        {"item", {}, {.item = "Hardware:Nut"}, true},
+        {"description", {}, {.description = "Bolt, zinc"}, true},
+        {"rate", {}, {.rate = "1.75"}, true},
+        // The description staged without its select character now: no change in QuickBooks.
+        {"selected items only turned on",
+         {.description = "Bolt*"},
+         {.description = "Bolt*"},
+         false,
+         true},
+    };
+    ctx->newRequestProcessor = standInProcessorFactory(dir.path());
+    const QString stagedSale = "select Invoice_Date, Invoice_Ref, C_Name, Full_Name, "
+                               "Item_Description, Quantity, Price, C_Number, Item_Number "
+                               "from Brimwell where TxnLineID = '10-1646382260'";
+    for (const Case& c : cases) {
+        exec("delete from Brimwell");
+        session.settings.SELECT_ITEMS = false;
+        writeFile(path(StandInProcessor::companyFileName), company(c.before));
+        op = ScriptedOperator();
+        importData(*ctx, "01/01/2005", "01/31/2005");
+        exec("update Brimwell set C_Number = 7, Item_Number = 500"); // as Validate finds them
+
+        session.settings.SELECT_ITEMS = c.selectItemsAfter;
+        writeFile(path(StandInProcessor::companyFileName), company(c.after));
+        op = ScriptedOperator();
+        op.answerNo(); // keep the earlier entries
+        importData(*ctx, "01/01/2005", "01/31/2005");
+
+        const Sale& a = c.after;
+        const QString number = c.replaced ? "0" : "7", item = c.replaced ? "0" : "500";
+        EXPECT_EQ(rows(stagedSale),
+                  (QList<QStringList>{{a.date, a.ref, a.customer, a.item, a.description,
+                                       QString::number(a.quantity.toDouble()),
+                                       QString::number(a.rate.toDouble()), number, item}}))
+            << c.what;
+        EXPECT_EQ(rows("select C_Number, Item_Number from Brimwell where TxnLineID = "
+                       "'20-1646382261'"),
+                  (QList<QStringList>{{"7", "500"}}))
+            << c.what;
+        EXPECT_EQ(count("Brimwell"), 2) << c.what;
+        EXPECT_EQ(session.lineCount, 0) << c.what;
+        const QString message =
+            c.replaced ? "Processing complete. 0 lines processed. 1 line already staged was left "
+                         "out, unchanged in QuickBooks. 1 line already staged was replaced by its "
+                         "change in QuickBooks; run Validate items again before exporting."
+                       : "Processing complete. 0 lines processed. 2 lines already staged were "
+                         "left out, unchanged in QuickBooks.";
+        EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, message, "Get Items"})) << c.what;
+        EXPECT_FALSE(ctx->outcome.needsAttention()) << c.what;
     }
 }

@@ -136,7 +136,7 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
             boxes[2],
             "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
         EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2000 lines processed. 3 lines already "
-                            "staged were left out.");
+                            "staged were left out, unchanged in QuickBooks.");
 
         Database db(path("brimwell.mdb"));
         EXPECT_EQ(rowsOf(db, "select count(*) from Brimwell"), (QList<QStringList>{{"2003"}}));

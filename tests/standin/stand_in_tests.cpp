@@ -6,6 +6,7 @@
 #include "standin/StandInCompany.h"
 #include "standin/StandInProcessor.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -614,6 +615,31 @@ TEST_F(StandInTest, TheCompanyIsReadAgainOnlyWhenItsSizeOrModificationTimeChange
         writeCompany(customer("", "Bartholomew"), modified.addSecs(1));
         EXPECT_EQ(customers(), QStringList{QStringLiteral("Bartholomew")});
     }
+}
+
+// An invoice moved to another day and saved at once may leave the file its
+// size and, on a file system with a coarse clock, its modification time: a
+// time that recent does not tell the file unchanged, nor its records' dates.
+TEST_F(StandInTest, ACompanyChangedWithinItsModificationTimesTickIsReadAgain)
+{
+    const RequestProcessorFactory processors = standInProcessorFactory(dir.path(), journal);
+    const auto invoicesOfTheLastDay = [&] {
+        const std::unique_ptr<RequestProcessor> processor = processors();
+        XmlDocument response;
+        EXPECT_TRUE(response.loadXml(exchange(
+            *processor, buildRequest(RequestKind::Invoices, {2005, 1, 31}, {2005, 1, 31}))));
+        return childTexts(response, "InvoiceRet", "RefNumber");
+    };
+    EXPECT_EQ(invoicesOfTheLastDay(), QStringList{QStringLiteral("1003")});
+    const QDateTime modified = QFileInfo(companyPath()).lastModified();
+    QString moved = sampleCompany;
+    moved.replace(QStringLiteral("<TxnDate>2005-01-31</TxnDate>"),
+                  QStringLiteral("<TxnDate>2005-01-30</TxnDate>"));
+    writeFile(companyPath(), moved);
+    QFile file(companyPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    EXPECT_EQ(invoicesOfTheLastDay(), QStringList());
 }
 
 TEST_F(StandInTest, ACompanyReadAtOnceOrARecordAtATimeAnswersAlike)
