@@ -17,8 +17,8 @@ TEST(ServerCheck, SaysWhetherTheServerAnswersAndWhatItsDatabaseHolds)
 {
     ServerDatabase server;
     ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
-    const QString kelvora = QStringLiteral("Kelvora's database on the server ") +
-                            server.dataPath().chopped(1);
+    const QString kelvora =
+        QStringLiteral("Kelvora's database on the server ") + server.dataPath().chopped(1);
     const QString noSetUp = QStringLiteral(
         "Halvane's set-up is not there yet: until it is made, once for the server (halvane-run "
         "--workspace FOLDER setup-server, from a workspace whose Data Path names it), Export "
@@ -31,8 +31,8 @@ TEST(ServerCheck, SaysWhetherTheServerAnswersAndWhatItsDatabaseHolds)
         QString findings;
     } cases[] = {
         {"nothing listens at the port",
-         QStringLiteral("odbc:") + server.with(QStringLiteral("Port"), QStringLiteral("1")),
-         [] {}, false,
+         QStringLiteral("odbc:") + server.with(QStringLiteral("Port"), QStringLiteral("1")), [] {},
+         false,
          QStringLiteral("The database server odbc:") +
              server.with(QStringLiteral("Port"), QStringLiteral("1")).chopped(1) +
              QStringLiteral(" cannot be reached, or the connection to it was lost")},
