@@ -2,11 +2,13 @@
 
 #include "app/CharacterLimit.h"
 #include "app/FormScale.h"
+#include "app/WaitWithoutInput.h"
 #include "core/Numbers.h"
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "data/ServerLocation.h"
 #include "data/StagingStore.h"
+#include "export/ServerCheck.h"
 #include "ui_qbsettings.h"
 #include "validate/KelvoraIndex.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr qsizetype groupSelectLength = 30;
 constexpr qsizetype selectCharacterLength = 1;
+const QString dataPathTitle = QStringLiteral("Data Path");
 
 void setChecked(QCheckBox* box, bool checked)
 {
@@ -109,11 +112,14 @@ void qbsettings::acceptSettings()
                                    "driver's own password file, or log in with the system's "
                                    "account (SQL Server: Trusted_Connection=yes), and take it "
                                    "out of the Data Path."),
-                    QStringLiteral("Data Path"));
+                    dataPathTitle);
         return;
     }
+    const QString kept = normalisedDataPath(dataPath);
+    if (namesServer(kept) && !serverAccepted(kept))
+        return;
     Settings& s = m_session.settings;
-    s.PM_PATH = normalisedDataPath(dataPath);
+    s.PM_PATH = kept;
     s.DEDUCT_SALES = isChecked(m_form.deductSalesBox);
     s.PROCESS_INVENTORY = isChecked(m_form.processInventoryBox);
     s.SELECT_ITEMS = isChecked(m_form.selectedItemsOnlyBox);
@@ -133,6 +139,22 @@ void qbsettings::acceptSettings()
                     QStringLiteral("Non-Numeric Entry"));
     m_session.updatePath = true;
     QDialog::accept();
+}
+
+bool qbsettings::serverAccepted(const QString& dataPath)
+{
+    ServerCheck check;
+    // Reaching a server that is down can take a while; the window keeps painting.
+    waitWithoutInput([&] { check = checkServer(dataPath); });
+    if (check.usable()) {
+        m_op.inform(check.findings(), dataPathTitle);
+        return true;
+    }
+    // The server may be down for the evening only.
+    return m_op.askNoByDefault(check.findings() +
+                                   QStringLiteral(" Save the settings with this Data Path "
+                                                  "anyway? Each command tries the server again."),
+                               dataPathTitle);
 }
 
 void qbsettings::setDataPath()

@@ -16,8 +16,9 @@ struct Session;
 
 // The settings dialog: shows every setting of the session; OK writes the
 // controls back into the session at once and sets updatePath, Exit changes
-// nothing. Saving the row is the Settings command's part. No button is the
-// default or the cancel button.
+// nothing. A server Data Path is tried first, and what was found there told;
+// one the commands could not use is kept only when the operator says so. Saving the row is the
+// Settings command's part. No button is the default or the cancel button.
 class qbsettings : public DialogWithoutCancel {
     Q_OBJECT
 
@@ -46,6 +47,9 @@ private:
 
     void fill();
     void acceptSettings();
+    // Whether to save a server Data Path: the server reached, with Kelvora's
+    // tables, or the operator says so after being told what is wrong there.
+    bool serverAccepted(const QString& dataPath);
     void setDataPath();
 
     Form m_form{};

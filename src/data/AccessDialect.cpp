@@ -20,7 +20,8 @@ public:
         return statement.access;
     }
 
-    std::optional<QString> connectionSetup() const override { return std::nullopt; }
+    QStringList connectionSetup() const override { return {}; }
+    std::optional<QString> sessionNaming() const override { return std::nullopt; }
     QString boundIsNull() const override { return QStringLiteral("? is null"); }
     // Access's whole numbers are 32 bits, and its ODBC driver refuses a 64-bit
     // parameter outright; a larger value goes as a double, which Access converts
@@ -61,6 +62,7 @@ public:
 
     // Its locks are the engine's own, taken as it writes.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+    std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }

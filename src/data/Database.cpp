@@ -4,6 +4,7 @@
 #include "data/EngineFault.h"
 #include "data/InsertedColumns.h"
 #include "data/ServerLocation.h"
+#include "data/Workstation.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -149,11 +150,20 @@ void Database::openServer(const QString& dataPath)
 
 void Database::setUpConnection(QSqlDatabase& db)
 {
-    const std::optional<QString> setup = m_dialect->connectionSetup();
-    if (!setup)
-        return;
     QSqlQuery statement(db);
-    if (statement.exec(*setup))
+    bool done = true;
+    for (const QString& setup : m_dialect->connectionSetup()) {
+        done = statement.exec(setup);
+        if (!done)
+            break;
+    }
+    // Both programs work in their workspace's folder.
+    if (const std::optional<QString> naming = m_dialect->sessionNaming(); naming && done) {
+        done = statement.prepare(*naming);
+        statement.addBindValue(serverSessionName(workstationName(QDir::currentPath())));
+        done = done && statement.exec();
+    }
+    if (done)
         return;
     const DatabaseError error = failure(statement.lastError());
     statement = QSqlQuery();
@@ -419,9 +429,49 @@ void Database::lockTables(QStringList tables)
     for (const QString& table : tables) {
         const QString escaped =
             connection().driver()->escapeIdentifier(table, QSqlDriver::TableName);
-        if (const std::optional<QString> lock = m_dialect->tableLock(escaped))
+        const std::optional<QString> lock = m_dialect->tableLock(escaped);
+        if (!lock)
+            continue;
+        try {
             dialectQuery(*lock);
+        } catch (const DatabaseError& error) {
+            if (error.fault() != DatabaseFault::InUse)
+                throw;
+            throw heldTableFailure(table, escaped);
+        }
     }
+}
+
+DatabaseError Database::heldTableFailure(const QString& table, const QString& escaped)
+{
+    QStringList holders;
+    // Asked at once, while whoever held the table through the wait still holds it.
+    try {
+        if (const std::optional<QString> query = m_dialect->tableHolders()) {
+            Statement holder = dialectQuery(*query, {escaped});
+            while (holder.next()) {
+                const QString name = holder.value(0).toString();
+                holders << QStringLiteral("%1 (login %2)")
+                               .arg(name.isEmpty() ? QStringLiteral("a program that gives no name")
+                                                   : name,
+                                    holder.value(1).toString());
+            }
+        }
+    } catch (const DatabaseError&) {
+        // A login without the right to see other sessions: the wait is told without them.
+    }
+    return DatabaseError(
+        QStringLiteral("Halvane waited its turn for the table %1 of the database server %2 for %3 "
+                       "minutes, the longest it waits, and the table was held all that time by "
+                       "%4. Nothing was written. Try again once that is done; if the table stays "
+                       "held, ask whoever works there to finish or close what holds it.")
+            .arg(table, m_location)
+            .arg(serverLockWaitMinutes)
+            .arg(holders.isEmpty()
+                     ? QStringLiteral("another workstation or program, which the server does "
+                                      "not name")
+                     : holders.join(QStringLiteral(" and "))),
+        DatabaseFault::InUse);
 }
 
 void Database::commit()

@@ -94,7 +94,9 @@ public:
     // In a transaction, before it reads: keeps other writers out of tables
     // until it ends, so that what it reads of them holds. Every transaction
     // locks in the same order, whatever the caller's, so that no two wait for
-    // each other. Nothing where the transaction holds the whole file.
+    // each other. Nothing where the transaction holds the whole file. On a
+    // server it waits its turn as long as serverLockWaitMinutes, and then
+    // fails naming who held the table.
     void lockTables(QStringList tables);
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
@@ -117,6 +119,9 @@ private:
     void openServer(const QString& dataPath);
     // Runs the dialect's setup on the new connection; fails closing it.
     void setUpConnection(QSqlDatabase& db);
+    // The failure for a lock on table (escaped as the lock statement wrote it)
+    // that others held for longer than a workstation waits its turn, naming them.
+    DatabaseError heldTableFailure(const QString& table, const QString& escaped);
     // Closes a connection that failed to open or to be set up.
     void discardConnection(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;

@@ -4,6 +4,7 @@
 
 #include <QSqlDriver>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -44,8 +45,13 @@ public:
     // The form of statement this engine takes.
     virtual const QString& formOf(const EngineStatement& statement) const = 0;
 
-    // The statement every new connection runs before anything else, if any.
-    virtual std::optional<QString> connectionSetup() const = 0;
+    // The statements every new connection runs before anything else, in order.
+    virtual QStringList connectionSetup() const = 0;
+    // The statement that names the connection's session as the workstation
+    // it serves, so that another workstation kept waiting can be told whom it
+    // waits for; the name is its one bound value. None where the engine knows
+    // no sessions, or names the client's computer itself.
+    virtual std::optional<QString> sessionNaming() const = 0;
     // The value as the engine's driver takes it as a parameter.
     virtual QVariant boundValue(const QVariant& value) const = 0;
     // The test that a parameter is null, for a parameter nothing else in the
@@ -76,6 +82,11 @@ public:
     // transaction ends, letting readers in; none where the lock on the whole
     // file does that.
     virtual std::optional<QString> tableLock(const QString& table) const = 0;
+    // The query for the sessions that hold a lock on a table which keeps
+    // tableLock waiting, the table's name (as written into tableLock) its one
+    // bound value: a row for each, the name the session goes by and its login.
+    // None where the engine cannot tell.
+    virtual std::optional<QString> tableHolders() const = 0;
 
     // Whether Validate items can write the numbers it found in one set-based
     // statement once the walk is done, rather than line by line.
@@ -88,6 +99,13 @@ public:
     // and a report reads the table whole.
     virtual std::optional<QString> valueIndexQuery() const = 0;
 };
+
+// How long a workstation waits its turn for a lock another holds on a
+// database server, and how long one statement may run there, whatever limits
+// the server itself sets: long enough for the exports of every workstation
+// before it, and bounded, so that one stuck holding its locks is found out.
+inline constexpr int serverLockWaitMinutes = 2;
+inline constexpr int serverStatementLimitMinutes = 5;
 
 const Dialect& sqliteDialect();
 const Dialect& accessDialect();

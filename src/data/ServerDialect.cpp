@@ -5,16 +5,21 @@ namespace halvane {
 
 namespace {
 
+// The statements in which the servers differ.
+struct ServerStatements {
+    QString insertedKeyQuery;
+    QStringList connectionSetup;
+    std::optional<QString> sessionNaming;
+    QString tableLock;
+    QString tableHolders;
+};
+
 // A database server reached through ODBC: SQL Server at an office, PostgreSQL
 // in the tests. They take the SQL the program shares alike; only the query for
-// an inserted row's key and the statement that locks a table differ.
+// an inserted row's key, the session's set-up and a table's locks differ.
 class ServerDialect final : public Dialect {
 public:
-    ServerDialect(QString insertedKeyQuery, QString serializable, QString tableLock)
-        : m_insertedKeyQuery(std::move(insertedKeyQuery)), m_serializable(std::move(serializable)),
-          m_tableLock(std::move(tableLock))
-    {
-    }
+    explicit ServerDialect(ServerStatements statements) : m_statements(std::move(statements)) {}
 
     Engine engine() const override { return Engine::Server; }
 
@@ -32,9 +37,13 @@ public:
     // Several workstations write at once. Serializable: what a transaction
     // checks before it writes (a row still as the export left it, a number
     // not in use) holds at its commit, or the server stops it as a conflict,
-    // to be tried again. Set for the session, as a statement inside the
-    // transaction may run in a savepoint of the driver's.
-    std::optional<QString> connectionSetup() const override { return m_serializable; }
+    // to be tried again. Halvane's own limits on waiting for another's locks
+    // and on one statement's run, in place of any the server sets (a time
+    // limit shorter than another workstation's export would fail a
+    // workstation waiting its turn). Set for the session, as a statement
+    // inside the transaction may run in a savepoint of the driver's.
+    QStringList connectionSetup() const override { return m_statements.connectionSetup; }
+    std::optional<QString> sessionNaming() const override { return m_statements.sessionNaming; }
     QVariant boundValue(const QVariant& value) const override { return value; }
     // PostgreSQL refuses a parameter of no type; any type tells null.
     QString boundIsNull() const override
@@ -46,7 +55,7 @@ public:
     QString hiddenKeyDefinition() const override { return {}; }
     bool keyIsRowNumber() const override { return false; }
     QString hiddenKeyAddition(const QString&) const override { return {}; }
-    QString insertedKeyQuery() const override { return m_insertedKeyQuery; }
+    QString insertedKeyQuery() const override { return m_statements.insertedKeyQuery; }
 
     // The server keeps its own files sound; a transaction it cannot finish is
     // rolled back whole.
@@ -55,17 +64,16 @@ public:
     std::optional<QString> lockingBegin() const override { return std::nullopt; }
     std::optional<QString> tableLock(const QString& table) const override
     {
-        return m_tableLock.arg(table);
+        return m_statements.tableLock.arg(table);
     }
+    std::optional<QString> tableHolders() const override { return m_statements.tableHolders; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }
     std::optional<QString> valueIndexQuery() const override { return std::nullopt; }
 
 private:
-    QString m_insertedKeyQuery;
-    QString m_serializable;
-    QString m_tableLock;
+    ServerStatements m_statements;
 };
 
 } // namespace
@@ -81,14 +89,35 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // view of the data; SQL Server's update lock on the whole table, held to
     // the end.
     // SQL Server's isolation statement sets the session's.
-    static const ServerDialect postgresql(
+    // PostgreSQL names a session by its application_name, which any login may
+    // read of another's; SQL Server records the client's computer itself. The
+    // holders of a table lock are those of a mode that keeps the dialect's own
+    // lock out: readers do not (SQL Server's list needs VIEW SERVER STATE).
+    static const ServerDialect postgresql(ServerStatements{
         QStringLiteral("select lastval()"),
-        QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
-        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"));
-    static const ServerDialect sqlServer(
+        {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
+         QStringLiteral("SET lock_timeout = '%1min'").arg(serverLockWaitMinutes),
+         QStringLiteral("SET statement_timeout = '%1min'").arg(serverStatementLimitMinutes)},
+        QStringLiteral("select set_config('application_name', ?, false)"),
+        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"),
+        QStringLiteral("select distinct a.application_name, a.usename from pg_locks l join "
+                       "pg_stat_activity a on a.pid = l.pid where l.locktype = 'relation' and "
+                       "l.granted and l.database = (select oid from pg_database where datname = "
+                       "current_database()) and l.relation = to_regclass(cast(? as text)) and "
+                       "l.pid <> pg_backend_pid() and l.mode not in ('AccessShareLock', "
+                       "'RowShareLock') order by 1, 2")});
+    static const ServerDialect sqlServer(ServerStatements{
         QStringLiteral("select @@IDENTITY"),
-        QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
-        QStringLiteral("select count(*) from %1 with (tablock, updlock, holdlock)"));
+        {QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
+         QStringLiteral("SET LOCK_TIMEOUT %1").arg(serverLockWaitMinutes * 60 * 1000)},
+        std::nullopt,
+        QStringLiteral("select count(*) from %1 with (tablock, updlock, holdlock)"),
+        QStringLiteral("select distinct s.host_name, s.login_name from sys.dm_tran_locks l join "
+                       "sys.dm_exec_sessions s on s.session_id = l.request_session_id where "
+                       "l.resource_type = 'OBJECT' and l.resource_database_id = db_id() and "
+                       "l.resource_associated_entity_id = object_id(?) and l.request_status = "
+                       "'GRANT' and l.request_session_id <> @@SPID and l.request_mode not in "
+                       "('IS', 'S', 'Sch-S') order by 1, 2")});
     return server == QSqlDriver::PostgreSQL ? postgresql : sqlServer;
 }
 

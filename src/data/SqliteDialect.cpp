@@ -23,10 +23,11 @@ public:
     // metadata writes in order (a network share) a power cut could roll back
     // a commit the next step already relied on, such as Kelvora's rows under
     // the journal's "exported". EXTRA syncs the folder before a commit returns.
-    std::optional<QString> connectionSetup() const override
+    QStringList connectionSetup() const override
     {
-        return QStringLiteral("PRAGMA synchronous = EXTRA");
+        return {QStringLiteral("PRAGMA synchronous = EXTRA")};
     }
+    std::optional<QString> sessionNaming() const override { return std::nullopt; }
     QVariant boundValue(const QVariant& value) const override { return value; }
     QString boundIsNull() const override { return QStringLiteral("? is null"); }
 
@@ -58,6 +59,7 @@ public:
 
     // BEGIN IMMEDIATE holds the whole file.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+    std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return true; }
     bool indexesStagedLines() const override { return true; }

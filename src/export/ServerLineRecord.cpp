@@ -3,12 +3,11 @@
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "data/ServerLocation.h"
+#include "data/Workstation.h"
 #include "export/ExportDescription.h"
 #include "export/ServerSetUp.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSysInfo>
 
 namespace halvane {
 
@@ -52,15 +51,6 @@ QString stagedCompany(Database& staging, const QString& server)
                           .arg(companies.size())
                           .arg(companies.join(QStringLiteral(", ")), why));
     return companies.value(0);
-}
-
-// This workstation as another one's messages name it: the computer and the
-// folder of its staging file.
-QString workstationName(Database& staging)
-{
-    return QStringLiteral("%1, %2").arg(
-        QSysInfo::machineHostName(),
-        QDir::toNativeSeparators(QFileInfo(staging.location()).absolutePath()));
 }
 
 struct Holder {
@@ -125,7 +115,7 @@ std::optional<ServerLineRecord> ServerLineRecord::of(Database& kelvora, Database
         return std::nullopt;
     requireServerSetUp(kelvora);
     return ServerLineRecord(kelvora, stagedCompany(staging, kelvora.location()),
-                            workstationName(staging));
+                            workstationName(QFileInfo(staging.location()).absolutePath()));
 }
 
 ServerLineRecord::ServerLineRecord(Database& kelvora, QString company, QString workstation)

@@ -28,6 +28,29 @@ QStringList setUpStatements()
     return sqlScriptStatements(QString::fromUtf8(script.readAll()));
 }
 
+// Says that server has Halvane's set-up, which this run did not make; how
+// it came to be there follows, if anything is to be said of it.
+void sayAlreadyThere(CommandContext& ctx, Database& server, const QString& how)
+{
+    ctx.outcome.summary = QStringLiteral("Halvane's set-up was already there; nothing changed.");
+    ctx.op.inform(QStringLiteral("Kelvora's server %1 already has Halvane's set-up (the schema "
+                                 "halvane with its tables exported_lines and resent_lines); "
+                                 "nothing was changed.%2")
+                      .arg(server.location(), how),
+                  setUpTitle);
+}
+
+// Whether the set-up is there after this run's own failed to be made; where
+// the server cannot be asked, that failure is the one to report.
+bool setUpAppearedMeanwhile(Database& server)
+{
+    try {
+        return hasServerSetUp(server);
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool hasServerSetUp(Database& server)
@@ -63,16 +86,20 @@ void setUpServer(CommandContext& ctx)
     // Halvane's tables go beside Kelvora's, never into another database.
     server.requireColumns(QStringLiteral("item_tracking"), {});
     if (hasServerSetUp(server)) {
-        ctx.outcome.summary =
-            QStringLiteral("Halvane's set-up was already there; nothing changed.");
-        ctx.op.inform(QStringLiteral("Kelvora's server %1 already has Halvane's set-up (the schema "
-                                     "halvane with its tables exported_lines and "
-                                     "resent_lines); nothing was changed.")
-                          .arg(server.location()),
-                      setUpTitle);
+        sayAlreadyThere(ctx, server, QString());
         return;
     }
-    makeServerSetUp(server);
+    try {
+        makeServerSetUp(server);
+    } catch (const DatabaseError&) {
+        // Another set-up made it meanwhile: the server refused this one's
+        // schema once the other's was committed.
+        if (!setUpAppearedMeanwhile(server))
+            throw;
+        sayAlreadyThere(ctx, server,
+                        QStringLiteral(" Another set-up made it while this one was making it."));
+        return;
+    }
     ctx.outcome.summary =
         QStringLiteral("Made the schema halvane and its tables exported_lines and resent_lines.");
     ctx.op.inform(

@@ -133,17 +133,6 @@ TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing)
          "Command2",
          rowAfterOk({{"DataPath", "C:\\DATA\\  "}, {"Select_Group", "Parts"}}),
          {}},
-        {"a server Data Path as typed, no backslash added",
-         [](QDialog& d) {
-             control<QLineEdit>(d, "Text1")
-                 ->setText(QStringLiteral(
-                     " odbc:Driver={ODBC Driver 18 for SQL Server};Server=OFFICE\\SQL;"
-                     "Trusted_Connection=yes; "));
-         },
-         "Command2",
-         rowAfterOk({{"DataPath", "odbc:Driver={ODBC Driver 18 for SQL Server};"
-                                  "Server=OFFICE\\SQL;Trusted_Connection=yes;"}}),
-         {}},
         {"Exit after changes",
          [](QDialog& d) {
              setLevels(d, "abc");
@@ -170,6 +159,45 @@ TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing)
             EXPECT_EQ(session.settings, before) << c.what;
         }
     }
+}
+
+// The question OK asks of a server Data Path it could not use: what the
+// commands would say, then whether to save it all the same.
+void expectSaveAnywayQuestion(const QList<Box>& boxes, const QString& failure)
+{
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().kind, Box::QuestionNoByDefault);
+    EXPECT_EQ(boxes.first().title, QStringLiteral("Data Path"));
+    EXPECT_TRUE(boxes.first().text.startsWith(failure)) << qPrintable(boxes.first().text);
+    EXPECT_TRUE(boxes.first().text.endsWith(QStringLiteral(
+        " Save the settings with this Data Path anyway? Each command tries the server again.")))
+        << qPrintable(boxes.first().text);
+}
+
+// No such driver on this machine: the server is not reached.
+const QString unreachableServer =
+    QStringLiteral("odbc:Driver={ODBC Driver 18 for SQL Server};Server=OFFICE\\SQL;"
+                   "Trusted_Connection=yes;");
+
+TEST(SettingsCommand, AServerDataPathNotReachedIsSavedAsTypedWhenTheOperatorSaysSo)
+{
+    AppWorkspace ws;
+    ASSERT_EQ(ws.start(), std::nullopt);
+    ws.op.answerYes();
+    ws.settingsCommand(
+        [](QDialog& d) {
+            control<QLineEdit>(d, "Text1")
+                ->setText(QLatin1Char(' ') + unreachableServer + QLatin1Char(' '));
+        },
+        QStringLiteral("Command2"));
+    // No backslash added, the blanks at its ends trimmed.
+    EXPECT_EQ(ws.settingsRow(),
+              rowAfterOk({{"DataPath", "odbc:Driver={ODBC Driver 18 for SQL Server};"
+                                       "Server=OFFICE\\SQL;Trusted_Connection=yes;"}}));
+    expectSaveAnywayQuestion(ws.op.boxes(),
+                             QStringLiteral("No ODBC data source or driver answers to ") +
+                                 unreachableServer.chopped(1));
+    EXPECT_TRUE(ws.window->session().updatePath);
 }
 
 TEST(SettingsCommand, FailedRowWriteIsShownAsErrorWithTheNewValuesInForce)
@@ -393,6 +421,22 @@ TEST_F(SettingsDialogTest, ADataPathGivingAPasswordIsRefusedAndShownNowhere)
         EXPECT_TRUE(seen.boxes().first().text.contains(QStringLiteral("gives a password")));
         EXPECT_FALSE(seen.boxes().first().text.contains(QStringLiteral("s3")));
     }
+}
+
+TEST_F(SettingsDialogTest, AServerDataPathNotReachedIsNotSavedByDefault)
+{
+    const Settings before = session.settings;
+    op.answerNo();
+    const auto dialog = open();
+    control<QLineEdit>(*dialog, "Text1")->setText(unreachableServer);
+    control<QCheckBox>(*dialog, "Check2")->click();
+    control<QPushButton>(*dialog, "Command2")->click();
+    EXPECT_TRUE(dialog->isVisible()); // to correct the Data Path, or Exit
+    EXPECT_EQ(session.settings, before);
+    EXPECT_FALSE(session.updatePath);
+    expectSaveAnywayQuestion(op.boxes(), QStringLiteral("No ODBC data source or driver answers "
+                                                        "to ") +
+                                             unreachableServer.chopped(1));
 }
 
 TEST_F(SettingsDialogTest, EnterAndEscapeDoNothing)

@@ -71,10 +71,10 @@ TEST(AccessSqlCheck, SchemaChangesHaveAnAccessFormAccessTakes)
 TEST(AccessSqlCheck, EachDialectsOwnStatementsAreForItsEngine)
 {
     const auto ownStatements = [](const Dialect& dialect) {
-        QStringList statements{dialect.insertedKeyQuery()};
+        QStringList statements = dialect.connectionSetup() << dialect.insertedKeyQuery();
         for (const std::optional<QString>& statement :
-             {dialect.connectionSetup(), dialect.integrityCheck(), dialect.lockingBegin(),
-              dialect.valueIndexQuery()}) {
+             {dialect.sessionNaming(), dialect.integrityCheck(), dialect.lockingBegin(),
+              dialect.tableHolders(), dialect.valueIndexQuery()}) {
             if (statement)
                 statements << *statement;
         }

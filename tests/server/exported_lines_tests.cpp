@@ -8,6 +8,7 @@
 #include "core/CommandContext.h"
 #include "core/Session.h"
 #include "data/Database.h"
+#include "data/SqlScript.h"
 #include "data/StagingStore.h"
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
@@ -16,13 +17,18 @@
 #include "standin/StandInProcessor.h"
 #include "workspace/SchemaWriter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace halvane::testing {
 namespace {
@@ -212,6 +218,90 @@ TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("public")}), kelvoraBefore);
     // The second run kept what the export recorded.
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + workstation.folder()}));
+}
+
+// Another set-up, in a connection of its own, that has made the schema and
+// its tables and commits only once another connection waits for it, as a
+// second halvane-run setup-server started at the same moment would.
+class HeldSetUp {
+public:
+    explicit HeldSetUp(const ServerDatabase& server) : m_server(server)
+    {
+        std::future<void> made = m_made.get_future();
+        m_thread = std::thread([this] { makeAndCommit(); });
+        made.wait();
+    }
+    ~HeldSetUp()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    HeldSetUp(const HeldSetUp&) = delete;
+    HeldSetUp& operator=(const HeldSetUp&) = delete;
+
+    // Why it did not get as far as its commit, or empty.
+    QString failure()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failure;
+    }
+
+private:
+    void makeAndCommit()
+    {
+        bool made = false;
+        try {
+            Database other(m_server.dataPath());
+            Transaction transaction(other);
+            QFile script(QStringLiteral(":/server/halvane-server.sql"));
+            if (!script.open(QIODevice::ReadOnly))
+                throw Failure(QStringLiteral("no set-up script built in"));
+            for (const QString& statement :
+                 sqlScriptStatements(QString::fromUtf8(script.readAll())))
+                other.execute(statement);
+            made = true;
+            m_made.set_value();
+            const QStringList waiting{QStringLiteral("1")};
+            QDeadlineTimer deadline(10000);
+            while (m_server.rows(QStringLiteral("select count(*) from pg_stat_activity where "
+                                                "datname = current_database() and "
+                                                "wait_event_type = 'Lock'")) != waiting &&
+                   !deadline.hasExpired())
+                QThread::msleep(20);
+            if (deadline.hasExpired())
+                m_failure = QStringLiteral("nobody waited for the held set-up");
+            transaction.commit();
+        } catch (const Failure& failure) {
+            m_failure = failure.description();
+            if (!made)
+                m_made.set_value();
+        }
+    }
+
+    const ServerDatabase& m_server;
+    std::promise<void> m_made;
+    QString m_failure;
+    std::thread m_thread;
+};
+
+TEST_F(ExportedLinesTest, TwoSetUpsAtOnceBothEndWithTheSetUpThere)
+{
+    Workstation workstation(server.dataPath());
+    HeldSetUp other(server);
+    const int status = run(
+        {QStringLiteral("--workspace"), workstation.dir.path(), QStringLiteral("setup-server")});
+    EXPECT_EQ(other.failure(), QString());
+    EXPECT_EQ(status, 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("Kelvora's server %1 already has Halvane's set-up")
+                                    .arg(kelvora->location())))
+        << qPrintable(output);
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("Another set-up made it while this one was making it.")))
+        << qPrintable(output);
+    EXPECT_EQ(column(*kelvora, QStringLiteral("select table_name from information_schema.tables "
+                                              "where table_schema = 'halvane' order by 1")),
+              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines")}));
 }
 
 TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFirstExported)
