@@ -35,6 +35,11 @@ qsizetype LinesLeftBehind::total() const
     return noCustomer + noItem + noNumbers + alreadyExported + stagedTwice;
 }
 
+LinesLeftBehind LinesLeftBehind::unmatched() const
+{
+    return {noCustomer, noItem, noNumbers, 0, 0};
+}
+
 bool askToClearAfterExport(Operator& op, const QString& quantityShipped, qsizetype sent,
                            const LinesLeftBehind& left)
 {
