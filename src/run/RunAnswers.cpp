@@ -40,8 +40,8 @@ const QList<KnownQuestion>& knownQuestions()
         {QStringLiteral("No items were found to export. OK to process inventory ?"), QString(),
          Rule::Yes, QStringLiteral("no items to export, process inventory only:  Yes")},
         {QStringLiteral("End of Export."), QString(), Rule::WithClearAfter,
-         QStringLiteral("clear entries after the export:  No; Yes with --clear-after; No with\n"
-                        "    --clear-exported, which then clears the lines that went")},
+         QStringLiteral("clear entries after the export:  No; Yes with --clear-after; with\n"
+                        "    --clear-exported No, and then the lines that went are cleared")},
         {QStringLiteral("OK to export customers to Kelvora ?"), QString(), Rule::Yes,
          QStringLiteral("export customers to Kelvora:  Yes")},
     };

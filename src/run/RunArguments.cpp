@@ -278,10 +278,10 @@ QString helpText()
                "Exit status: 0 when no error was shown and nothing needs attention; 3 when\n"
                "the run finished but left something for a person (lines not matched, on-hand\n"
                "quantities not replaced, a warning other than a name over 30 characters),\n"
-               "named on its last line; lines left out because they went before are done\n"
-               "and need nobody; 1 when an error was shown (the run stops at that\n"
-               "step) or another run or the window holds the workspace; 2 for a command line\n"
-               "that cannot run.\n")
+               "named on its last line; lines left out because their QuickBooks line is in\n"
+               "Kelvora already are done and need nobody; 1 when an error was shown (the run\n"
+               "stops at that step) or another run or the window holds the workspace; 2 for a\n"
+               "command line that cannot run.\n")
         .arg(editListLines(), questionDefaultsHelp());
 }
 
