@@ -173,8 +173,8 @@ void noteExport(CommandOutcome& outcome, qsizetype sent, const LinesLeftBehind& 
                       QStringLiteral(" exported");
     if (left.total() != 0)
         outcome.summary += QStringLiteral(", ") + leftBehindText(left);
-    if (const LinesLeftBehind unmatched = left.unmatched(); unmatched.total() != 0)
-        outcome.needsAttention(leftBehindText(unmatched));
+    if (const LinesLeftBehind forAPerson = left.needingAPerson(); forAPerson.total() != 0)
+        outcome.needsAttention(leftBehindText(forAPerson));
     outcome.summary +=
         QStringLiteral("; ") +
         counted(onHandChanged, QStringLiteral("on-hand value"), QStringLiteral("on-hand values")) +

@@ -35,9 +35,12 @@ qsizetype LinesLeftBehind::total() const
     return noCustomer + noItem + noNumbers + alreadyExported + stagedTwice;
 }
 
-LinesLeftBehind LinesLeftBehind::unmatched() const
+LinesLeftBehind LinesLeftBehind::needingAPerson() const
 {
-    return {noCustomer, noItem, noNumbers, 0, 0};
+    LinesLeftBehind left = *this;
+    left.alreadyExported = 0;
+    left.stagedTwice = 0;
+    return left;
 }
 
 bool askToClearAfterExport(Operator& op, const QString& quantityShipped, qsizetype sent,
