@@ -183,8 +183,8 @@ void noteExport(CommandOutcome& outcome, qsizetype sent, const LinesLeftBehind& 
 }
 
 // After an export every staged line with both Kelvora numbers went, or was
-// left out because its QuickBooks line had gone before: clearing those leaves
-// the lines a person still has to match.
+// left out because its QuickBooks line is in Kelvora already: clearing those
+// leaves the lines a person still has to match.
 void clearLinesThatWent(CommandContext& ctx)
 {
     Database& staging = ctx.staging.database();
