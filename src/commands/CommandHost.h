@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportItems.h"
 #include "import/ImportData.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ public:
     virtual QString importTo() const = 0;
     // Import Data refused a date and read and wrote nothing.
     virtual void dateRefused(ImportDataOutcome refused) = 0;
+    // What Export Items does when its question about clearing is answered No:
+    // the window keeps every staged line, a run may clear those that went.
+    virtual AfterExport afterNoToClearing() const { return AfterExport::KeepStaged; }
 };
 
 } // namespace halvane

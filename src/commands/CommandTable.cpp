@@ -51,6 +51,11 @@ void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
         host.dateRefused(outcome);
 }
 
+void exportItemsCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    exportItemsThen(ctx, host.afterNoToClearing());
+}
+
 void printListOf(const Command& list, CommandContext& ctx, CommandHost& host)
 {
     printList(host.printer(), ctx.op, list.reportFile, list.formula);
@@ -125,7 +130,7 @@ QList<Command> table()
          .name = QStringLiteral("Export Items to Kelvora"),
          .step = StepKind::Export,
          .stepWord = QStringLiteral("export"),
-         .run = contextOnly<exportItems>},
+         .run = exportItemsCommand},
         {.entry = QStringLiteral("mnuExportC"),
          .name = QStringLiteral("Export Customers to Kelvora"),
          .step = StepKind::ExportCustomers,

@@ -1,5 +1,7 @@
 #include "core/WatchedOperator.h"
 
+#include "core/LongNameWarnings.h"
+
 namespace halvane {
 
 namespace {
@@ -10,6 +12,14 @@ bool isWarning(const QString& text, const QString& title, MessageIcon icon)
     const QLatin1String warning("Warning");
     return icon == MessageIcon::Exclamation || title.startsWith(warning) ||
            text.startsWith(warning);
+}
+
+// A name cut to 30 characters needs nobody where the cut name still matches,
+// and its line counts as not matched where it does not; the box comes back
+// every evening the name is sold.
+bool isLongNameWarning(const QString& title)
+{
+    return title == customerNameTitle || title == itemDescriptionTitle;
 }
 
 } // namespace
@@ -36,7 +46,7 @@ void WatchedOperator::note(const QString& text, const QString& title, MessageIco
     if (isErrorTitle(title)) {
         if (m_error.isEmpty())
             m_error = text;
-    } else if (isWarning(text, title, icon)) {
+    } else if (isWarning(text, title, icon) && !isLongNameWarning(title)) {
         ++m_warnings;
     }
 }

@@ -6,7 +6,8 @@
 namespace halvane {
 
 // Passes everything on to the operator it wraps and notes the boxes a person
-// has to read: the first error, and how many warnings.
+// has to read: the first error, and how many warnings, those about a name
+// longer than 30 characters left out.
 class WatchedOperator : public Operator {
 public:
     explicit WatchedOperator(Operator& inner) : m_inner(inner) {}

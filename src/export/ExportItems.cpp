@@ -150,26 +150,58 @@ void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
         update.run({row.quantity, row.itemNumber});
 }
 
+void noteOnHandLeftAlone(CommandOutcome& outcome, const std::optional<QString>& noInventory)
+{
+    if (noInventory)
+        outcome.needsAttention(QStringLiteral("Kelvora's on-hand quantities left as they are: ") +
+                               *noInventory);
+}
+
+QString leftBehindText(const LinesLeftBehind& left)
+{
+    return QStringLiteral("%1 left behind (%2)")
+        .arg(counted(left.total(), QStringLiteral("line"), QStringLiteral("lines")),
+             left.reasons());
+}
+
 // The lines that went and those left behind, with the on-hand values the export
-// changed; what stayed behind or was not replaced needs a person.
+// changed; lines not matched and on-hand values not replaced need a person.
 void noteExport(CommandOutcome& outcome, qsizetype sent, const LinesLeftBehind& left,
                 qsizetype onHandChanged, const std::optional<QString>& noInventory)
 {
-    const QString line = QStringLiteral("line"), lines = QStringLiteral("lines");
-    outcome.summary = counted(sent, line, lines) + QStringLiteral(" exported");
-    if (left.total() != 0) {
-        const QString behind = QStringLiteral("%1 left behind (%2)")
-                                   .arg(counted(left.total(), line, lines), left.reasons());
-        outcome.summary += QStringLiteral(", ") + behind;
-        outcome.needsAttention(behind);
-    }
+    outcome.summary = counted(sent, QStringLiteral("line"), QStringLiteral("lines")) +
+                      QStringLiteral(" exported");
+    if (left.total() != 0)
+        outcome.summary += QStringLiteral(", ") + leftBehindText(left);
+    if (const LinesLeftBehind forAPerson = left.needingAPerson(); forAPerson.total() != 0)
+        outcome.needsAttention(leftBehindText(forAPerson));
     outcome.summary +=
         QStringLiteral("; ") +
         counted(onHandChanged, QStringLiteral("on-hand value"), QStringLiteral("on-hand values")) +
         QStringLiteral(" changed.");
-    if (noInventory)
-        outcome.needsAttention(QStringLiteral("Kelvora's on-hand quantities left as they are: ") +
-                               *noInventory);
+    noteOnHandLeftAlone(outcome, noInventory);
+}
+
+// After an export every staged line with both Kelvora numbers went, or was
+// left out because its QuickBooks line is in Kelvora already: clearing those
+// leaves the lines a person still has to match.
+void clearLinesThatWent(CommandContext& ctx)
+{
+    Database& staging = ctx.staging.database();
+    Statement cleared = staging.query(
+        QStringLiteral("delete from Brimwell where Item_Number <> 0 and C_Number <> 0"));
+    const qint64 went = cleared.numRowsAffected();
+    const qint64 kept = staging.count(QStringLiteral("select count(*) from Brimwell"));
+    const QString stay = kept == 0 ? QStringLiteral("no staged line is left")
+                         : kept == 1
+                             ? QStringLiteral("1 line that did not go stays staged")
+                             : QStringLiteral("%1 lines that did not go stay staged").arg(kept);
+    const QString text =
+        QStringLiteral("Cleared %1 that went to Kelvora; %2.")
+            .arg(counted(went, QStringLiteral("staged line"), QStringLiteral("staged lines")),
+                 stay);
+    ctx.op.inform(text, QStringLiteral("Clear"));
+    ctx.outcome.summary += QLatin1Char(' ') + text;
 }
 
 } // namespace
@@ -186,7 +218,7 @@ qint64 invoiceNumber(const QString& invoiceRef)
     return qint64(whole);
 }
 
-void exportItems(CommandContext& ctx)
+void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
 {
     Operator& op = ctx.op;
     const Settings& settings = ctx.session.settings;
@@ -202,15 +234,18 @@ void exportItems(CommandContext& ctx)
     if (!anyMatchedItem) {
         const QString nothingToExport = QStringLiteral(
             "No items were found to export.  Be sure to 'Validate Items' before exporting.");
+        const bool anyLine = ctx.staging.hasSalesLines();
         ctx.outcome.summary =
-            QStringLiteral("Nothing exported: no staged line has a Kelvora item number.");
-        if (ctx.staging.hasSalesLines())
+            anyLine ? QStringLiteral("Nothing exported: no staged line has a Kelvora item number.")
+                    : QStringLiteral("Nothing exported: no sales line is staged.");
+        if (anyLine)
             ctx.outcome.needsAttention(QStringLiteral("no staged line has a Kelvora item number"));
         if (!settings.PROCESS_INVENTORY) {
             op.inform(nothingToExport, exportTitle);
             return;
         }
         if (noInventory) {
+            noteOnHandLeftAlone(ctx.outcome, noInventory);
             op.inform(nothingToExport +
                           QStringLiteral("\r\n\r\nThere is no inventory to process either: %1; ")
                               .arg(*noInventory) +
@@ -303,6 +338,13 @@ void exportItems(CommandContext& ctx)
                   QStringLiteral("Export Inventory to Kelvora"));
     if (askToClearAfterExport(op, quantityShipped.text(), sent, left))
         ctx.staging.clearEntries(op);
+    else if (afterNo == AfterExport::ClearLinesThatWent)
+        clearLinesThatWent(ctx);
+}
+
+void exportItems(CommandContext& ctx)
+{
+    exportItemsThen(ctx, AfterExport::KeepStaged);
 }
 
 } // namespace halvane

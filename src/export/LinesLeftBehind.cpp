@@ -35,6 +35,14 @@ qsizetype LinesLeftBehind::total() const
     return noCustomer + noItem + noNumbers + alreadyExported + stagedTwice;
 }
 
+LinesLeftBehind LinesLeftBehind::needingAPerson() const
+{
+    LinesLeftBehind left = *this;
+    left.alreadyExported = 0;
+    left.stagedTwice = 0;
+    return left;
+}
+
 bool askToClearAfterExport(Operator& op, const QString& quantityShipped, qsizetype sent,
                            const LinesLeftBehind& left)
 {

@@ -17,6 +17,9 @@ struct LinesLeftBehind {
     // A line that lacks one of the two numbers or both.
     void countUnmatched(bool hasItem, bool hasCustomer);
     qsizetype total() const;
+    // Those a person has to look at: a line left out because its QuickBooks
+    // line is in Kelvora already (sent by this export or an earlier one) is done.
+    LinesLeftBehind needingAPerson() const;
     // "5 without a Kelvora customer number, 2 left out as already exported".
     QString reasons() const;
 };

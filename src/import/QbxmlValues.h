@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LongNameWarnings.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,7 +19,6 @@ class Operator;
 
 inline const QString itemDescriptionWarning =
     QStringLiteral("Warning: Item Description > 30 characters: ");
-inline const QString itemDescriptionTitle = QStringLiteral("Item Description Too Long");
 
 // A name or description from QuickBooks, trimmed; when warn is set and the
 // trimmed text is longer than 30 characters, the operator is told first, with

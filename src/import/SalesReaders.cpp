@@ -80,10 +80,9 @@ void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues
     for (const XmlNode& child : customerRef.childNodes()) {
         if (!child.hasName(u"FullName"))
             continue;
-        const QString trimmed =
-            trimmedWithLengthWarning(ctx.op, child.text(), ctx.session.settings.WARNING_CUSTOMER,
-                                     QStringLiteral("Warning: Customer name > 30 characters: "),
-                                     QStringLiteral("Customer Name Too Long"));
+        const QString trimmed = trimmedWithLengthWarning(
+            ctx.op, child.text(), ctx.session.settings.WARNING_CUSTOMER,
+            QStringLiteral("Warning: Customer name > 30 characters: "), customerNameTitle);
         line.custName = leftChars(trimmed, 30);
     }
 }

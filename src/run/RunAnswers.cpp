@@ -40,7 +40,8 @@ const QList<KnownQuestion>& knownQuestions()
         {QStringLiteral("No items were found to export. OK to process inventory ?"), QString(),
          Rule::Yes, QStringLiteral("no items to export, process inventory only:  Yes")},
         {QStringLiteral("End of Export."), QString(), Rule::WithClearAfter,
-         QStringLiteral("clear entries after the export:  No; Yes with --clear-after")},
+         QStringLiteral("clear entries after the export:  No; Yes with --clear-after; with\n"
+                        "    --clear-exported No, and then the lines that went are cleared")},
         {QStringLiteral("OK to export customers to Kelvora ?"), QString(), Rule::Yes,
          QStringLiteral("export customers to Kelvora:  Yes")},
     };
@@ -63,6 +64,9 @@ RunAnswer answerQuestion(const QString& text, const QString& title, const RunCho
             return {choices.clearBefore, choices.clearBefore ? QStringLiteral("--clear given")
                                                              : QStringLiteral("no --clear")};
         case Rule::WithClearAfter:
+            if (choices.clearExported)
+                return {false, QStringLiteral("--clear-exported given: the lines that went are "
+                                              "cleared, the others kept")};
             return {choices.clearAfter, choices.clearAfter ? QStringLiteral("--clear-after given")
                                                            : QStringLiteral("no --clear-after")};
         }

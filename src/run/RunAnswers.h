@@ -9,6 +9,7 @@ namespace halvane {
 struct RunChoices {
     bool clearBefore = false;             // --clear
     bool clearAfter = false;              // --clear-after
+    bool clearExported = false;           // --clear-exported
     std::optional<qint32> startingNumber; // --start
 };
 

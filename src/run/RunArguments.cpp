@@ -16,8 +16,9 @@ const QList<std::pair<QString, FoundInKelvora>> findings{
     {QStringLiteral("not-sent"), FoundInKelvora::NotSent},
 };
 
-const QStringList flagOptions{QStringLiteral("help"), QStringLiteral("version"),
-                              QStringLiteral("clear"), QStringLiteral("clear-after")};
+const QStringList flagOptions{QStringLiteral("help"),           QStringLiteral("version"),
+                              QStringLiteral("clear"),          QStringLiteral("clear-after"),
+                              QStringLiteral("clear-exported"), QStringLiteral("quiet")};
 const QStringList valueOptions{QStringLiteral("workspace"), QStringLiteral("from"),
                                QStringLiteral("to"),        QStringLiteral("start"),
                                QStringLiteral("log"),       QStringLiteral("pdf")};
@@ -170,6 +171,12 @@ RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
     }
     options.choices.clearBefore = line.flags.contains(QStringLiteral("clear"));
     options.choices.clearAfter = line.flags.contains(QStringLiteral("clear-after"));
+    options.choices.clearExported = line.flags.contains(QStringLiteral("clear-exported"));
+    if (options.choices.clearAfter && options.choices.clearExported)
+        throw UsageError(QStringLiteral(
+            "Give --clear-after or --clear-exported, not both: --clear-after clears every staged "
+            "line after the export, --clear-exported only those that went."));
+    options.quiet = line.flags.contains(QStringLiteral("quiet"));
     if (line.values.contains(QStringLiteral("start")))
         options.choices.startingNumber = startingNumber(line.values.value(QStringLiteral("start")));
 
@@ -246,13 +253,19 @@ QString helpText()
                "today)\n"
                "  --to DATE          last day to import (default: today)\n"
                "  --clear            clear earlier entries before import and customers\n"
-               "  --clear-after      clear the staged entries after the export\n"
+               "  --clear-after      clear the staged entries after the export, those that\n"
+               "                     did not go included\n"
+               "  --clear-exported   after the export, clear only the staged lines that went\n"
+               "                     (now or in an earlier export); keep the others\n"
                "  --start N          export-customers gives the new customers the numbers\n"
                "                     from N+1 up, in turn, skipping numbers Kelvora's\n"
                "                     customers already have (N itself is not given)\n"
                "  --pdf FILE         where an edit-list step writes its PDF; give one for each\n"
                "                     edit-list step, in the same order\n"
                "  --log FILE         also append every log line to FILE\n"
+               "  --quiet            print nothing when the run ends with status 0, and the\n"
+               "                     whole log at its end otherwise (as cron mails it); the\n"
+               "                     --log file gets every line either way\n"
                "  --help             show this text\n"
                "  --version          show the version\n"
                "\n"
@@ -263,11 +276,12 @@ QString helpText()
                "%2"
                "\n"
                "Exit status: 0 when no error was shown and nothing needs attention; 3 when\n"
-               "the run finished but left something for a person (lines not matched, lines\n"
-               "left out as already exported, on-hand quantities not replaced, a warning),\n"
-               "named on its last line; 1 when an error was shown (the run stops at that\n"
-               "step) or another run or the window holds the workspace; 2 for a command line\n"
-               "that cannot run.\n")
+               "the run finished but left something for a person (lines not matched, on-hand\n"
+               "quantities not replaced, a warning other than a name over 30 characters),\n"
+               "named on its last line; lines left out because their QuickBooks line is in\n"
+               "Kelvora already are done and need nobody; 1 when an error was shown (the run\n"
+               "stops at that step) or another run or the window holds the workspace; 2 for a\n"
+               "command line that cannot run.\n")
         .arg(editListLines(), questionDefaultsHelp());
 }
 

@@ -27,7 +27,8 @@ struct RunOptions {
     QDate from;
     QDate to;
     RunChoices choices;
-    QString logFile; // absolute; empty: standard output only
+    QString logFile;    // absolute; empty: standard output only
+    bool quiet = false; // standard output only when the run ends other than with status 0
     QList<RunStep> steps;
 };
 

@@ -91,30 +91,10 @@ QString refusalText(const WorkspaceLockRefusal& refusal, const QString& workspac
         .arg(shown);
 }
 
-} // namespace
-
-int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
+// The run with its log written to out and to the --log file; the log's
+// last lines are written when it returns.
+int runLogged(const RunOptions& options, QTextStream& out)
 {
-    RunArguments parsed;
-    try {
-        parsed = parseRunArguments(arguments, QDate::currentDate());
-    } catch (const UsageError& error) {
-        err << "halvane-run: " << error.description() << "\n" << usageText();
-        err.flush();
-        return 2;
-    }
-    switch (parsed.action) {
-    case RunAction::Help:
-        out << helpText();
-        return 0;
-    case RunAction::Version:
-        out << "halvane-run " << HALVANE_VERSION << "\n";
-        return 0;
-    case RunAction::Run:
-        break;
-    }
-
-    const RunOptions& options = parsed.options;
     RunLog log(out);
     if (!options.logFile.isEmpty()) {
         if (const auto failure = log.appendTo(options.logFile)) {
@@ -140,6 +120,44 @@ int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
                   .arg(QDir::toNativeSeparators(options.workspace),
                        options.from.toString(Qt::ISODate), options.to.toString(Qt::ISODate)));
     return runInWorkspace(options, log);
+}
+
+} // namespace
+
+int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    RunArguments parsed;
+    try {
+        parsed = parseRunArguments(arguments, QDate::currentDate());
+    } catch (const UsageError& error) {
+        err << "halvane-run: " << error.description() << "\n" << usageText();
+        err.flush();
+        return 2;
+    }
+    switch (parsed.action) {
+    case RunAction::Help:
+        out << helpText();
+        return 0;
+    case RunAction::Version:
+        out << "halvane-run " << HALVANE_VERSION << "\n";
+        return 0;
+    case RunAction::Run:
+        break;
+    }
+
+    const RunOptions& options = parsed.options;
+    if (!options.quiet)
+        return runLogged(options, out);
+    // Cron mails what a job prints: nothing on an ordinary evening, the whole
+    // log when a person has something to do.
+    QString held;
+    QTextStream heldOut(&held);
+    const int status = runLogged(options, heldOut);
+    if (status != 0) {
+        out << held;
+        out.flush();
+    }
+    return status;
 }
 
 } // namespace halvane

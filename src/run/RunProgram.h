@@ -6,7 +6,8 @@
 namespace halvane {
 
 // The whole of halvane-run on the arguments after the program name: the log
-// goes to out, usage errors to err. Returns the exit status: 0 when nothing
+// goes to out (with --quiet, whole at the end, and only when the status is not
+// 0), usage errors to err. Returns the exit status: 0 when nothing
 // needs attention, 3 when the run finished but left something for a person, 1
 // when an error was shown or the run could not start, 2 for a usage error.
 // Changes the current folder only while it runs.

@@ -38,6 +38,11 @@ public:
     QString importTo() const override { return operatorDate(m_options.to); }
     // The arguments were checked before the run began.
     void dateRefused(ImportDataOutcome) override {}
+    AfterExport afterNoToClearing() const override
+    {
+        return m_options.choices.clearExported ? AfterExport::ClearLinesThatWent
+                                               : AfterExport::KeepStaged;
+    }
 
 private:
     const RunOptions& m_options;

@@ -424,8 +424,8 @@ TEST_F(MainWindowTest, CommandsThatWriteAreRecordedInTheActivityLog)
         {"needs attention",
          qbQuery::WorkspaceUse::Writes,
          [](CommandContext& ctx) {
-             ctx.op.inform(QStringLiteral("Warning: Customer name > 30 characters: x"),
-                           QStringLiteral("Customer Name Too Long"));
+             ctx.op.inform(QStringLiteral("Warning - Item Not Found: 777"),
+                           QStringLiteral("Update Inventory"));
              ctx.outcome.needsAttention(QStringLiteral("2 lines of 3 staged not matched"));
          },
          {{place, "Count Lines", "",

@@ -201,6 +201,7 @@ struct NoInventoryCase {
     int unmatchedInventory; // inventory rows retrieved but not validated
     QList<QStringList> onHand;
     QList<Box> boxes;
+    QString attention; // the export's reasons, joined by |
 };
 
 void PrintTo(const NoInventoryCase& c, std::ostream* os)
@@ -228,6 +229,7 @@ TEST_P(NoInventoryTest, LeavesOnHandQuantitiesAsTheyAre)
     exportItems(*ctx);
     EXPECT_EQ(kelvoraRows(onHand), c.onHand);
     EXPECT_EQ(op.boxes(), c.boxes);
+    EXPECT_EQ(ctx->outcome.attention.join('|'), c.attention);
 }
 
 const QString keptOnHand =
@@ -238,15 +240,17 @@ const QString keptOnHand =
 INSTANTIATE_TEST_SUITE_P(
     Export, NoInventoryTest,
     ::testing::Values(
-        NoInventoryCase{"none_retrieved",
-                        true,
-                        false,
-                        0,
-                        {{"500", "50"}, {"501", "50"}},
-                        {{Box::Question, exportQuestion, "Export Data"},
-                         {Box::Inform, keptOnHand.arg("no QuickBooks inventory is staged"),
-                          "Export Inventory to Kelvora"},
-                         {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
+        NoInventoryCase{
+            "none_retrieved",
+            true,
+            false,
+            0,
+            {{"500", "50"}, {"501", "50"}},
+            {{Box::Question, exportQuestion, "Export Data"},
+             {Box::Inform, keptOnHand.arg("no QuickBooks inventory is staged"),
+              "Export Inventory to Kelvora"},
+             {Box::Question, lastQuestion("3"), "Export to Kelvora"}},
+            "Kelvora's on-hand quantities left as they are: no QuickBooks inventory is staged"},
         NoInventoryCase{
             "none_validated_with_deduction",
             true,
@@ -258,19 +262,38 @@ INSTANTIATE_TEST_SUITE_P(
               keptOnHand.arg(
                   "none of the 2 QuickBooks inventory items staged has a Kelvora item number"),
               "Export Inventory to Kelvora"},
-             {Box::Question, lastQuestion("3"), "Export to Kelvora"}}},
-        NoInventoryCase{"nothing_to_export_either",
+             {Box::Question, lastQuestion("3"), "Export to Kelvora"}},
+            "Kelvora's on-hand quantities left as they are: none of the 2 QuickBooks inventory "
+            "items staged has a Kelvora item number"},
+        NoInventoryCase{
+            "nothing_to_export_either",
+            false,
+            false,
+            0,
+            {{"500", "50"}, {"501", "50"}},
+            {{Box::Inform,
+              "No items were found to export.  Be sure to 'Validate Items' before "
+              "exporting.\r\n\r\n"
+              "There is no inventory to process either: no QuickBooks inventory is "
+              "staged; use Tasks > "
+              "Get Inventory On Hand, then Validate items, before exporting.",
+              "Export Data"}},
+            "Kelvora's on-hand quantities left as they are: no QuickBooks inventory is staged"},
+        NoInventoryCase{"no_line_and_no_inventory_validated",
                         false,
                         false,
-                        0,
+                        2,
                         {{"500", "50"}, {"501", "50"}},
                         {{Box::Inform,
                           "No items were found to export.  Be sure to 'Validate Items' before "
                           "exporting.\r\n\r\n"
-                          "There is no inventory to process either: no QuickBooks inventory is "
-                          "staged; use Tasks > "
+                          "There is no inventory to process either: none of the 2 QuickBooks "
+                          "inventory items staged has a Kelvora item number; use Tasks > "
                           "Get Inventory On Hand, then Validate items, before exporting.",
-                          "Export Data"}}}),
+                          "Export Data"}},
+                        "Kelvora's on-hand quantities left as they are: none of the 2 QuickBooks "
+                        "inventory items staged has a Kelvora item "
+                        "number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Clearing after an export also discards the staged lines that did not go:

@@ -148,6 +148,61 @@ TEST_F(ExportJournalTest, ASingleLineExportedBeforeIsAskedAbout)
     EXPECT_EQ(kelvoraRows(trackingRows), before + QList<QStringList>({{"501", "7", "1002", "3"}}));
 }
 
+// A staged line whose QuickBooks line went, in this export or an earlier one,
+// is done: only a line not matched needs a person. Told to clear what went,
+// the export leaves just that line staged.
+TEST_F(ExportJournalTest, OnlyLinesNotMatchedNeedAttentionAndStayWhenWhatWentIsCleared)
+{
+    struct Case {
+        AfterExport afterNo;
+        QList<QStringList> staged; // TxnLineID, item number
+        QList<Box> clearing;
+    };
+    const QList<QStringList> everyLine{
+        {"L-1", "500"}, {"L-2", "501"}, {"L-2", "501"}, {"L-3", "0"}, {"", "500"}};
+    const Case cases[] = {
+        {AfterExport::KeepStaged, everyLine, {}},
+        {AfterExport::ClearLinesThatWent,
+         {{"L-3", "0"}},
+         {{Box::Inform,
+           "Cleared 4 staged lines that went to Kelvora; 1 line that did not go stays staged.",
+           "Clear"}}},
+    };
+    for (const Case& c : cases) {
+        exec("delete from Brimwell");
+        stageSale("L-1", "1001", 500, 2);
+        exportItemsAnswering(false);
+        exec("delete from Brimwell");
+        for (const QStringList& line : everyLine)
+            stageSale(line[0], "1002", line[1].toLongLong(), 1);
+
+        op = ScriptedOperator();
+        ctx->outcome = {};
+        op.answerYes();
+        op.answerNo(); // the repeated lines are left out
+        op.answerNo();
+        exportItemsThen(*ctx, c.afterNo);
+        EXPECT_FALSE(op.answersLeft());
+        EXPECT_EQ(op.boxes().mid(3), c.clearing);
+        EXPECT_EQ(rows("select TxnLineID, Item_Number from Brimwell order by id"), c.staged);
+        const QString summary =
+            "2 lines exported, 3 lines left behind (1 without a Kelvora item number, 1 left out as "
+            "already exported, 1 left out as staged twice); 0 on-hand values changed.";
+        EXPECT_EQ(ctx->outcome.summary,
+                  c.clearing.isEmpty() ? summary : summary + " " + c.clearing[0].text);
+        EXPECT_EQ(ctx->outcome.attention,
+                  QStringList{"1 line left behind (1 without a Kelvora item number)"});
+
+        // Taken back, so that the next case starts alike.
+        for (int undo = 0; undo < 2; ++undo) {
+            op = ScriptedOperator();
+            op.answerYes();
+            undoLastExport(*ctx);
+        }
+        EXPECT_TRUE(kelvoraRows(trackingRows).isEmpty());
+    }
+}
+
 // A QuickBooks line staged twice, as when the same dates are imported while
 // the earlier entries are kept, goes once unless the operator says Yes; the
 // question counts each QuickBooks line once. Lines without a TxnLineID

@@ -37,7 +37,7 @@ struct MeanwhileCase {
     // The other export stops after Kelvora's commit, before its journal
     // records it: its entry is still pending.
     bool otherLeftPending;
-    int otherRunStatus; // it finishes needing attention: it leaves out the line staged twice
+    int otherRunStatus; // the line staged twice it leaves out is done: its first copy went
     const char* otherState;
 };
 
@@ -107,6 +107,6 @@ TEST_P(ExportMeanwhileTest, TheExportThatWaitedWritesNothingTheOtherSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherExport, ExportMeanwhileTest,
-                         ::testing::Values(MeanwhileCase{"finished", false, 3, "exported"},
+                         ::testing::Values(MeanwhileCase{"finished", false, 0, "exported"},
                                            MeanwhileCase{"not_yet_recorded", true, 1, "pending"}),
                          [](const auto& info) { return std::string(info.param.name); });

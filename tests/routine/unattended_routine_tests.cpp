@@ -14,6 +14,7 @@
 #include "validate/ValidateItems.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,4 +155,104 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
         << clearing.out.toStdString();
     EXPECT_EQ(rowsOf(staging, QStringLiteral("select count(*) from Brimwell")),
               (QList<QStringList>{{QStringLiteral("0")}}));
+}
+
+namespace {
+
+// The README's cron line, on the dates given.
+QStringList readmeEvening(const QString& workspace, const QString& log, const QDate& from,
+                          const QDate& to)
+{
+    return {QStringLiteral("--quiet"),
+            QStringLiteral("--workspace"),
+            workspace,
+            QStringLiteral("--log"),
+            log,
+            QStringLiteral("--clear-exported"),
+            QStringLiteral("--from"),
+            from.toString(Qt::ISODate),
+            QStringLiteral("--to"),
+            to.toString(Qt::ISODate),
+            QStringLiteral("import"),
+            QStringLiteral("inventory"),
+            QStringLiteral("validate"),
+            QStringLiteral("export")};
+}
+
+QString textOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// Three evenings of the README's cron line, each importing the day before as
+// well, as an office catching late entries does. Lines an earlier evening sent
+// are done: they are cleared and never named as needing attention. Lines not
+// matched stay staged and are named each evening until a person matches them;
+// an evening whose lines all matched ends with 0 and mails nothing.
+TEST(UnattendedRoutine, ThreeEveningsOfTheReadmeLineNameOnlyWhatNeedsAPerson)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("office"));
+    const QString log = QDir(workspace).filePath(QStringLiteral("evening.log"));
+    Database staging(QDir(workspace).filePath(QStringLiteral("brimwell.mdb")));
+    Database kelvora(QDir(workspace).filePath(QStringLiteral("kelvora/torvex.mdb")));
+    const QDate first = saleDay().addDays(-4);
+
+    // The first evening's lines all match.
+    const ProgramRun firstEvening = runProcess(readmeEvening(workspace, log, first, first));
+    ASSERT_EQ(firstEvening.exitCode, 0) << textOf(log).toStdString();
+    EXPECT_TRUE(firstEvening.out.isEmpty() && firstEvening.err.isEmpty())
+        << firstEvening.out.toStdString() << firstEvening.err.toStdString();
+    EXPECT_TRUE(textOf(log).trimmed().endsWith(
+        QStringLiteral("[halvane-run] Finished: 4 steps without an error.")));
+    EXPECT_EQ(rowsOf(staging, QStringLiteral("select count(*) from Brimwell")),
+              (QList<QStringList>{{QStringLiteral("0")}}));
+
+    // The second brings the first day's lines back, and two the sample cannot match.
+    const qsizetype logBefore = textOf(log).size();
+    const ProgramRun secondEvening =
+        runProcess(readmeEvening(workspace, log, first, first.addDays(1)));
+    ASSERT_EQ(secondEvening.exitCode, finishedNeedingAttention) << textOf(log).toStdString();
+    EXPECT_EQ(secondEvening.out, textOf(log).mid(logBefore)) << "cron mails the evening's log";
+    EXPECT_TRUE(secondEvening.out.contains(QStringLiteral("left out as already exported")))
+        << secondEvening.out.toStdString();
+    const QString secondEnd = secondEvening.out.trimmed().split(QLatin1Char('\n')).last();
+    EXPECT_TRUE(secondEnd.endsWith(
+        QStringLiteral("[halvane-run] Finished, needs attention: step 3 (validate): 2 lines of "
+                       "%1 staged not matched; step 4 (export): 2 lines left behind (2 without a "
+                       "Kelvora item number).")
+            .arg(rowsOf(staging, QStringLiteral("select count(*) + 2 from Export_Journal_Tracking"))
+                     .value(0)
+                     .value(0))))
+        << secondEnd.toStdString();
+    // What stays staged is what did not go.
+    const QList<QStringList> unmatched = rowsOf(
+        staging, QStringLiteral("select Item_Description, Item_Number from Brimwell order by id"));
+    ASSERT_EQ(unmatched.size(), 2);
+    for (const QStringList& line : unmatched)
+        EXPECT_EQ(line[1], QStringLiteral("0")) << line[0].toStdString();
+
+    // A person adds the two items to Kelvora; the third evening matches everything.
+    qint64 number = 90001;
+    for (const QStringList& line : unmatched)
+        kelvora.execute(QStringLiteral("insert into inventory (item_number, description, "
+                                       "inventory_onhand) values (?, ?, 0)"),
+                        {number++, line[0]});
+    const ProgramRun thirdEvening =
+        runProcess(readmeEvening(workspace, log, first.addDays(1), first.addDays(2)));
+    ASSERT_EQ(thirdEvening.exitCode, 0) << textOf(log).mid(logBefore).toStdString();
+    EXPECT_TRUE(thirdEvening.out.isEmpty()) << thirdEvening.out.toStdString();
+    EXPECT_EQ(rowsOf(staging, QStringLiteral("select count(*) from Brimwell")),
+              (QList<QStringList>{{QStringLiteral("0")}}));
+
+    // Each QuickBooks line of the three days reached Kelvora once.
+    const QList<QStringList> sent = rowsOf(
+        staging,
+        QStringLiteral("select count(*), count(distinct TxnLineID) from Export_Journal_Tracking"));
+    EXPECT_EQ(sent.value(0).value(0), sent.value(0).value(1));
+    EXPECT_EQ(rowsOf(kelvora, QStringLiteral("select count(*) from item_tracking")),
+              (QList<QStringList>{{sent.value(0).value(0)}}));
 }

@@ -12,7 +12,8 @@ class QTemporaryDir;
 namespace halvane::testing {
 
 // The exit status of a run that finished but left something for a person, as
-// every run on a generated workspace does: some of its lines stay unmatched.
+// every run on a generated workspace that validates does: some of its lines
+// stay unmatched.
 inline constexpr int finishedNeedingAttention = 3;
 
 // This process's environment without any display or Qt platform named, and

@@ -25,6 +25,8 @@ TEST(LogOperator, AnswersEveryQuestionByItsDocumentedDefault)
     clear.clearBefore = true;
     RunChoices clearAfter;
     clearAfter.clearAfter = true;
+    RunChoices clearExported;
+    clearExported.clearExported = true;
     const QString existing = QStringLiteral(
         "Existing entries were found. OK to clear previous entries before proceeding ?");
     const QString endOfExport =
@@ -42,6 +44,9 @@ TEST(LogOperator, AnswersEveryQuestionByItsDocumentedDefault)
         {"end", "Export to Kelvora", none, false},
         {"end", "Export to Kelvora", clear, false},
         {"end", "Export to Kelvora", clearAfter, true},
+        // The export itself then clears the lines that went.
+        {"end", "Export to Kelvora", clearExported, false},
+        {"existing", "Clear", clearExported, false},
         {"OK to export customers to Kelvora ?", "Export Customer Data", none, true},
         // Not known to the run, such as whether to export lines again: No.
         {"12 of these lines were exported on 03/12/2026. Export them again ?", "Export Data",

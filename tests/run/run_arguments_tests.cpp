@@ -47,7 +47,16 @@ TEST(RunArguments, ReadsStepsInOrderWithTheirOptions)
     EXPECT_EQ(options.logFile, here + QStringLiteral("/run.log"));
     EXPECT_FALSE(options.choices.clearBefore);
     EXPECT_TRUE(options.choices.clearAfter);
+    EXPECT_FALSE(options.choices.clearExported);
+    EXPECT_FALSE(options.quiet);
     EXPECT_EQ(options.choices.startingNumber, 1500);
+
+    const RunOptions evening =
+        parsed({QStringLiteral("--quiet"), QStringLiteral("--clear-exported"),
+                QStringLiteral("import"), QStringLiteral("export")});
+    EXPECT_TRUE(evening.quiet);
+    EXPECT_TRUE(evening.choices.clearExported);
+    EXPECT_FALSE(evening.choices.clearAfter);
 }
 
 TEST(RunArguments, SettleExportTakesWhatTheOperatorFound)
@@ -102,6 +111,9 @@ TEST(RunArguments, UsageErrorsExitWithStatusTwoTouchingNothing)
         {{"--from", "13/45/2026", "import"}, "--from takes a date such as "},
         {{"--to", "yesterday", "import"}, "not \"yesterday\"."},
         {{"--clear=yes", "import"}, "--clear takes no value."},
+        {{"--clear-after", "--clear-exported", "export"},
+         "Give --clear-after or --clear-exported, not both"},
+        {{"--quiet=yes", "import"}, "--quiet takes no value."},
         {{"import", "--to"}, "--to needs a value."},
         {{}, "Give at least one step."},
     };

@@ -117,8 +117,7 @@ TEST(RunProgram, ALockLeftByAnEndedProcessDoesNotBlock)
     ASSERT_TRUE(QFile::exists(workspace + QStringLiteral("/.halvane-run.lock")));
 
     const ProgramRun run = runProcess(inWorkspace(workspace, {QStringLiteral("import")}));
-    EXPECT_EQ(run.exitCode, finishedNeedingAttention)
-        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(workspace + QStringLiteral("/.halvane-run.lock")));
 }
 
@@ -227,10 +226,10 @@ TEST(Programs, TellTheirVersionAndHelpWithoutADisplay)
 
     const ProgramRun help = runProcess({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word :
-         {"import", "inventory", "customers", "validate", "edit-list NAME", "export-customers",
-          "--workspace", "--from", "--to", "--clear", "--clear-after", "--start", "--pdf", "--log",
-          "Items Not Found", "No; Yes with --clear", "Exit status"})
+    for (const char* word : {"import", "inventory", "customers", "validate", "edit-list NAME",
+                             "export-customers", "--workspace", "--from", "--to", "--clear",
+                             "--clear-after", "--clear-exported", "--quiet", "--start", "--pdf",
+                             "--log", "Items Not Found", "No; Yes with --clear", "Exit status"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
     // Export Customers gives the numbers after the one typed, never that one.
     EXPECT_TRUE(help.out.contains(
@@ -359,7 +358,12 @@ TEST(RunProgram, TheEveningRunsCountsAreWhatTheFilesHoldAndUnmatchedLinesNeedAtt
         EXPECT_TRUE(hasLine(run.out, QStringLiteral("halvane-run"),
                             QStringLiteral("Step %1 (%2): %3").arg(i + 1).arg(words[i], row[2])))
             << row[2].toStdString();
-        EXPECT_TRUE(row[3].startsWith(QStringLiteral("needs attention: "))) << row[3].toStdString();
+        // The import's only warnings are names longer than 30 characters.
+        if (i == 0)
+            EXPECT_EQ(row[3], QStringLiteral("completed"));
+        else
+            EXPECT_TRUE(row[3].startsWith(QStringLiteral("needs attention: ")))
+                << row[3].toStdString();
     }
     EXPECT_TRUE(activity[1][3].contains(
         QStringLiteral("%1 lines of %2 staged not matched").arg(staged - matched).arg(staged)));
@@ -378,10 +382,18 @@ TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
          {QStringLiteral("validate")},
          0,
          QStringLiteral("Finished: 1 steps without an error.")},
-        {"warnings while importing",
+        // The sample's only warnings are names longer than 30 characters, and
+        // every line it stages then has its Kelvora numbers.
+        {"names longer than 30 characters while importing",
          {QStringLiteral("import")},
+         0,
+         QStringLiteral("Finished: 1 steps without an error.")},
+        // Nothing staged at all, but the on-hand quantities were to be replaced.
+        {"no inventory to replace",
+         {QStringLiteral("export")},
          finishedNeedingAttention,
-         QStringLiteral("Finished, needs attention: step 1 (import): 2 warnings were shown.")},
+         QStringLiteral("Finished, needs attention: step 1 (export): Kelvora's on-hand quantities "
+                        "left as they are: no QuickBooks inventory is staged.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,4 +433,45 @@ TEST(RunProgram, TheRetrievalsCountWhatTheyStaged)
         rowsOf(staging, QStringLiteral("select Command, Counts from Activity_Log order by Entry")),
         (QList<QStringList>{{QStringLiteral("Get Inventory On Hand"), summaries[0]},
                             {QStringLiteral("Retrieve Customers"), summaries[1]}}));
+}
+
+// With --quiet a run prints nothing when it ends with status 0, and its whole
+// log at its end otherwise, so that cron mails only evenings that need a
+// person; the log file gets every line either way.
+TEST(RunProgram, QuietPrintsTheWholeLogOnlyWhenTheRunDidNotEndWithoutAnError)
+{
+    struct Case {
+        const char* name;
+        QStringList steps;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"nothing needs attention", {QStringLiteral("import")}, 0},
+        {"lines not matched",
+         {QStringLiteral("import"), QStringLiteral("export")},
+         finishedNeedingAttention},
+        {"an error",
+         {QStringLiteral("edit-list"), QStringLiteral("Items Not Found"), QStringLiteral("--pdf"),
+          QStringLiteral("no-such-folder/list.pdf")},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+        const QString log = dir.filePath(QStringLiteral("evening.log"));
+        const ProgramRun run = runInProcess(inWorkspace(
+            workspace,
+            QStringList{QStringLiteral("--quiet"), QStringLiteral("--log"), log} + c.steps));
+        EXPECT_EQ(run.exitCode, c.exitCode) << bytesOf(log).toStdString();
+        const QString logged = QString::fromUtf8(bytesOf(log));
+        EXPECT_TRUE(hasLine(logged, QStringLiteral("halvane-run"), QStringLiteral("Working in")))
+            << logged.toStdString();
+        EXPECT_TRUE(hasLine(lastLine(logged), QStringLiteral("halvane-run"),
+                            c.exitCode == 1 ? QStringLiteral("Stopped after an error")
+                                            : QStringLiteral("Finished")))
+            << logged.toStdString();
+        EXPECT_EQ(run.out, c.exitCode == 0 ? QString() : logged);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
