@@ -11,6 +11,7 @@
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
 #include "export/KelvoraComparison.h"
+#include "export/OnHandRecord.h"
 #include "export/ServerLineRecord.h"
 #include "export/UnfinishedExports.h"
 
@@ -105,18 +106,34 @@ QString undoQuestion(const JournalEntry& entry)
         .arg(name, shownLocation(entry.kelvoraFile), whatItWrote(entry), whatUndoingDoes(entry));
 }
 
-QString refusal(const JournalEntry& entry, QStringList inTheWay)
+// The first rowsNamed problems, one a line, and a count of the rest.
+QString fewNamed(QStringList problems)
 {
-    const qsizetype more = inTheWay.size() - rowsNamed;
+    const qsizetype more = problems.size() - rowsNamed;
     if (more > 0) {
-        inTheWay.resize(rowsNamed);
-        inTheWay << QStringLiteral("... and %1 more.").arg(more);
+        problems.resize(rowsNamed);
+        problems << QStringLiteral("... and %1 more.").arg(more);
     }
+    return problems.join(QStringLiteral("\r\n"));
+}
+
+QString refusal(const JournalEntry& entry, const QStringList& inTheWay)
+{
     return QStringLiteral("Kelvora changed after %1, so it cannot be undone exactly:\r\n\r\n%2"
                           "\r\n\r\nNothing was changed. Utilities > Export History lists what the "
                           "export wrote: correct Kelvora by hand from that list, or put the rows "
                           "named above back as the export left them and undo again.")
-        .arg(exportName(entry), inTheWay.join(QStringLiteral("\r\n")));
+        .arg(exportName(entry), fewNamed(inTheWay));
+}
+
+QString journalDisagrees(const JournalEntry& entry, const QStringList& unlike)
+{
+    return QStringLiteral("Halvane cannot undo %1: the export journal in the staging file does "
+                          "not agree with itself about what the export deducted, so what the "
+                          "undo would give back is not known:\r\n\r\n%2\r\n\r\nThe journal was "
+                          "damaged or edited after the export. Nothing was changed; correct "
+                          "Kelvora by hand, using the Export History list.")
+        .arg(exportName(entry), fewNamed(unlike));
 }
 
 // Rows are told apart by the keys the engine gave when they were written; an
@@ -176,6 +193,15 @@ void undoLastExport(CommandContext& ctx)
                                  "History list.")
                       .arg(exportName(*entry), kelvoraNamed(entry->kelvoraFile)),
                   undoTitle);
+        return;
+    }
+    if (const QStringList unlike = deductionsUnlikeTheirLines(*entry); !unlike.isEmpty()) {
+        ctx.outcome.summary = QStringLiteral("Nothing taken out: the export journal does not "
+                                             "agree with itself about %1.")
+                                  .arg(exportName(*entry));
+        ctx.outcome.needsAttention(
+            QStringLiteral("%1 could not be undone").arg(exportName(*entry)));
+        op.inform(journalDisagrees(*entry, unlike), undoTitle);
         return;
     }
     if (!op.askNoByDefault(undoQuestion(*entry), undoTitle))
