@@ -58,8 +58,9 @@ void addActivityLog(Database& staging)
 void recordActivity(Database& staging, const ActivityEntry& entry)
 {
     Transaction transaction(staging);
-    Statement add = staging.prepare(QStringLiteral("insert into Halvane_Activity (Done_At, Place, "
-                                                   "Command, Counts, Ending) values (?, ?, ?, ?, ?)"));
+    Statement add =
+        staging.prepare(QStringLiteral("insert into Halvane_Activity (Done_At, Place, "
+                                       "Command, Counts, Ending) values (?, ?, ?, ?, ?)"));
     add.run({entry.doneAt.toString(timeFormat), entry.place, entry.command, entry.counts,
              entry.ending});
     const QVariant added = add.insertedRowKey();

@@ -54,18 +54,16 @@ QStringList deductionsUnlikeTheirLines(const JournalEntry& entry)
     for (const JournalOnHand& row : entry.onHand) {
         if (row.deducted.isNull())
             continue;
-        bool number = false;
-        const double deducted = row.deducted.toDouble(&number);
+        const double deducted = row.deducted.toDouble();
         const double lines = shipped.value(row.itemNumber);
         // A file of another engine may round the last binary digit.
-        if (number && std::abs(deducted - lines) <=
-                          1e-9 * std::max({1.0, std::abs(deducted), std::abs(lines)}))
+        if (std::abs(deducted - lines) <=
+            1e-9 * std::max({1.0, std::abs(deducted), std::abs(lines)}))
             continue;
         unlike << QStringLiteral("Item %1: the journal says the export deducted %2, but the "
                                  "sales lines it wrote of the item ship %3.")
                       .arg(row.itemNumber)
-                      .arg(number ? plainNumber(deducted) : row.deducted.toString(),
-                           plainNumber(lines));
+                      .arg(plainNumber(deducted), plainNumber(lines));
     }
     return unlike;
 }

@@ -22,29 +22,8 @@ namespace halvane {
 namespace {
 
 const QString undoTitle = QStringLiteral("Undo Last Export");
-// A refusal names this many rows and counts the rest; the question as many
-// runs of customer numbers.
+// A refusal names this many rows and counts the rest.
 constexpr qsizetype rowsNamed = 12;
-
-// "1001 to 1003, 1007, 1010 to 1800": runs of consecutive numbers, the first
-// rowsNamed of them and a count of the rest, so that the box fits the screen
-// however many customers an export created.
-QString numberRanges(QList<qint64> numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    QStringList runs;
-    qsizetype i = 0;
-    for (; i < numbers.size() && runs.size() < rowsNamed; ++i) {
-        const qint64 first = numbers[i];
-        while (i + 1 < numbers.size() && numbers[i + 1] == numbers[i] + 1)
-            ++i;
-        runs << (numbers[i] == first ? QString::number(first)
-                                     : QStringLiteral("%1 to %2").arg(first).arg(numbers[i]));
-    }
-    const qsizetype more = numbers.size() - i;
-    return more > 0 ? runs.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(more)
-                    : runs.join(QStringLiteral(", "));
-}
 
 QString whatItWrote(const JournalEntry& entry)
 {
@@ -182,6 +161,7 @@ void undoLastExport(CommandContext& ctx)
     requireSettledExports(ctx.staging, op);
     ExportJournal journal(ctx.staging.database());
     const std::optional<JournalEntry> entry = journal.lastExported();
+    requireReadableEntriesAfter(ctx.staging, entry ? entry->id : 0);
     if (!entry) {
         op.inform(QStringLiteral("No export is left to undo."), undoTitle);
         return;

@@ -552,9 +552,6 @@ TEST_F(ExportJournalTest, UndoRefusesADeductionItsLinesDoNotAddUpTo)
          "OnHand_After, OnHand_Deducted) select max(id), 501, 10, 7, 3 from Export_Journal",
          "Item 501: the journal says the export deducted 3, but the sales lines it wrote of the "
          "item ship 0."},
-        {"no number", "update Export_Journal_OnHand set OnHand_Deducted = 'lots'",
-         "Item 500: the journal says the export deducted lots, but the sales lines it wrote of "
-         "the item ship 3.5."},
     };
     session.settings.DEDUCT_SALES = true;
     for (const Case& c : cases) {
@@ -568,18 +565,18 @@ TEST_F(ExportJournalTest, UndoRefusesADeductionItsLinesDoNotAddUpTo)
         op = ScriptedOperator();
         ctx = std::make_unique<CommandContext>(CommandContext{session, op, *staging, {}});
         undoLastExport(*ctx);
-        EXPECT_EQ(op.boxes(),
-                  (QList<Box>{{Box::Inform,
-                               "Halvane cannot undo the export of items of " +
-                                   momentOf(states().size()) +
-                                   ": the export journal in the staging file does not agree "
-                                   "with itself about what the export deducted, so what the undo "
-                                   "would give back is not known:\r\n\r\n" +
-                                   c.named +
-                                   "\r\n\r\nThe journal was damaged or edited after the "
-                                   "export. Nothing was changed; correct Kelvora by hand, using "
-                                   "the Export History list.",
-                               "Undo Last Export"}}));
+        EXPECT_EQ(
+            op.boxes(),
+            (QList<Box>{{Box::Inform,
+                         "Halvane cannot undo the export of items of " + momentOf(states().size()) +
+                             ": the export journal in the staging file does not agree "
+                             "with itself about what the export deducted, so what the undo "
+                             "would give back is not known:\r\n\r\n" +
+                             c.named +
+                             "\r\n\r\nThe journal was damaged or edited after the "
+                             "export. Nothing was changed; correct Kelvora by hand, using "
+                             "the Export History list.",
+                         "Undo Last Export"}}));
         EXPECT_TRUE(ctx->outcome.needsAttention());
         EXPECT_EQ(kelvoraContents(), exported);
         EXPECT_EQ(states().last(), "exported");
