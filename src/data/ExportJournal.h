@@ -101,7 +101,7 @@ public:
 
     // Stores entry as pending and returns its id.
     qint64 addPending(const JournalEntry& entry);
-    // Both fail with JournalEntryGone when the journal holds no entry id.
+    // These three fail with JournalEntryGone when the journal holds no entry id.
     void setState(qint64 id, ExportState state);
     // Records the state of an entry whose export or undo stopped before it could.
     void settle(qint64 id, ExportState state);
