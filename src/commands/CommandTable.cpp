@@ -6,6 +6,7 @@
 #include "export/ExportItems.h"
 #include "export/ServerSetUp.h"
 #include "export/UndoLastExport.h"
+#include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "reports/EditLists.h"
@@ -54,6 +55,14 @@ void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
 void exportItemsCommand(const Command&, CommandContext& ctx, CommandHost& host)
 {
     exportItemsThen(ctx, host.afterNoToClearing());
+}
+
+// Validation reads Kelvora and writes none of it, so an export waiting to be
+// settled is only told, before the question, as the exports tell it.
+void validateCommand(const Command&, CommandContext& ctx, CommandHost&)
+{
+    tellUnsettledExports(ctx.staging, ctx.op, ctx.outcome);
+    validateItems(ctx);
 }
 
 void printListOf(const Command& list, CommandContext& ctx, CommandHost& host)
@@ -116,7 +125,7 @@ QList<Command> table()
          .name = QStringLiteral("Validate items"),
          .step = StepKind::Validate,
          .stepWord = QStringLiteral("validate"),
-         .run = contextOnly<validateItems>},
+         .run = validateCommand},
         menuEditList(QStringLiteral("mnuAll"), QStringLiteral("All Items (Detail)")),
         menuEditList(QStringLiteral("mnuItemsFound"), QStringLiteral("Items Found")),
         menuEditList(QStringLiteral("mnuItems"), QStringLiteral("Items Not Found")),

@@ -58,14 +58,27 @@ void addActivityLog(Database& staging)
 void recordActivity(Database& staging, const ActivityEntry& entry)
 {
     Transaction transaction(staging);
-    staging.execute(QStringLiteral("insert into Halvane_Activity (Done_At, Place, Command, Counts, "
-                                   "Ending) values (?, ?, ?, ?, ?)"),
-                    {entry.doneAt.toString(timeFormat), entry.place, entry.command, entry.counts,
-                     entry.ending});
-    Statement newest = staging.query(QStringLiteral("select max(id) from Halvane_Activity"));
-    newest.next();
-    staging.execute(QStringLiteral("delete from Halvane_Activity where id <= ?"),
-                    {newest.value(0).toLongLong() - activityLogLength});
+    Statement add =
+        staging.prepare(QStringLiteral("insert into Halvane_Activity (Done_At, Place, "
+                                       "Command, Counts, Ending) values (?, ?, ?, ?, ?)"));
+    add.run({entry.doneAt.toString(timeFormat), entry.place, entry.command, entry.counts,
+             entry.ending});
+    const QVariant added = add.insertedRowKey();
+    // The entries are counted by their order, not by the gaps between their
+    // keys: a key far above the others (another program's row, a damaged
+    // file) would otherwise take the whole log with it. The entry just added
+    // stays whatever key the engine gave it.
+    Statement older = staging.query(
+        QStringLiteral("select id from Halvane_Activity where id <> ? order by id desc"), {added});
+    qint64 kept = 1;
+    while (kept < activityLogLength && older.next())
+        ++kept;
+    if (older.next()) {
+        const QVariant newestDropped = older.value(0);
+        older.finish();
+        staging.execute(QStringLiteral("delete from Halvane_Activity where id <= ? and id <> ?"),
+                        {newestDropped, added});
+    }
     transaction.commit();
 }
 

@@ -31,13 +31,23 @@ template <typename Value> QString nameOf(const QList<std::pair<Value, QString>>&
 }
 
 template <typename Value>
-Value valueOf(const QList<std::pair<Value, QString>>& names, const QString& name)
+Value valueOf(const QList<std::pair<Value, QString>>& names, const QString& name, Value unknown)
 {
     for (const auto& [value, known] : names) {
         if (known == name)
             return value;
     }
-    return names.first().first;
+    return unknown;
+}
+
+ExportState stateNamed(const QString& name)
+{
+    return valueOf(stateNames, name, ExportState::Unknown);
+}
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(timeFormat);
 }
 
 const RowColumns<JournalTrackingRow> trackingColumns{
@@ -92,9 +102,11 @@ QList<Row> readDetail(Database& staging, const QString& table, const RowColumns<
                     QStringLiteral("from %1 where Export_Id = ? order by id").arg(table), {id});
 }
 
-QList<qint64> entryIds(Database& staging, const QString& where, qsizetype most = -1)
+QList<qint64> entryIds(Database& staging, const QString& where, const QVariantList& values = {},
+                       qsizetype most = -1)
 {
-    Statement query = staging.query(QStringLiteral("select id from Export_Journal ") + where);
+    Statement query =
+        staging.query(QStringLiteral("select id from Export_Journal ") + where, values);
     QList<qint64> ids;
     while (ids.size() != most && query.next())
         ids << query.value(0).toLongLong();
@@ -149,12 +161,25 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
 
 void ExportJournal::setState(qint64 id, ExportState state)
 {
-    const QVariant undoneAt = state == ExportState::Undone
-                                  ? QVariant(QDateTime::currentDateTime().toString(timeFormat))
-                                  : QVariant();
+    update(id, state, false);
+}
+
+void ExportJournal::settle(qint64 id, ExportState state)
+{
+    update(id, state, true);
+}
+
+void ExportJournal::update(qint64 id, ExportState state, bool settled)
+{
+    const QVariant undoneAt = state == ExportState::Undone ? QVariant(now()) : QVariant();
+    QVariantList values{nameOf(stateNames, state), undoneAt};
+    if (settled)
+        values << now();
+    values << id;
     const Statement update = m_staging.query(
-        QStringLiteral("update Export_Journal set State = ?, Undone_At = ? where id = ?"),
-        {nameOf(stateNames, state), undoneAt, id});
+        QStringLiteral("update Export_Journal set State = ?, Undone_At = ?%1 where id = ?")
+            .arg(settled ? QStringLiteral(", Settled_At = ?") : QString()),
+        values);
     requireEntryChanged(update, id);
 }
 
@@ -176,7 +201,7 @@ std::optional<ExportState> ExportJournal::stateOf(qint64 id)
         m_staging.query(QStringLiteral("select State from Export_Journal where id = ?"), {id});
     if (!query.next())
         return std::nullopt;
-    return valueOf(stateNames, query.value(0).toString());
+    return stateNamed(query.value(0).toString());
 }
 
 QList<JournalEntry> ExportJournal::unsettled()
@@ -188,10 +213,32 @@ QList<JournalEntry> ExportJournal::unsettled()
     return entries;
 }
 
+QList<JournalEntry> ExportJournal::unreadable()
+{
+    QVariantList known;
+    for (const auto& [state, name] : stateNames)
+        known << name;
+    QList<JournalEntry> entries;
+    for (qint64 id : entryIds(
+             m_staging,
+             QStringLiteral("where State is null or State not in (?, ?, ?, ?) order by id"), known))
+        entries << read(id);
+    return entries;
+}
+
 std::optional<JournalEntry> ExportJournal::lastExported()
 {
     const QList<qint64> ids =
-        entryIds(m_staging, QStringLiteral("where State = 'exported' order by id desc"), 1);
+        entryIds(m_staging, QStringLiteral("where State = 'exported' order by id desc"), {}, 1);
+    if (ids.isEmpty())
+        return std::nullopt;
+    return read(ids.first());
+}
+
+std::optional<JournalEntry> ExportJournal::newest(ExportKind kind)
+{
+    const QList<qint64> ids = entryIds(m_staging, QStringLiteral("where Kind = ? order by id desc"),
+                                       {nameOf(kindNames, kind)}, 1);
     if (ids.isEmpty())
         return std::nullopt;
     return read(ids.first());
@@ -239,17 +286,19 @@ QHash<QString, QList<QDateTime>> linesAndMoments(Statement& rows)
 JournalEntry ExportJournal::read(qint64 id)
 {
     Statement query =
-        m_staging.query(QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key "
-                                       "from Export_Journal where id = ?"),
+        m_staging.query(QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key, "
+                                       "Settled_At from Export_Journal where id = ?"),
                         {id});
     query.next();
     JournalEntry entry;
     entry.id = id;
-    entry.kind = valueOf(kindNames, query.value(0).toString());
+    entry.kind = valueOf(kindNames, query.value(0).toString(), ExportKind::Items);
     entry.exportedAt = QDateTime::fromString(query.value(1).toString(), timeFormat);
     entry.kelvoraFile = query.value(2).toString();
-    entry.state = valueOf(stateNames, query.value(3).toString());
+    entry.storedState = query.value(3).toString();
+    entry.state = stateNamed(entry.storedState);
     entry.exportKey = query.value(4).toString();
+    entry.settledAt = QDateTime::fromString(query.value(5).toString(), timeFormat);
     entry.tracking =
         readDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns, id);
     entry.onHand =

@@ -62,8 +62,10 @@ enum class ExportKind { Items, Customers };
 
 // How far an export got: Pending and Undoing are written before Kelvora's
 // commit and replaced once it is known, so a crash leaves them behind only
-// where Kelvora must be looked at.
-enum class ExportState { Pending, Exported, Undoing, Undone };
+// where Kelvora must be looked at. Unknown is a state Halvane does not write
+// (another program's, a damaged file): it stays as it is until the operator
+// settles it.
+enum class ExportState { Pending, Exported, Undoing, Undone, Unknown };
 
 // What one export wrote into Kelvora.
 struct JournalEntry {
@@ -72,6 +74,10 @@ struct JournalEntry {
     QDateTime exportedAt;
     QString kelvoraFile;
     ExportState state = ExportState::Pending;
+    QString storedState; // as the journal holds it, which names an Unknown state
+    // When a look at Kelvora, or the operator, settled the entry after its
+    // export or undo stopped; null where the export recorded its own outcome.
+    QDateTime settledAt;
     // The export's key in the server's record of exported lines; empty where
     // Kelvora is a file.
     QString exportKey;
@@ -95,8 +101,10 @@ public:
 
     // Stores entry as pending and returns its id.
     qint64 addPending(const JournalEntry& entry);
-    // Both fail with JournalEntryGone when the journal holds no entry id.
+    // These three fail with JournalEntryGone when the journal holds no entry id.
     void setState(qint64 id, ExportState state);
+    // Records the state of an entry whose export or undo stopped before it could.
+    void settle(qint64 id, ExportState state);
     // Removes an entry whose export did not land.
     void remove(qint64 id);
     // The entry's state as stored now; nullopt when it is gone.
@@ -104,8 +112,12 @@ public:
 
     // Entries whose outcome in Kelvora is not known, oldest first.
     QList<JournalEntry> unsettled();
+    // Entries whose state is Unknown, oldest first.
+    QList<JournalEntry> unreadable();
     // The newest export that has not been undone.
     std::optional<JournalEntry> lastExported();
+    // The newest export of kind, whatever its state.
+    std::optional<JournalEntry> newest(ExportKind kind);
     // For each QuickBooks line already exported and not undone, when it went.
     // An export not yet settled counts: its lines may be in Kelvora.
     QHash<QString, QList<QDateTime>> exportedLines();
@@ -116,6 +128,7 @@ public:
 
 private:
     JournalEntry read(qint64 id);
+    void update(qint64 id, ExportState state, bool settled);
 
     Database& m_staging;
 };

@@ -19,6 +19,7 @@ const QList<std::pair<QString, QString>> addedColumns{
     {QStringLiteral("Brimwell"), QStringLiteral("TxnLineID")},
     {QStringLiteral("Brimwell"), QStringLiteral("QB_Company")},
     {QStringLiteral("Export_Journal"), QStringLiteral("Export_Key")},
+    {QStringLiteral("Export_Journal"), QStringLiteral("Settled_At")},
 };
 const QString onHandTable = QStringLiteral("Export_Journal_OnHand");
 const QString deductedColumn = QStringLiteral("OnHand_Deducted");
@@ -28,10 +29,11 @@ const QList<std::pair<QString, QString>> journalTables{
     // One export: what it was, when it went, into which file, and how far it
     // got (pending until Kelvora's commit is known, exported, undoing, undone);
     // an export into a server has a key there, which the server's record of
-    // exported lines names it by.
+    // exported lines names it by. Settled_At is when a look at Kelvora or the
+    // operator settled an export or undo that stopped before recording it.
     {QStringLiteral("Export_Journal"),
      QStringLiteral("Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, Kelvora_File TEXT NOT NULL, "
-                    "State TEXT NOT NULL, Undone_At TEXT, Export_Key TEXT")},
+                    "State TEXT NOT NULL, Undone_At TEXT, Export_Key TEXT, Settled_At TEXT")},
     // Kelvora_Row is the row's key in Kelvora's table, so that undo removes
     // exactly the rows the export wrote.
     {QStringLiteral("Export_Journal_Tracking"),

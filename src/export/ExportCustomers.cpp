@@ -10,6 +10,7 @@
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
 #include "export/ConflictRetry.h"
+#include "export/CustomersSettledAsSent.h"
 #include "export/JournalledCommit.h"
 #include "export/UnfinishedExports.h"
 
@@ -20,15 +21,6 @@
 namespace halvane {
 
 namespace {
-
-// Values as the engine gives them, nulls included, so Kelvora gets what was staged.
-struct StagedCustomer {
-    QVariant name;
-    QVariant address;
-    QVariant city;
-    QVariant state;
-    QVariant zip;
-};
 
 const RowColumns<StagedCustomer> customerColumns{
     {"c_name", &StagedCustomer::name}, {"c_address", &StagedCustomer::address},
@@ -113,8 +105,15 @@ void exportCustomers(CommandContext& ctx)
         return;
     requireSettledExports(ctx.staging, op);
 
-    const QList<StagedCustomer> customers = readRows(
-        ctx.staging.database(), customerColumns, QStringLiteral("from qb_customers order by id"));
+    QList<StagedCustomer> customers = readRows(ctx.staging.database(), customerColumns,
+                                               QStringLiteral("from qb_customers order by id"));
+    ExportJournal journal(ctx.staging.database());
+    if (leaveOutCustomersSettledAsSent(customers, journal, op, ctx.outcome) > 0 &&
+        customers.isEmpty()) {
+        ctx.outcome.summary = customersWrittenSummary({});
+        op.inform(QStringLiteral("End of Customer Export"), QStringLiteral("Customer Export"));
+        return;
+    }
     KelvoraStore kelvora(ctx.session.settings.PM_PATH);
     Database& target = kelvora.database();
     target.requireIntact();
@@ -134,7 +133,6 @@ void exportCustomers(CommandContext& ctx)
     ctx.session.cStart = *start;
 
     QList<qint32> numbers;
-    ExportJournal journal(ctx.staging.database());
     retryOnConflict([&] {
         Transaction transaction(target);
         // The numbers in use hold until the commit: another workstation

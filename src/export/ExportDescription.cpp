@@ -33,6 +33,24 @@ QString exportMoments(QList<QDateTime> moments)
                            : shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+QString numberRanges(QList<qint64> numbers)
+{
+    constexpr qsizetype runsNamed = 12;
+    std::sort(numbers.begin(), numbers.end());
+    QStringList runs;
+    qsizetype i = 0;
+    for (; i < numbers.size() && runs.size() < runsNamed; ++i) {
+        const qint64 first = numbers[i];
+        while (i + 1 < numbers.size() && numbers[i + 1] == numbers[i] + 1)
+            ++i;
+        runs << (numbers[i] == first ? QString::number(first)
+                                     : QStringLiteral("%1 to %2").arg(first).arg(numbers[i]));
+    }
+    const qsizetype more = numbers.size() - i;
+    return more > 0 ? runs.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(more)
+                    : runs.join(QStringLiteral(", "));
+}
+
 QString lineCount(qsizetype lines)
 {
     return lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines);

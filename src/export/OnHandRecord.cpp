@@ -1,6 +1,10 @@
 #include "export/OnHandRecord.h"
 
+#include "core/Text.h"
 #include "data/Database.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace halvane {
 
@@ -38,6 +42,30 @@ QMap<qint64, QVariant> OnHandRecord::read() const
             onHand.insert(item, query.value(1));
     }
     return onHand;
+}
+
+QStringList deductionsUnlikeTheirLines(const JournalEntry& entry)
+{
+    // Summed as the export summed them, so that the same lines give the same value.
+    QHash<qint64, double> shipped;
+    for (const JournalTrackingRow& line : entry.tracking)
+        shipped[line.itemNumber] += line.quantity;
+    QStringList unlike;
+    for (const JournalOnHand& row : entry.onHand) {
+        if (row.deducted.isNull())
+            continue;
+        const double deducted = row.deducted.toDouble();
+        const double lines = shipped.value(row.itemNumber);
+        // A file of another engine may round the last binary digit.
+        if (std::abs(deducted - lines) <=
+            1e-9 * std::max({1.0, std::abs(deducted), std::abs(lines)}))
+            continue;
+        unlike << QStringLiteral("Item %1: the journal says the export deducted %2, but the "
+                                 "sales lines it wrote of the item ship %3.")
+                      .arg(row.itemNumber)
+                      .arg(plainNumber(deducted), plainNumber(lines));
+    }
+    return unlike;
 }
 
 } // namespace halvane

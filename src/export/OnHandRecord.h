@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QStringList>
 
 namespace halvane {
 
@@ -29,5 +30,11 @@ private:
     QHash<qint64, double> m_deductions;
     QMap<qint64, QVariant> m_before;
 };
+
+// The deductions entry records that the sales lines it wrote do not add up
+// to, each naming its item: a journal damaged or edited since the export,
+// which an undo must not believe. Empty where every deduction is what its
+// item's lines shipped.
+QStringList deductionsUnlikeTheirLines(const JournalEntry& entry);
 
 } // namespace halvane

@@ -189,6 +189,16 @@ void requireServerSetUp(Database& kelvora)
             .arg(kelvora.location()));
 }
 
+qint64 recordedLinesOf(Database& kelvora, const QString& exportKey)
+{
+    qint64 rows = 0;
+    for (const QString& table :
+         {QStringLiteral("halvane.exported_lines"), QStringLiteral("halvane.resent_lines")})
+        rows += kelvora.count(
+            QStringLiteral("select count(*) from %1 where export_key = ?").arg(table), {exportKey});
+    return rows;
+}
+
 void takeOutServerLines(Database& kelvora, const JournalEntry& entry)
 {
     if (entry.exportKey.isEmpty())

@@ -47,6 +47,11 @@ private:
 // ends a server's transaction.
 void requireServerSetUp(Database& kelvora);
 
+// How many rows the server's record holds under exportKey, its own and the
+// copies of lines it sent again: none once its export was undone or where it
+// did not land.
+qint64 recordedLinesOf(Database& kelvora, const QString& exportKey);
+
 // In the transaction that undoes entry: takes out the rows its export wrote
 // into the server's record, and no other workstation's.
 void takeOutServerLines(Database& kelvora, const JournalEntry& entry);

@@ -11,6 +11,7 @@
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
 #include "export/KelvoraComparison.h"
+#include "export/OnHandRecord.h"
 #include "export/ServerLineRecord.h"
 #include "export/UnfinishedExports.h"
 
@@ -21,29 +22,8 @@ namespace halvane {
 namespace {
 
 const QString undoTitle = QStringLiteral("Undo Last Export");
-// A refusal names this many rows and counts the rest; the question as many
-// runs of customer numbers.
+// A refusal names this many rows and counts the rest.
 constexpr qsizetype rowsNamed = 12;
-
-// "1001 to 1003, 1007, 1010 to 1800": runs of consecutive numbers, the first
-// rowsNamed of them and a count of the rest, so that the box fits the screen
-// however many customers an export created.
-QString numberRanges(QList<qint64> numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    QStringList runs;
-    qsizetype i = 0;
-    for (; i < numbers.size() && runs.size() < rowsNamed; ++i) {
-        const qint64 first = numbers[i];
-        while (i + 1 < numbers.size() && numbers[i + 1] == numbers[i] + 1)
-            ++i;
-        runs << (numbers[i] == first ? QString::number(first)
-                                     : QStringLiteral("%1 to %2").arg(first).arg(numbers[i]));
-    }
-    const qsizetype more = numbers.size() - i;
-    return more > 0 ? runs.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(more)
-                    : runs.join(QStringLiteral(", "));
-}
 
 QString whatItWrote(const JournalEntry& entry)
 {
@@ -105,18 +85,34 @@ QString undoQuestion(const JournalEntry& entry)
         .arg(name, shownLocation(entry.kelvoraFile), whatItWrote(entry), whatUndoingDoes(entry));
 }
 
-QString refusal(const JournalEntry& entry, QStringList inTheWay)
+// The first rowsNamed problems, one a line, and a count of the rest.
+QString fewNamed(QStringList problems)
 {
-    const qsizetype more = inTheWay.size() - rowsNamed;
+    const qsizetype more = problems.size() - rowsNamed;
     if (more > 0) {
-        inTheWay.resize(rowsNamed);
-        inTheWay << QStringLiteral("... and %1 more.").arg(more);
+        problems.resize(rowsNamed);
+        problems << QStringLiteral("... and %1 more.").arg(more);
     }
+    return problems.join(QStringLiteral("\r\n"));
+}
+
+QString refusal(const JournalEntry& entry, const QStringList& inTheWay)
+{
     return QStringLiteral("Kelvora changed after %1, so it cannot be undone exactly:\r\n\r\n%2"
                           "\r\n\r\nNothing was changed. Utilities > Export History lists what the "
                           "export wrote: correct Kelvora by hand from that list, or put the rows "
                           "named above back as the export left them and undo again.")
-        .arg(exportName(entry), inTheWay.join(QStringLiteral("\r\n")));
+        .arg(exportName(entry), fewNamed(inTheWay));
+}
+
+QString journalDisagrees(const JournalEntry& entry, const QStringList& unlike)
+{
+    return QStringLiteral("Halvane cannot undo %1: the export journal in the staging file does "
+                          "not agree with itself about what the export deducted, so what the "
+                          "undo would give back is not known:\r\n\r\n%2\r\n\r\nThe journal was "
+                          "damaged or edited after the export. Nothing was changed; correct "
+                          "Kelvora by hand, using the Export History list.")
+        .arg(exportName(entry), fewNamed(unlike));
 }
 
 // Rows are told apart by the keys the engine gave when they were written; an
@@ -165,6 +161,7 @@ void undoLastExport(CommandContext& ctx)
     requireSettledExports(ctx.staging, op);
     ExportJournal journal(ctx.staging.database());
     const std::optional<JournalEntry> entry = journal.lastExported();
+    requireReadableEntriesAfter(ctx.staging, entry ? entry->id : 0);
     if (!entry) {
         op.inform(QStringLiteral("No export is left to undo."), undoTitle);
         return;
@@ -176,6 +173,15 @@ void undoLastExport(CommandContext& ctx)
                                  "History list.")
                       .arg(exportName(*entry), kelvoraNamed(entry->kelvoraFile)),
                   undoTitle);
+        return;
+    }
+    if (const QStringList unlike = deductionsUnlikeTheirLines(*entry); !unlike.isEmpty()) {
+        ctx.outcome.summary = QStringLiteral("Nothing taken out: the export journal does not "
+                                             "agree with itself about %1.")
+                                  .arg(exportName(*entry));
+        ctx.outcome.needsAttention(
+            QStringLiteral("%1 could not be undone").arg(exportName(*entry)));
+        op.inform(journalDisagrees(*entry, unlike), undoTitle);
         return;
     }
     if (!op.askNoByDefault(undoQuestion(*entry), undoTitle))

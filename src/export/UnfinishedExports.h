@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace halvane {
 
+struct CommandOutcome;
 class Operator;
 class StagingStore;
 
@@ -20,16 +23,29 @@ bool settleUnfinishedExports(StagingStore& staging, Operator& op);
 // command, saying what stands in the way and how to settle it by hand.
 void requireSettledExports(StagingStore& staging, Operator& op);
 
+// Before an undo that would take out the export with journal entry id (0
+// where none is left): an entry whose state Halvane does not write that is
+// newer fails it, naming the entry and how to settle it, as that entry may
+// be the last export.
+void requireReadableEntriesAfter(StagingStore& staging, qint64 id);
+
+// For Validate items, which reads Kelvora and writes none of it: each entry
+// waiting to be settled is told and needs attention, and is left as it is.
+void tellUnsettledExports(StagingStore& staging, Operator& op, CommandOutcome& outcome);
+
 // What the operator found in Kelvora about the oldest unsettled export or undo.
 enum class FoundInKelvora {
     Went,    // it reached Kelvora
     NotSent, // it did not
 };
 
-// Settles the oldest unsettled entry as the operator found it, once they have
-// looked at Kelvora, for an entry whose Kelvora file cannot be read; an entry
-// Halvane can settle by looking is settled so instead. Fails while Kelvora's
-// file is in use, as an export may still be under way.
+// Settles the oldest unsettled entry, or entry of a state Halvane does not
+// write, as the operator found it, once they have looked at Kelvora, for an
+// entry whose Kelvora file cannot be read; an entry Halvane can settle by
+// looking is settled so instead. Fails while Kelvora's file is in use, as an
+// export may still be under way; for a Kelvora on a server, while the
+// server's record of exported lines cannot be read, and where that record
+// says otherwise.
 void settleExportByHand(StagingStore& staging, Operator& op, FoundInKelvora found);
 
 } // namespace halvane

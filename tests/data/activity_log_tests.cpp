@@ -6,6 +6,7 @@
 
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -52,6 +53,35 @@ TEST_F(ActivityLogTest, KeepsTheNewestEntriesAndSurvivesClearingTheStagedEntries
     EXPECT_EQ(rows("select Command from Halvane_Activity where id = (select max(id) from "
                    "Halvane_Activity)"),
               (QList<QStringList>{{"Export Items to Kelvora"}}));
+}
+
+// The log is trimmed by the order of its entries: one entry with a key far
+// above the others (another program's row, a damaged file) takes nothing
+// else with it, and the entry just added stays whatever key the engine gives it.
+TEST_F(ActivityLogTest, AnEntryWithAnOddKeyLeavesTheNewestEntriesInTheLog)
+{
+    const qint64 oddKeys[] = {1'000'000'000'000, std::numeric_limits<qint64>::max()};
+    for (const qint64 oddKey : oddKeys) {
+        SCOPED_TRACE(oddKey);
+        exec("delete from Halvane_Activity");
+        exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+             "insert into Halvane_Activity (id, Done_At, Place, Command, Ending) "
+             "select i, '2026-01-01 00:00:00', 'window on x', 'Validate items', 'completed' "
+             "from n",
+             {activityLogLength - 1});
+        exec("insert into Halvane_Activity (id, Done_At, Place, Command, Ending) values "
+             "(?, '2026-01-02 00:00:00', 'elsewhere', 'Odd', 'completed')",
+             {oddKey});
+        record("Export Items to Kelvora");
+
+        EXPECT_EQ(count("Halvane_Activity"), activityLogLength);
+        EXPECT_EQ(rows("select count(*) from Halvane_Activity where Command = 'Validate items'"),
+                  (QList<QStringList>{{QString::number(activityLogLength - 2)}}));
+        EXPECT_EQ(rows("select min(id) from Halvane_Activity"), (QList<QStringList>{{"2"}}));
+        EXPECT_EQ(rows("select Command from Halvane_Activity where Command <> 'Validate items' "
+                       "order by Command"),
+                  (QList<QStringList>{{"Export Items to Kelvora"}, {"Odd"}}));
+    }
 }
 
 // A staging file from before the activity log gains it at start-up, and one

@@ -586,6 +586,59 @@ TEST_F(ExportJournalTest, UndoGivesBackTheDeductionOntoWhatChangedSince)
     }
 }
 
+// A journal whose deduction is not what the export's lines of the item
+// shipped (a damaged or edited staging file) is not believed: the undo is
+// refused before it asks, naming the item, and nothing changes.
+TEST_F(ExportJournalTest, UndoRefusesADeductionItsLinesDoNotAddUpTo)
+{
+    struct Case {
+        const char* name;
+        const char* tampering; // of the staging file's journal after the export
+        const char* named;
+    };
+    const Case cases[] = {
+        {"raised",
+         "update Export_Journal_OnHand set OnHand_Deducted = OnHand_Deducted + 99999 "
+         "where Item_Number = 500",
+         "Item 500: the journal says the export deducted 100002.5, but the sales lines it wrote "
+         "of the item ship 3.5."},
+        {"item it sold none of",
+         "insert into Export_Journal_OnHand (Export_Id, Item_Number, OnHand_Before, "
+         "OnHand_After, OnHand_Deducted) select max(id), 501, 10, 7, 3 from Export_Journal",
+         "Item 501: the journal says the export deducted 3, but the sales lines it wrote of the "
+         "item ship 0."},
+    };
+    session.settings.DEDUCT_SALES = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stageSale(QStringLiteral("L-%1-1").arg(c.name), "1001", 500, 2);
+        stageSale(QStringLiteral("L-%1-2").arg(c.name), "1002", 500, 1.5);
+        exportItemsAnswering(true);
+        exec(QString::fromLatin1(c.tampering));
+        const QList<QStringList> exported = kelvoraContents();
+
+        op = ScriptedOperator();
+        ctx = std::make_unique<CommandContext>(CommandContext{session, op, *staging, {}});
+        undoLastExport(*ctx);
+        EXPECT_EQ(
+            op.boxes(),
+            (QList<Box>{{Box::Inform,
+                         "Halvane cannot undo the export of items of " + momentOf(states().size()) +
+                             ": the export journal in the staging file does not agree "
+                             "with itself about what the export deducted, so what the undo "
+                             "would give back is not known:\r\n\r\n" +
+                             c.named +
+                             "\r\n\r\nThe journal was damaged or edited after the "
+                             "export. Nothing was changed; correct Kelvora by hand, using "
+                             "the Export History list.",
+                         "Undo Last Export"}}));
+        EXPECT_TRUE(ctx->outcome.needsAttention());
+        EXPECT_EQ(kelvoraContents(), exported);
+        EXPECT_EQ(states().last(), "exported");
+        exec("update Export_Journal set State = 'undone'");
+    }
+}
+
 // A refusal names twelve rows in the way and counts those past them.
 TEST_F(ExportJournalTest, UndoRefusalNamesTwelveRowsAndCountsOnlyTheRest)
 {

@@ -1,13 +1,17 @@
 // Another Halvane exporting into Kelvora, stopped between the export journal's
 // pending commit and Kelvora's commit, as a process the system suspends or a
 // debugger holds there would be, for the journal's fault tests:
-//   paused_export STAGING_FILE [between-writes|before-pending-commit]
+//   paused_export STAGING_FILE
+//       [between-writes|before-pending-commit|after-commit|customers-after-commit]
 // Runs Export Items with the staging file's settings, answering Yes to the
 // export and No to every other question. Prints "paused" and stops itself
 // (SIGSTOP) right before Kelvora's commit of a file; between-writes: before
 // the on-hand values are replaced, its first writes made; before-pending-commit:
 // before the journal's pending entry is committed, the step before Kelvora's
-// commit, which a server's driver makes without a statement. Once continued
+// commit, which a server's driver makes without a statement; after-commit:
+// once Kelvora has committed, before the journal records it, where a kill
+// leaves an export that landed as pending; customers-after-commit: the same
+// in Export Customers, from number 1000. Once continued
 // it finishes, prints
 // each message it showed, one a line, and exits with 0, or 1 when the export
 // failed.
@@ -17,6 +21,7 @@
 #include "core/Session.h"
 #include "data/Database.h"
 #include "data/StagingStore.h"
+#include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 
 #include <QCoreApplication>
@@ -37,11 +42,12 @@ public:
     bool ask(const QString& text, const QString& title) override
     {
         shown << title + QStringLiteral(": ") + text;
-        return text == QLatin1String("OK to export validated items to Kelvora ?");
+        return text == QLatin1String("OK to export validated items to Kelvora ?") ||
+               text == QLatin1String("OK to export customers to Kelvora ?");
     }
     void status(const QString&) override {}
     void progress(qint64, qint64) override {}
-    std::optional<QString> askStartingNumber() override { return std::nullopt; }
+    std::optional<QString> askStartingNumber() override { return QStringLiteral("1000"); }
 
     QStringList shown;
 };
@@ -69,8 +75,12 @@ int main(int argc, char** argv)
     // next COMMIT; the one after it is Kelvora's.
     int commitsSincePending = -1;
     const int commitToPauseAt = pauseAt == QLatin1String("before-pending-commit") ? 1 : 2;
+    const bool customers = pauseAt == QLatin1String("customers-after-commit");
     Database::recordStatements([&](const QString& sql, bool) {
-        if (pauseAt == QLatin1String("between-writes")) {
+        if (pauseAt.endsWith(QLatin1String("after-commit"))) {
+            if (sql.startsWith(QLatin1String("update Export_Journal set State = ?")))
+                pause();
+        } else if (pauseAt == QLatin1String("between-writes")) {
             if (sql.startsWith(QLatin1String("Update Inventory set inventory_onhand = ?")))
                 pause();
         } else if (sql.startsWith(QLatin1String("insert into Export_Journal (")))
@@ -87,7 +97,7 @@ int main(int argc, char** argv)
         Session session;
         session.settings = staging.getPath();
         CommandContext ctx{session, op, staging, {}};
-        exportItems(ctx);
+        customers ? exportCustomers(ctx) : exportItems(ctx);
     } catch (const Failure& failure) {
         op.shown << QStringLiteral("Error: ") + failure.description();
         status = 1;

@@ -1,5 +1,6 @@
 #include "JournalFixture.h"
 #include "StoppedProcess.h"
+#include "export/ExportCustomers.h"
 #include "export/UnfinishedExports.h"
 
 #include <QProcess>
@@ -15,9 +16,11 @@ namespace {
 // journal's pending commit and Kelvora's commit while this lives.
 class PausedExport {
 public:
-    explicit PausedExport(const QString& stagingFile)
+    explicit PausedExport(const QString& stagingFile, const QString& pauseAt = QString())
     {
-        m_exporter.start(QStringLiteral(HALVANE_PAUSED_EXPORT), {stagingFile});
+        m_exporter.start(QStringLiteral(HALVANE_PAUSED_EXPORT),
+                         pauseAt.isEmpty() ? QStringList{stagingFile}
+                                           : QStringList{stagingFile, pauseAt});
         while (!m_exporter.canReadLine() && m_exporter.waitForReadyRead(10000)) {
         }
         if (m_exporter.readLine().trimmed() != "paused")
@@ -25,6 +28,7 @@ public:
                                      m_exporter.readAll().toStdString());
         waitUntilStopped(m_exporter.processId());
     }
+    // Ends the export where it stopped, as a crash or a power cut would.
     ~PausedExport()
     {
         if (m_exporter.state() != QProcess::NotRunning) {
@@ -117,3 +121,83 @@ TEST_F(PausedExportTest, AnEntryTakenOutMeanwhileIsRecordedAgainAndTheExportFail
     EXPECT_EQ(states(), QStringList{"exported"});
     EXPECT_EQ(journalledLines(), (QList<QStringList>{{"L-1"}}));
 }
+
+struct RerunCase {
+    const char* name;
+    bool yes;            // the answer to whether to write again what the export wrote
+    bool newlyStaged;    // a customer staged after the crash
+    QStringList written; // the customers the rerun wrote, by name
+};
+
+void PrintTo(const RerunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CustomerRerunTest : public PausedExportTest,
+                          public ::testing::WithParamInterface<RerunCase> {};
+
+// Export Customers killed once Kelvora has committed, before the journal
+// recorded it: the next Export Customers settles it as exported and, before
+// writing again a customer that export wrote, says so and asks, No being the
+// default; No writes only the others and needs attention.
+TEST_P(CustomerRerunTest, AskBeforeWritingAgainWhatAnExportKilledAtItsCommitWrote)
+{
+    const RerunCase& c = GetParam();
+    stageCustomer("Smith & Sons");
+    stageCustomer("Jones Ltd");
+    stageCustomer("Smith & Sons");
+    {
+        PausedExport killed(path("brimwell.mdb"), "customers-after-commit");
+    }
+    ASSERT_EQ(states(), QStringList{"pending"});
+    const QString customers = "select c_number, c_name from customer order by c_number";
+    const QList<QStringList> landed{{"7", "Corner Deli"},
+                                    {"1001", "Smith & Sons"},
+                                    {"1002", "Jones Ltd"},
+                                    {"1003", "Smith & Sons"}};
+    ASSERT_EQ(kelvoraRows(customers), landed);
+    if (c.newlyStaged)
+        stageCustomer("Brown Bros");
+
+    op = ScriptedOperator();
+    op.answerYes();
+    c.yes ? op.answerYes() : op.answerNo();
+    if (!c.written.isEmpty())
+        op.answerStartingNumber("1000");
+    exportCustomers(*ctx);
+
+    EXPECT_FALSE(op.answersLeft());
+    ASSERT_GE(op.boxes().size(), 3);
+    EXPECT_TRUE(op.boxes()[1].text.contains("holds what it wrote, so the export journal now "
+                                            "lists it as exported"))
+        << op.boxes()[1].text.toStdString();
+    EXPECT_EQ(op.boxes()[2],
+              (Box{Box::QuestionNoByDefault,
+                   "Halvane stopped during the export of customers of " + momentOf(1) +
+                       " before it could record whether it reached Kelvora, and the export "
+                       "journal has since settled it as exported: Kelvora holds the customers it "
+                       "wrote. 3 of the " +
+                       QString::number(c.newlyStaged ? 4 : 3) +
+                       " staged customers are among them (Kelvora's numbers 1001 to 1003).\r\n\r\n"
+                       "OK to write them to Kelvora again, under new customer numbers ?",
+                   "Export Customer Data"}));
+    EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Customer Export", "Customer Export"}));
+    QList<QStringList> after = landed;
+    for (qsizetype i = 0; i < c.written.size(); ++i)
+        after << QStringList{QString::number(1004 + i), c.written[i]};
+    EXPECT_EQ(kelvoraRows(customers), after);
+    EXPECT_EQ(ctx->outcome.needsAttention(), !c.yes);
+    EXPECT_EQ(states(), c.written.isEmpty() ? QStringList{"exported"}
+                                            : (QStringList{"exported", "exported"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CustomerRerunTest,
+    ::testing::Values(RerunCase{"no_by_default", false, false, {}},
+                      RerunCase{"no_writes_the_newly_staged", false, true, {"Brown Bros"}},
+                      RerunCase{"yes_writes_them_again",
+                                true,
+                                false,
+                                {"Smith & Sons", "Jones Ltd", "Smith & Sons"}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 #include "JournalFixture.h"
 #include "core/Errors.h"
 #include "data/ExportJournal.h"
+#include "export/UndoLastExport.h"
 #include "export/UnfinishedExports.h"
 
 #include <QDir>
@@ -47,8 +48,10 @@ protected:
         entry.tracking << JournalTrackingRow{1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
         ExportJournal journal(staging->database());
         const qint64 id = journal.addPending(entry);
-        if (state != "pending")
+        if (state == "undoing" || state == "exported")
             journal.setState(id, state == "undoing" ? ExportState::Undoing : ExportState::Exported);
+        else if (state != "pending") // one Halvane does not write
+            exec("update Export_Journal set State = ? where id = ?", {state, id});
     }
 };
 
@@ -114,6 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "As you found, the export of items of 12/15/2026 at 09:13 reached Kelvora's "
                    "file FILE; the "
                    "export journal now lists it as exported."},
+        ByHandCase{"unknown_state_went", "sent", FoundInKelvora::Went, KelvoraFile::Moved,
+                   "exported",
+                   "As you found, the export of items of 12/15/2026 at 09:12 reached Kelvora's "
+                   "file FILE; the export journal now lists it as exported."},
+        ByHandCase{"unknown_state_not_sent", "sent", FoundInKelvora::NotSent, KelvoraFile::Moved,
+                   "undone",
+                   "As you found, Kelvora's file FILE does not hold what the export of items of "
+                   "12/15/2026 at 09:12 wrote; the export journal now lists it as undone."},
+        ByHandCase{"unknown_state_kelvora_tells", "sent", FoundInKelvora::NotSent,
+                   KelvoraFile::Readable, "exported",
+                   "Halvane could look at Kelvora and settled the export journal by what it "
+                   "holds; your finding was not needed."},
         ByHandCase{"kelvora_tells", "pending", FoundInKelvora::NotSent, KelvoraFile::Readable,
                    "exported",
                    "Halvane could look at Kelvora and settled the export journal by what it "
@@ -149,4 +164,63 @@ TEST_F(SettleByHandTest, AJournalUpdateOfAnEntryThatIsGoneFails)
     }
     EXPECT_EQ(states(), QStringList{"pending"});
     EXPECT_EQ(count("Export_Journal_Tracking"), 1);
+}
+
+struct UnknownStateCase {
+    const char* name;
+    const char* states; // of the entries, oldest first
+    bool refused;       // otherwise the undo asks about the last export
+};
+
+class UnknownStateTest : public SettleByHandTest {};
+
+// An entry whose state Halvane does not write may be the last export: while
+// one is newer than the export an undo would take out, the undo is refused,
+// naming it and how to settle it; settle-export then settles it by what
+// Kelvora holds. Start-up leaves it as it is.
+TEST_F(UnknownStateTest, UndoIsRefusedUntilTheEntryIsSettled)
+{
+    const UnknownStateCase cases[] = {
+        {"only entry", "sent", true},
+        {"newer than the last export", "exported sent", true},
+        {"older than the last export", "sent exported", false},
+    };
+    for (const UnknownStateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from Export_Journal_Tracking");
+        exec("delete from Export_Journal");
+        const QStringList states = QString::fromLatin1(c.states).split(' ');
+        for (qsizetype i = 0; i < states.size(); ++i)
+            journal(states[i], false, 12 + int(i));
+        const qint64 unknown = rows("select id from Export_Journal where State = 'sent'")
+                                   .value(0)
+                                   .value(0)
+                                   .toLongLong();
+
+        op = ScriptedOperator();
+        EXPECT_TRUE(settleUnfinishedExports(*staging, op));
+        EXPECT_EQ(this->states(), states);
+        if (!c.refused) {
+            op.answerNo();
+            undoLastExport(*ctx);
+            EXPECT_EQ(op.boxes().last().kind, Box::QuestionNoByDefault);
+            continue;
+        }
+        try {
+            undoLastExport(*ctx);
+            ADD_FAILURE() << "the undo was not refused";
+        } catch (const Failure& failure) {
+            EXPECT_TRUE(failure.description().startsWith(
+                QStringLiteral("Entry %1 of the export journal, the export of items of "
+                               "12/15/2026 at 09:%2, has the state \"sent\", which Halvane does "
+                               "not write, so whether Kelvora holds what it wrote is not known")
+                    .arg(unknown)
+                    .arg(12 + states.indexOf("sent"))))
+                << failure.description().toStdString();
+            EXPECT_TRUE(failure.description().contains("settle-export not-sent"))
+                << failure.description().toStdString();
+        }
+        EXPECT_TRUE(op.boxes().isEmpty());
+        EXPECT_EQ(this->states(), states);
+    }
 }

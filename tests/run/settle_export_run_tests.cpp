@@ -80,3 +80,25 @@ TEST(SettleExportRun, AnUnsettledExportFailsTheRunUntilTheOperatorSettlesIt)
         EXPECT_EQ(journalStates(workspace), c.states);
     }
 }
+
+// Validate items writes nothing to Kelvora and goes on, but says, as the
+// exports do, that an export waits to be settled, and the run needs
+// attention for it.
+TEST(SettleExportRun, ValidateSaysThatAnExportWaitsToBeSettled)
+{
+    QTemporaryDir dir;
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    leaveExportUnsettled(workspace);
+    const ProgramRun validated =
+        runInProcess({QStringLiteral("--workspace"), workspace, QStringLiteral("validate")});
+    EXPECT_EQ(validated.exitCode, finishedNeedingAttention) << validated.out.toStdString();
+    EXPECT_TRUE(validated.out.contains(
+        QStringLiteral("[Export Journal] Whether the export of items of 12/15/2026 at 09:12 "
+                       "reached Kelvora is not recorded yet: it waits to be settled")))
+        << validated.out.toStdString();
+    EXPECT_TRUE(validated.out.contains(
+        QStringLiteral("the export of items of 12/15/2026 at 09:12 waits to be settled")))
+        << validated.out.toStdString();
+    EXPECT_TRUE(validated.out.contains(QStringLiteral("End of Validation")));
+    EXPECT_EQ(journalStates(workspace), (QList<QStringList>{{"pending"}}));
+}

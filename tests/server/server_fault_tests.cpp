@@ -75,11 +75,10 @@ protected:
             .execute(QStringLiteral("update settings set DataPath = ?"), {dataPath});
     }
 
-    // Runs an export in a process of its own, stopped at pauseAt; ends its
-    // server connection as a server shut down would; lets it go on. What it showed.
-    QString exportWithConnectionEnded(const char* pauseAt)
+    // Starts an export in a process of its own and waits until it has stopped
+    // itself at pauseAt; false, the test failed, when it did not get there.
+    bool startPaused(QProcess& exporter, const char* pauseAt)
     {
-        QProcess exporter;
         exporter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         exporter.start(QStringLiteral(HALVANE_PAUSED_EXPORT),
                        {stagingFile(), QLatin1String(pauseAt)});
@@ -89,9 +88,19 @@ protected:
             ADD_FAILURE() << "the export did not pause: " << exporter.readAll().toStdString();
             exporter.kill();
             exporter.waitForFinished();
-            return {};
+            return false;
         }
         waitUntilStopped(exporter.processId());
+        return true;
+    }
+
+    // Runs an export in a process of its own, stopped at pauseAt; ends its
+    // server connection as a server shut down would; lets it go on. What it showed.
+    QString exportWithConnectionEnded(const char* pauseAt)
+    {
+        QProcess exporter;
+        if (!startPaused(exporter, pauseAt))
+            return {};
         server.dropConnections();
         ::kill(pid_t(exporter.processId()), SIGCONT);
         EXPECT_TRUE(exporter.waitForFinished(30000));
@@ -147,6 +156,91 @@ TEST_F(ServerFaultTest, ConnectionEndedAtTheCommitIsSettledByTheNextExport)
     EXPECT_EQ(next.exitCode, finishedNeedingAttention) << qPrintable(next.out);
     EXPECT_EQ(held().journal, QStringList{QStringLiteral("Items exported")});
     EXPECT_FALSE(held().tracking.isEmpty());
+}
+
+// Export Customers killed once the server has committed, before the journal
+// recorded it: the next run settles it as exported and, asked whether to write
+// the customers that export wrote again, answers No, so no customer is
+// written twice and the run needs attention.
+TEST_F(ServerFaultTest, ARunAfterACustomerExportKilledAtItsCommitWritesNoCustomerTwice)
+{
+    const ProgramRun retrieved = run({QStringLiteral("customers")});
+    ASSERT_NE(retrieved.exitCode, 1) << qPrintable(retrieved.out);
+    const QString customers = QStringLiteral("select c_number, c_name from customer order by 1");
+    const qsizetype before = server.rows(customers).size();
+    {
+        QProcess exporter;
+        ASSERT_TRUE(startPaused(exporter, "customers-after-commit"));
+        exporter.kill();
+        exporter.waitForFinished();
+    }
+    const QStringList landed = server.rows(customers);
+    ASSERT_GT(landed.size(), before);
+    ASSERT_EQ(held().journal, QStringList{QStringLiteral("Customers pending")});
+
+    const ProgramRun again = run(
+        {QStringLiteral("export-customers"), QStringLiteral("--start"), QStringLiteral("1000")});
+    EXPECT_EQ(again.exitCode, finishedNeedingAttention) << qPrintable(again.out);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("holds what it wrote, so the export journal now "
+                                                  "lists it as exported")))
+        << qPrintable(again.out);
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("%1 of the %1 staged customers are among them").arg(landed.size() - before)))
+        << qPrintable(again.out);
+    EXPECT_EQ(server.rows(customers).size(), landed.size());
+    EXPECT_EQ(held().journal, QStringList{QStringLiteral("Customers exported")});
+}
+
+// An export killed once the server has committed leaves its entry pending
+// while the server's record holds its lines under its key. The operator's
+// finding is recorded only once that record has been read, and not where it
+// says otherwise.
+TEST_F(ServerFaultTest, SettlingByHandReadsTheServersRecordOfTheExportFirst)
+{
+    {
+        QProcess exporter;
+        ASSERT_TRUE(startPaused(exporter, "after-commit"));
+        exporter.kill();
+        exporter.waitForFinished();
+    }
+    ASSERT_EQ(held().journal, QStringList{QStringLiteral("Items pending")});
+    const QString recorded =
+        server.rows(QStringLiteral("select count(*) from halvane.exported_lines")).value(0);
+    ASSERT_NE(recorded, QStringLiteral("0"));
+    const auto entryNames = [&](const QString& dataPath) {
+        Database(stagingFile())
+            .execute(QStringLiteral("update Export_Journal set Kelvora_File = ?"), {dataPath});
+    };
+    const auto settle = [&](const char* found) {
+        return run({QStringLiteral("settle-export"), QLatin1String(found)});
+    };
+
+    // A server that cannot be reached: nothing is recorded.
+    entryNames(QStringLiteral("odbc:") + server.with(QStringLiteral("Port"), QStringLiteral("1")));
+    ProgramRun refused = settle("not-sent");
+    EXPECT_EQ(refused.exitCode, 1) << qPrintable(refused.out);
+    EXPECT_TRUE(refused.out.contains(QStringLiteral("and that record could not be read")))
+        << qPrintable(refused.out);
+    EXPECT_TRUE(refused.out.contains(QStringLiteral("so your finding is not recorded: try again "
+                                                    "once the server can be reached.")))
+        << qPrintable(refused.out);
+    EXPECT_EQ(held().journal, QStringList{QStringLiteral("Items pending")});
+
+    // The server reached, Kelvora's sales lines out of Halvane's sight: the
+    // record tells, and a finding against it is refused.
+    entryNames(server.dataPath());
+    ASSERT_TRUE(server.rows(QStringLiteral("alter table item_tracking rename to away")).isEmpty());
+    refused = settle("not-sent");
+    EXPECT_EQ(refused.exitCode, 1) << qPrintable(refused.out);
+    EXPECT_TRUE(refused.out.contains(
+        QStringLiteral("holds %1 lines of the export of items of").arg(recorded)))
+        << qPrintable(refused.out);
+    EXPECT_EQ(held().journal, QStringList{QStringLiteral("Items pending")});
+
+    const ProgramRun settled = settle("went");
+    EXPECT_EQ(settled.exitCode, 0) << qPrintable(settled.out);
+    EXPECT_EQ(held().journal, QStringList{QStringLiteral("Items exported")});
+    server.rows(QStringLiteral("alter table away rename to item_tracking"));
 }
 
 TEST_F(ServerFaultTest, AServerItCannotUseStopsTheCommandNamingItAndWhatToDo)
