@@ -42,12 +42,20 @@ struct QueryStatus {
     QString severity() const
     {
         return code >= 1000  ? QStringLiteral("Error")
-               : code >= 500 ? QStringLiteral("Warning")
+               : code >= 500 ? QStringLiteral("Warn")
                              : QStringLiteral("Info");
     }
 };
 
 const QueryStatus statusOk{0, QStringLiteral("Status OK")};
+
+// What QuickBooks answers for a field it does not support: a warning, and the
+// records as if the field were not there.
+QueryStatus unsupportedField(const char* field)
+{
+    return {530, QStringLiteral("The field \"%1\" is not supported by this implementation.")
+                     .arg(QString::fromUtf8(field))};
+}
 const QueryStatus nothingFound{
     1, QStringLiteral("A query request did not find a matching object in QuickBooks")};
 
@@ -92,6 +100,21 @@ std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& select
     return std::nullopt;
 }
 
+// The first child of the query that the stand-in does not honour, if any.
+std::optional<QueryStatus> unhonouredField(pugi::xml_node query, const QueryKind& kind)
+{
+    for (pugi::xml_node child : query.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const bool honoured =
+            kind.transactions && (qstrcmp(child.name(), "TxnDateRangeFilter") == 0 ||
+                                  qstrcmp(child.name(), "IncludeLineItems") == 0);
+        if (!honoured)
+            return unsupportedField(child.name());
+    }
+    return std::nullopt;
+}
+
 bool isLine(pugi::xml_node child, const QueryKind& kind)
 {
     return qstrcmp(child.name(), kind.lineElements[0]) == 0 ||
@@ -127,7 +150,9 @@ QueryAnswer answerQuery(pugi::xml_node query, StandInCompany& company)
     }
     answer.includeLines = selection.includeLines;
     answer.records = company.select(answer.kind->record, selection.range);
-    if (answer.records.empty())
+    if (auto warning = unhonouredField(query, *answer.kind))
+        answer.status = *warning;
+    else if (answer.records.empty())
         answer.status = nothingFound;
     return answer;
 }

@@ -65,7 +65,15 @@ TEST_F(SalesReaderTest, StatusSeveritiesAndUnreadableResponses)
          true,
          {},
          0},
-        {"warning",
+        {"warning as QuickBooks writes it",
+         invoiceResponse(
+             oneLine,
+             R"(statusCode="530" statusSeverity="Warn" statusMessage="Some data was left out")"),
+         true,
+         {{Box::Inform, "Some data was left out", "Warning from QuickBooks",
+           MessageIcon::Exclamation}},
+         1},
+        {"warning written out",
          invoiceResponse(
              oneLine,
              R"(statusCode="530" statusSeverity="Warning" statusMessage="Some data was left out")"),
