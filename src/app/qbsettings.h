@@ -35,6 +35,7 @@ private:
         QLineEdit* selectCharacterField;
         QCheckBox* customerWarningBox;
         QCheckBox* itemWarningBox;
+        QCheckBox* stageGroupLinesBox;
         QComboBox* itemValidateList;
         QComboBox* customerValidateList;
         QLineEdit* groupSelectField;

@@ -62,6 +62,26 @@ QString alreadyStagedSentence(qint64 lines)
     return lines == 1 ? QStringLiteral(" 1 line already staged was left out.")
                       : QStringLiteral(" %1 lines already staged were left out.").arg(lines);
 }
+
+// The lines of sold item groups left out, for the completion message and for
+// what needs attention; the sentence is empty when there were none.
+QString groupLinesSentence(qint64 lines)
+{
+    if (lines == 0)
+        return {};
+    return (lines == 1
+                ? QStringLiteral(" 1 line inside an item group was not staged; to stage it,")
+                : QStringLiteral(" %1 lines inside item groups were not staged; to stage them,")
+                      .arg(lines)) +
+           QStringLiteral(" turn on \"Stage Item Group Lines\" in Settings.");
+}
+
+QString groupLinesReason(qint64 lines)
+{
+    return counted(lines, QStringLiteral("line inside an item group"),
+                   QStringLiteral("lines inside item groups")) +
+           QStringLiteral(" not staged");
+}
 } // namespace
 
 ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const QString& toText)
@@ -87,6 +107,7 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         ctx.staging.clearEntries(ctx.op);
 
     session.lineCount = 0;
+    session.groupLinesLeftOut = 0;
     qint64 alreadyStaged = 0;
     {
         Database& staging = ctx.staging.database();
@@ -103,10 +124,13 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
     }
     ctx.op.inform(QStringLiteral("Processing complete. ") + plainNumber(session.lineCount) +
                       QStringLiteral(" lines processed.") +
-                      (alreadyStaged == 0 ? QString() : alreadyStagedSentence(alreadyStaged)),
+                      (alreadyStaged == 0 ? QString() : alreadyStagedSentence(alreadyStaged)) +
+                      groupLinesSentence(session.groupLinesLeftOut),
                   QStringLiteral("Get Items"));
     ctx.op.status(QString());
     ctx.outcome.summary = importSummary(qint64(session.lineCount), alreadyStaged);
+    if (session.groupLinesLeftOut != 0)
+        ctx.outcome.needsAttention(groupLinesReason(session.groupLinesLeftOut));
     return ImportDataOutcome::Completed;
 }
 

@@ -32,7 +32,8 @@ namespace {
 
 // What the company file holds, read independently of the program.
 struct CompanyFacts {
-    int linesToday = 0; // direct sales lines of today's transactions with a quantity
+    int linesToday = 0;      // direct sales lines of today's transactions with a quantity
+    int groupLinesToday = 0; // the lines inside their item groups with a quantity
     int customers = 0;
     int inventoryItems = 0;
 };
@@ -43,21 +44,26 @@ CompanyFacts companyFacts(const QString& path, const QDate& today)
     EXPECT_TRUE(company.load_file(path.toUtf8().constData()));
     CompanyFacts facts;
     const std::string day = today.toString(Qt::ISODate).toStdString();
-    auto countLines = [&](const char* record, const char* line) {
+    auto sold = [](const pugi::xml_node& line) {
+        const char* quantity = line.child_value("Quantity");
+        return *quantity && std::stod(quantity) != 0;
+    };
+    auto countLines = [&](const char* record, const char* line, const char* group) {
         for (const pugi::xpath_node& found :
              company.select_nodes((std::string("//") + record).c_str())) {
             const pugi::xml_node transaction = found.node();
             if (transaction.child_value("TxnDate") != day)
                 continue;
-            for (const pugi::xml_node& child : transaction.children(line)) {
-                const char* quantity = child.child_value("Quantity");
-                if (*quantity && std::stod(quantity) != 0)
-                    ++facts.linesToday;
+            for (const pugi::xml_node& child : transaction.children(line))
+                facts.linesToday += sold(child);
+            for (const pugi::xml_node& kit : transaction.children(group)) {
+                for (const pugi::xml_node& child : kit.children(line))
+                    facts.groupLinesToday += sold(child);
             }
         }
     };
-    countLines("InvoiceRet", "InvoiceLineRet");
-    countLines("CreditMemoRet", "CreditMemoLineRet");
+    countLines("InvoiceRet", "InvoiceLineRet", "InvoiceLineGroupRet");
+    countLines("CreditMemoRet", "CreditMemoLineRet", "CreditMemoLineGroupRet");
     facts.customers = int(company.select_nodes("//CustomerRet").size());
     facts.inventoryItems = int(company.select_nodes("//ItemInventoryRet").size());
     return facts;
@@ -139,10 +145,14 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
     ASSERT_GT(facts.linesToday, 0) << "the sample must sell something today";
     Database& db = staging->database();
 
+    ASSERT_GT(facts.groupLinesToday, 0) << "today's sales must hold an item group";
     importData(*ctx, operatorDate(today), operatorDate(today));
     EXPECT_EQ(number(db, "select count(*) from Brimwell"), facts.linesToday);
     EXPECT_EQ(op.boxes().last().text,
-              QString("Processing complete. %1 lines processed.").arg(facts.linesToday));
+              QString("Processing complete. %1 lines processed. %2 lines inside item groups were "
+                      "not staged; to stage them, turn on \"Stage Item Group Lines\" in Settings.")
+                  .arg(facts.linesToday)
+                  .arg(facts.groupLinesToday));
 
     getInventoryOnHand(*ctx); // nothing staged yet: no question
     EXPECT_EQ(number(db, "select count(*) from QB_Inventory"), facts.inventoryItems);
@@ -184,6 +194,26 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
               number(db, "select count(distinct Item_Number) from QB_Inventory where Item_Number "
                          "<> 0 and Quantity_OnHand > 0"));
     EXPECT_FALSE(op.answersLeft());
+}
+
+// With the setting on, each kit's lines go to Kelvora item by item: the kit's
+// items are all Kelvora's.
+TEST_F(DemoRoutineTest, KitsSoldTodayReachKelvoraItemByItemWithTheSettingOn)
+{
+    const CompanyFacts facts = companyFacts(dir.filePath("company.qbxml"), today);
+    session.settings.STAGE_GROUP_LINES = true;
+    importAndValidate();
+    Database& db = staging->database();
+    EXPECT_EQ(number(db, "select count(*) from Brimwell"),
+              facts.linesToday + facts.groupLinesToday);
+    const QString kitLines = QStringLiteral(
+        "from Brimwell where Full_Name in ('Hardware:Tools:Hammer', 'Hardware:Tools:Screwdriver "
+        "Set', 'Hardware:Tools:Tape Measure')");
+    const int kit = number(db, "select count(*) " + kitLines);
+    EXPECT_GE(kit, facts.groupLinesToday);
+    EXPECT_EQ(number(db, "select count(*) " + kitLines + " and Item_Number <> 0"), kit);
+    EXPECT_EQ(number(db, "select count(*) from Brimwell where Full_Name = 'Handyman Starter Kit'"),
+              0);
 }
 
 TEST_F(DemoRoutineTest, CustomerRoutineAddsEveryRetrievedCustomer)

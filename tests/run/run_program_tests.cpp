@@ -378,10 +378,11 @@ TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
          {QStringLiteral("validate")},
          0,
          QStringLiteral("Finished: 1 steps without an error.")},
-        {"warnings while importing",
+        {"kits not staged and warnings while importing",
          {QStringLiteral("import")},
          finishedNeedingAttention,
-         QStringLiteral("Finished, needs attention: step 1 (import): 2 warnings were shown.")},
+         QStringLiteral("Finished, needs attention: step 1 (import): 6 lines inside item groups "
+                        "not staged, 2 warnings were shown.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
