@@ -64,7 +64,8 @@ QString sampleDescription(const WorkspaceOptions& defaults)
            "matches.\n"
            "Made-up items are named by their Kelvora item number (Garden:10017): with their group\n"
            "selected and item levels above 0 they also match by item number. Nothing matches by\n"
-           "UPC number.\n"
+           "UPC number. With Selected Items Only on, Halvane stages the descriptions ending in *\n"
+           "without it, on sales lines and inventory alike, so those match no Kelvora item.\n"
            "\nThe same options, --seed and --today give the same files, byte for byte. Defaults: "
         << defaults.customers << " customers, " << defaults.items << " items, "
         << defaults.sales.invoices << " invoices of " << defaults.sales.linesPerInvoice

@@ -41,14 +41,8 @@ const QString oldMillMissing = QStringLiteral(
 QStringList stagedLine(const char* id, const char* date, const char* ref, const char* customer,
                        const char* desc, const char* quantity, const char* rate, const char* item)
 {
-    return {id,
-            date,
-            ref,
-            QString::fromUtf8(customer),
-            QString::fromUtf8(desc),
-            quantity,
-            rate,
-            item};
+    return {id,       date, ref, QString::fromUtf8(customer), QString::fromUtf8(desc),
+            quantity, rate, item};
 }
 
 } // namespace
@@ -56,19 +50,19 @@ QStringList stagedLine(const char* id, const char* date, const char* ref, const 
 TEST_F(StagingFixture, ReferenceResponsesAreStagedAndShownAsTheyShouldBe)
 {
     const QList<QStringList> soldKit{
-        stagedLine("1A7-1767196800", "2026-12-14", "1412", "Corner's Deli", "Claw Hammer 16 oz", "1",
-                "12.5", "Hardware:Tools:Hammer"),
+        stagedLine("1A7-1767196800", "2026-12-14", "1412", "Corner's Deli", "Claw Hammer 16 oz",
+                   "1", "12.5", "Hardware:Tools:Hammer"),
         stagedLine("1A8-1767196800", "2026-12-14", "1412", "Corner's Deli", "Screwdriver Set 6 pc",
-                "1", "18.99", "Hardware:Tools:Screwdriver Set"),
+                   "1", "18.99", "Hardware:Tools:Screwdriver Set"),
         stagedLine("1A9-1767196800", "2026-12-14", "1412", "Corner's Deli",
-                "Tape Measure 25' Locking", "1", "19.48", "Hardware:Tools:Tape Measure")};
+                   "Tape Measure 25' Locking", "1", "19.48", "Hardware:Tools:Tape Measure")};
     const QList<QStringList> returnedKit{
         stagedLine("1B2-1767283200", "2026-12-15", "5004", "Café Élan", "Claw Hammer 16 oz", "-1",
-                "12.5", "Hardware:Tools:Hammer"),
-        stagedLine("1B3-1767283200", "2026-12-15", "5004", "Café Élan", "Screwdriver Set 6 pc", "-1",
-                "18.99", "Hardware:Tools:Screwdriver Set"),
+                   "12.5", "Hardware:Tools:Hammer"),
+        stagedLine("1B3-1767283200", "2026-12-15", "5004", "Café Élan", "Screwdriver Set 6 pc",
+                   "-1", "18.99", "Hardware:Tools:Screwdriver Set"),
         stagedLine("1B4-1767283200", "2026-12-15", "5004", "Café Élan", "Tape Measure 25' Locking",
-                "-1", "19.48", "Hardware:Tools:Tape Measure")};
+                   "-1", "19.48", "Hardware:Tools:Tape Measure")};
     const QStringList hammerSold =
         stagedLine("1A5-1767196800", "2026-12-14", "1412", "Corner's Deli", "Claw Hammer 16 oz",
                    "2", "12.5", "Hardware:Tools:Hammer");
@@ -78,12 +72,12 @@ TEST_F(StagingFixture, ReferenceResponsesAreStagedAndShownAsTheyShouldBe)
     // A line without an item is staged with an empty item name.
     const QStringList suppliesWithoutItem = stagedLine(
         "1AC-1767196800", "2026-12-14", "1412", "Corner's Deli", "Shop supplies", "1", "0.5", "");
-    const QStringList hammerReturned = stagedLine("1B5-1767283200", "2026-12-15", "5004",
-                                               "Café Élan", "Claw Hammer 16 oz", "-1", "12.5",
-                                               "Hardware:Tools:Hammer");
+    const QStringList hammerReturned =
+        stagedLine("1B5-1767283200", "2026-12-15", "5004", "Café Élan", "Claw Hammer 16 oz", "-1",
+                   "12.5", "Hardware:Tools:Hammer");
     const QStringList hammersSold =
-        stagedLine("1C1-1767369600", "2026-12-16", "INV-1418", "Corner's Deli",
-                   "Claw Hammer 16 oz", "3", "12.5", "Hardware:Tools:Hammer");
+        stagedLine("1C1-1767369600", "2026-12-16", "INV-1418", "Corner's Deli", "Claw Hammer 16 oz",
+                   "3", "12.5", "Hardware:Tools:Hammer");
     const Box warning{Box::Inform, oldMillMissing, "Warning from QuickBooks",
                       MessageIcon::Exclamation};
     const auto done = [](const QString& text, const char* title = "Get Items") {
@@ -146,8 +140,7 @@ TEST_F(StagingFixture, ReferenceResponsesAreStagedAndShownAsTheyShouldBe)
          getInventoryOnHand,
          false,
          "select Item_Description, Full_Name, Item_Name, Quantity_OnHand from QB_Inventory",
-         {{"Wild Bird Seed Mix 20 lb*", "Pet Supplies:Bird Seed", "Pet Supplies:Bird Seed",
-           "18"}},
+         {{"Wild Bird Seed Mix 20 lb*", "Pet Supplies:Bird Seed", "Pet Supplies:Bird Seed", "18"}},
          {done("Processing complete. 1 items processed.", "Get Inventory")}},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // sample was built to match some records and miss others on purpose.
 #include "AccessSql.h"
 #include "ScriptedOperator.h"
+#include "StagingFixture.h"
 #include "core/CommandContext.h"
 #include "core/Dates.h"
 #include "core/Text.h"
@@ -214,6 +215,33 @@ TEST_F(DemoRoutineTest, KitsSoldTodayReachKelvoraItemByItemWithTheSettingOn)
     EXPECT_EQ(number(db, "select count(*) " + kitLines + " and Item_Number <> 0"), kit);
     EXPECT_EQ(number(db, "select count(*) from Brimwell where Full_Name = 'Handyman Starter Kit'"),
               0);
+}
+
+// The select character is kept or removed on sales lines and inventory
+// alike, so both sides of one QuickBooks item match the same Kelvora item:
+// with the generated settings it is kept, as Kelvora's descriptions have it.
+TEST_F(DemoRoutineTest, SalesLinesAndInventoryStageOneDescriptionForAnItem)
+{
+    const QString birdSeed = QStringLiteral(
+        "select Item_Description, Item_Number <> 0 from QB_Inventory where Full_Name = "
+        "'Pet Supplies:Bird Seed'");
+    // Sales lines whose description differs from their item's staged inventory description.
+    const QString apart = QStringLiteral(
+        "select count(*) from Brimwell b join QB_Inventory i on i.Full_Name = b.Full_Name where "
+        "b.Item_Description <> i.Item_Description");
+    const QString marked = QStringLiteral(
+        "select count(*) from Brimwell b join QB_Inventory i on i.Full_Name = b.Full_Name");
+    Database& db = staging->database();
+
+    importAndValidate();
+    EXPECT_EQ(rowsOf(db, birdSeed), (QList<QStringList>{{"Wild Bird Seed Mix 20 lb*", "1"}}));
+    ASSERT_GT(number(db, marked), 0);
+    EXPECT_EQ(number(db, apart), 0);
+
+    session.settings.SELECT_ITEMS = true;
+    importAndValidate();
+    EXPECT_EQ(rowsOf(db, birdSeed), (QList<QStringList>{{"Wild Bird Seed Mix 20 lb", "0"}}));
+    EXPECT_EQ(number(db, apart), 0);
 }
 
 TEST_F(DemoRoutineTest, CustomerRoutineAddsEveryRetrievedCustomer)
