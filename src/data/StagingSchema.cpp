@@ -11,6 +11,7 @@ namespace halvane {
 
 namespace {
 
+// The settings columns every staging file has.
 const QStringList& firstSettingsColumns()
 {
     static const QStringList columns{

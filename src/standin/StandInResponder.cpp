@@ -48,14 +48,6 @@ struct QueryStatus {
 };
 
 const QueryStatus statusOk{0, QStringLiteral("Status OK")};
-
-// What QuickBooks answers for a field it does not support: a warning, and the
-// records as if the field were not there.
-QueryStatus unsupportedField(const char* field)
-{
-    return {530, QStringLiteral("The field \"%1\" is not supported by this implementation.")
-                     .arg(QString::fromUtf8(field))};
-}
 const QueryStatus nothingFound{
     1, QStringLiteral("A query request did not find a matching object in QuickBooks")};
 
@@ -100,7 +92,8 @@ std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& select
     return std::nullopt;
 }
 
-// The first child of the query that the stand-in does not honour, if any.
+// QuickBooks' warning for a field it does not support, here the first one the
+// stand-in does not honour; the records are answered as if it were not there.
 std::optional<QueryStatus> unhonouredField(pugi::xml_node query, const QueryKind& kind)
 {
     for (pugi::xml_node child : query.children()) {
@@ -110,7 +103,9 @@ std::optional<QueryStatus> unhonouredField(pugi::xml_node query, const QueryKind
             kind.transactions && (qstrcmp(child.name(), "TxnDateRangeFilter") == 0 ||
                                   qstrcmp(child.name(), "IncludeLineItems") == 0);
         if (!honoured)
-            return unsupportedField(child.name());
+            return QueryStatus{
+                530, QStringLiteral("The field \"%1\" is not supported by this implementation.")
+                         .arg(QString::fromUtf8(child.name()))};
     }
     return std::nullopt;
 }
