@@ -52,5 +52,6 @@ CREATE TABLE settings (
     Select_Group TEXT,
     item_levels INTEGER,
     warning_customer INTEGER,
-    warning_item INTEGER
+    warning_item INTEGER,
+    Stage_Group_Lines INTEGER
 );

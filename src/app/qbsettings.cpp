@@ -51,6 +51,7 @@ qbsettings::qbsettings(Session& session, Operator& op, QWidget* parent)
         .selectCharacterField = ui.Text2,
         .customerWarningBox = ui.Check4,
         .itemWarningBox = ui.Check5,
+        .stageGroupLinesBox = ui.Check6,
         .itemValidateList = ui.Combo1,
         .customerValidateList = ui.Combo2,
         .groupSelectField = ui.Text3,
@@ -94,6 +95,7 @@ void qbsettings::fill()
     setChecked(m_form.processInventoryBox, s.PROCESS_INVENTORY);
     setChecked(m_form.customerWarningBox, s.WARNING_CUSTOMER);
     setChecked(m_form.itemWarningBox, s.WARNING_ITEM);
+    setChecked(m_form.stageGroupLinesBox, s.STAGE_GROUP_LINES);
     // The entry of the mode in force, whatever text the setting holds, so that
     // OK stores the mode Validate items uses.
     m_form.itemValidateList->setCurrentIndex(listPosition(itemMatch(s.ITEM_VALIDATE)));
@@ -127,6 +129,7 @@ void qbsettings::acceptSettings()
     s.SELECT_CHARACTER = selectCharacter.isEmpty() ? QStringLiteral("*") : selectCharacter;
     s.WARNING_CUSTOMER = isChecked(m_form.customerWarningBox);
     s.WARNING_ITEM = isChecked(m_form.itemWarningBox);
+    s.STAGE_GROUP_LINES = isChecked(m_form.stageGroupLinesBox);
     s.ITEM_VALIDATE = QString::number(m_form.itemValidateList->currentIndex());
     s.CUST_VALIDATE = QString::number(m_form.customerValidateList->currentIndex());
     s.GROUP_SELECT = m_form.groupSelectField->text();

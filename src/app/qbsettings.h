@@ -36,6 +36,7 @@ private:
         QLineEdit* selectCharacterField;
         QCheckBox* customerWarningBox;
         QCheckBox* itemWarningBox;
+        QCheckBox* stageGroupLinesBox;
         QComboBox* itemValidateList;
         QComboBox* customerValidateList;
         QLineEdit* groupSelectField;

@@ -18,6 +18,9 @@ struct Settings {
     QString CUST_VALIDATE = QStringLiteral("0");
     bool WARNING_CUSTOMER = false;
     bool WARNING_ITEM = false;
+    // Each line of a sold item group staged as a line of its own, in place of
+    // none of them.
+    bool STAGE_GROUP_LINES = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -35,6 +38,9 @@ struct Session {
     QString strRequest;
     QByteArray strResponse; // UTF-8
     double lineCount = 0;
+    // Lines inside item groups that Import Data read and did not stage, which
+    // it would have staged as lines of their own.
+    qint64 groupLinesLeftOut = 0;
     double retrievedCount = 0;
     // The date of the sales record read last, which the sales query commands
     // carry to the next one: a record without a date takes it.

@@ -5,10 +5,31 @@
 #include "data/HiddenKey.h"
 
 #include <QDir>
+#include <QSqlRecord>
 
 namespace halvane {
 
 namespace {
+
+// The settings columns every staging file has.
+const QStringList& firstSettingsColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("DataPath"),         QStringLiteral("DeductSales"),
+        QStringLiteral("ProcessInventory"), QStringLiteral("SelectedItemsOnly"),
+        QStringLiteral("SelectCharacter"),  QStringLiteral("Item_Validate"),
+        QStringLiteral("Cust_Validate"),    QStringLiteral("Select_Group"),
+        QStringLiteral("item_levels"),      QStringLiteral("warning_customer"),
+        QStringLiteral("warning_item")};
+    return columns;
+}
+
+// Yes/no settings of later versions, which an older file gets at start-up, set to no.
+const QStringList& addedSettingsColumns()
+{
+    static const QStringList columns{QStringLiteral("Stage_Group_Lines")};
+    return columns;
+}
 
 struct StagingTable {
     QString name;
@@ -26,7 +47,7 @@ const QList<StagingTable>& stagingTables()
           QStringLiteral("Description_Ref"), QStringLiteral("Full_Name"),
           QStringLiteral("Item_Name")},
          true},
-        {QStringLiteral("settings"), settingsColumns(), true},
+        {QStringLiteral("settings"), firstSettingsColumns(), true},
         {QStringLiteral("QB_Customers"),
          {QStringLiteral("c_name"), QStringLiteral("c_address"), QStringLiteral("c_city"),
           QStringLiteral("c_state"), QStringLiteral("c_zip")},
@@ -58,14 +79,38 @@ void runOnLineIndexes(Database& database, const QString& statement)
 
 const QStringList& settingsColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("DataPath"),         QStringLiteral("DeductSales"),
-        QStringLiteral("ProcessInventory"), QStringLiteral("SelectedItemsOnly"),
-        QStringLiteral("SelectCharacter"),  QStringLiteral("Item_Validate"),
-        QStringLiteral("Cust_Validate"),    QStringLiteral("Select_Group"),
-        QStringLiteral("item_levels"),      QStringLiteral("warning_customer"),
-        QStringLiteral("warning_item")};
+    static const QStringList columns = firstSettingsColumns() + addedSettingsColumns();
     return columns;
+}
+
+void addSettingsColumns(Database& database)
+{
+    // A file that has them all is only read.
+    const std::optional<QSqlRecord> present = database.columnsOf(QStringLiteral("settings"));
+    QStringList missing;
+    for (const QString& column : addedSettingsColumns()) {
+        if (present && present->indexOf(column) < 0)
+            missing << column;
+    }
+    if (missing.isEmpty())
+        return;
+    try {
+        Transaction transaction(database);
+        for (const QString& column : missing) {
+            database.execute(
+                QStringLiteral("alter table settings add column %1 INTEGER").arg(column));
+            database.execute(QStringLiteral("update settings set %1 = ?").arg(column), {0});
+        }
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(
+            QStringLiteral("The staging file %1 lacks the settings column %2, and Halvane could "
+                           "not add it (%3); the file is unchanged. Close any other program that "
+                           "has the file open and start Halvane again.")
+                .arg(QDir::toNativeSeparators(database.location()),
+                     missing.join(QLatin1String(", ")), error.description()),
+            error.fault());
+    }
 }
 
 QString prepareStagingSchema(Database& database)

@@ -16,6 +16,10 @@ const QStringList& settingsColumns();
 // what was added, for the operator, or the empty text when nothing was.
 QString prepareStagingSchema(Database& database);
 
+// Gives a settings row of an older file the settings added since, each set to
+// no, in one transaction; a file that has them is only read.
+void addSettingsColumns(Database& database);
+
 // Indexes the staged lines by customer and by item, so that an edit list
 // grouped by either shows its first page at once however many lines there
 // are. Only SQLite files take them. A file that cannot take them now (locked

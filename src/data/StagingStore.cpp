@@ -36,6 +36,7 @@ StagingStore::StagingStore(const QString& dbFile) : m_database(dbFile)
     // A damaged page can read as plausible values; nothing is read before the check.
     m_database.requireIntact();
     m_schemaNotice = prepareStagingSchema(m_database);
+    addSettingsColumns(m_database);
     indexStagedLines(m_database);
     addMatchTableWhereMissing(m_database);
     addExportJournal(m_database);
@@ -63,6 +64,7 @@ Settings StagingStore::getPath()
     settings.GROUP_LEVELS = row.whole32(QStringLiteral("item_levels"));
     settings.WARNING_CUSTOMER = row.yesNo(QStringLiteral("warning_customer"));
     settings.WARNING_ITEM = row.yesNo(QStringLiteral("warning_item"));
+    settings.STAGE_GROUP_LINES = row.yesNo(QStringLiteral("Stage_Group_Lines"));
     return settings;
 }
 
@@ -78,7 +80,7 @@ void StagingStore::saveSettings(const Settings& settings)
         {settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY, settings.SELECT_ITEMS,
          settings.SELECT_CHARACTER, settings.ITEM_VALIDATE, settings.CUST_VALIDATE,
          settings.GROUP_SELECT, settings.GROUP_LEVELS, settings.WARNING_CUSTOMER,
-         settings.WARNING_ITEM, m_settingsRowKey});
+         settings.WARNING_ITEM, settings.STAGE_GROUP_LINES, m_settingsRowKey});
     if (update.numRowsAffected() == 0)
         throw Failure(
             QStringLiteral(

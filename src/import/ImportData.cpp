@@ -39,6 +39,26 @@ QString importSummary(qint64 staged, const LinesReadAgain& readAgain)
     return counted(staged, QStringLiteral("line"), QStringLiteral("lines")) +
            QStringLiteral(" staged") + readAgain.summaryClauses() + QLatin1Char('.');
 }
+
+// The lines of sold item groups left out, for the completion message and for
+// what needs attention; the sentence is empty when there were none.
+QString groupLinesSentence(qint64 lines)
+{
+    if (lines == 0)
+        return {};
+    return (lines == 1
+                ? QStringLiteral(" 1 line inside an item group was not staged; to stage it,")
+                : QStringLiteral(" %1 lines inside item groups were not staged; to stage them,")
+                      .arg(lines)) +
+           QStringLiteral(" turn on \"Stage Item Group Lines\" in Settings.");
+}
+
+QString groupLinesReason(qint64 lines)
+{
+    return counted(lines, QStringLiteral("line inside an item group"),
+                   QStringLiteral("lines inside item groups")) +
+           QStringLiteral(" not staged");
+}
 } // namespace
 
 ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const QString& toText)
@@ -64,6 +84,7 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         ctx.staging.clearEntries(ctx.op);
 
     session.lineCount = 0;
+    session.groupLinesLeftOut = 0;
     LinesReadAgain readAgain;
     {
         Database& staging = ctx.staging.database();
@@ -79,11 +100,14 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
         session.lineCount -= double(readAgain.total());
     }
     ctx.op.inform(QStringLiteral("Processing complete. ") + plainNumber(session.lineCount) +
-                      QStringLiteral(" lines processed.") + readAgain.sentences(),
+                      QStringLiteral(" lines processed.") + readAgain.sentences() +
+                      groupLinesSentence(session.groupLinesLeftOut),
                   QStringLiteral("Get Items"));
     ctx.op.status(QString());
     ctx.outcome.summary = importSummary(qint64(session.lineCount), readAgain);
     readAgain.noteAttention(ctx.outcome);
+    if (session.groupLinesLeftOut != 0)
+        ctx.outcome.needsAttention(groupLinesReason(session.groupLinesLeftOut));
     return ImportDataOutcome::Completed;
 }
 

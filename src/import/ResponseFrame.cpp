@@ -26,6 +26,12 @@ qint64 countRecords(const QList<XmlNode>& responses, QAnyStringView recordElemen
     return total;
 }
 
+// QuickBooks writes "Warn"; "Warning" is read the same.
+bool isWarning(const QString& severity)
+{
+    return severity == QLatin1String("Warn") || severity == QLatin1String("Warning");
+}
+
 // Reads every record into batch, showing QuickBooks' warnings on the way.
 // Returns QuickBooks' error message when a response carries one; reading stops there.
 std::optional<QString> readRecords(Operator& op, RecordDocument& document,
@@ -40,7 +46,7 @@ std::optional<QString> readRecords(Operator& op, RecordDocument& document,
         const QString severity = response.attribute(u"statusSeverity");
         const QString message = response.attribute(u"statusMessage");
         if (code != QLatin1String("0")) {
-            if (severity == QLatin1String("Warning"))
+            if (isWarning(severity))
                 op.inform(message, QStringLiteral("Warning from QuickBooks"),
                           MessageIcon::Exclamation);
             else if (severity == QLatin1String("Error"))

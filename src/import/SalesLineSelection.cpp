@@ -6,26 +6,46 @@
 
 namespace halvane {
 
-void selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch)
+namespace {
+
+// The quantity and select character tests; a selected line loses its select character.
+bool passesSelection(const Settings& settings, LineValues& line)
 {
     if (line.itemQty == 0)
-        return;
+        return false;
     if (settings.SELECT_ITEMS) {
         if (lastChar(line.itemDesc) != settings.SELECT_CHARACTER)
-            return;
+            return false;
         const QString withoutMark = chopLastChar(line.itemDesc);
         if (!withoutMark.isEmpty()) // a lone select character stays
             line.itemDesc = withoutMark;
     }
-    addMyItem(settings, line, batch);
+    return true;
+}
+
+bool passesGroupTest(const Settings& settings, const LineValues& line)
+{
+    const QString group = trimmedBlanks(settings.GROUP_SELECT);
+    return group.isEmpty() || line.itemGroup.toUpper() == group.toUpper();
+}
+
+} // namespace
+
+void selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch)
+{
+    if (passesSelection(settings, line))
+        addMyItem(settings, line, batch);
+}
+
+bool wouldBeStaged(const Settings& settings, LineValues line)
+{
+    return passesSelection(settings, line) && passesGroupTest(settings, line);
 }
 
 void addMyItem(const Settings& settings, const LineValues& line, StagingBatch& batch)
 {
-    const QString group = trimmedBlanks(settings.GROUP_SELECT);
-    if (!group.isEmpty() && line.itemGroup.toUpper() != group.toUpper())
-        return;
-    batch.addSalesLine(line);
+    if (passesGroupTest(settings, line))
+        batch.addSalesLine(line);
 }
 
 } // namespace halvane

@@ -11,6 +11,9 @@ class StagingBatch;
 // character are dropped; the others reach addMyItem.
 void selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch);
 
+// Whether selectSalesLine would stage the line, which stays as it is.
+bool wouldBeStaged(const Settings& settings, LineValues line);
+
 // The group test, then one staged row; the reading frame counts it in lineCount
 // once the batch is stored.
 void addMyItem(const Settings& settings, const LineValues& line, StagingBatch& batch);

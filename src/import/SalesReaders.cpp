@@ -2,6 +2,7 @@
 // and, for credit memos, negated quantities.
 #include "core/CommandContext.h"
 #include "core/Dates.h"
+#include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "core/Text.h"
@@ -20,6 +21,7 @@ struct SalesElements {
     QAnyStringView response;
     QAnyStringView record;
     QAnyStringView line;
+    QAnyStringView lineGroup; // a sold item group, its lines inside it
     double quantitySign;
 };
 
@@ -38,8 +40,9 @@ void readItemRef(const XmlNode& itemRef, LineValues& line, const Settings& setti
     }
 }
 
-void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign, LineValues& line,
-              StagingBatch& batch)
+// The line's own values; warnItem says whether a long description is told.
+void readLineValues(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
+                    bool warnItem, LineValues& line)
 {
     const Settings& settings = ctx.session.settings;
     line.itemQty = 0;
@@ -57,9 +60,8 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
         } else if (child.hasName(u"ItemRef")) {
             readItemRef(child, line, settings);
         } else if (child.hasName(u"Desc")) {
-            const QString trimmed =
-                trimmedWithLengthWarning(ctx.op, child.text(), settings.WARNING_ITEM,
-                                         itemDescriptionWarning, itemDescriptionTitle);
+            const QString trimmed = trimmedWithLengthWarning(
+                ctx.op, child.text(), warnItem, itemDescriptionWarning, itemDescriptionTitle);
             line.itemDesc = leftChars(trimmed, 30);
             line.descRef = trimmed;
         } else if (child.hasName(u"Rate")) {
@@ -68,11 +70,41 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
             line.itemQty = qbxmlNumber(trimmedBlanks(child.text()), "Quantity") * quantitySign;
         }
     }
+}
 
+void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign, LineValues& line,
+              StagingBatch& batch)
+{
+    readLineValues(ctx, lineNode, quantitySign, ctx.session.settings.WARNING_ITEM, line);
     ctx.op.status(line.refNumber + QStringLiteral(" Date: ") + operatorDate(line.txnDate) +
                   QStringLiteral("  Item: ") + line.itemDesc + QStringLiteral("  Qty: ") +
                   plainNumber(line.itemQty));
-    selectSalesLine(settings, line, batch);
+    selectSalesLine(ctx.session.settings, line, batch);
+}
+
+// The lines of a sold item group are staged as lines of their own where the
+// office asks for it. Otherwise none is staged, nor shown or warned about,
+// and those that would have been are counted, for the operator to hear of.
+void readLineGroup(CommandContext& ctx, const XmlNode& group, const SalesElements& elements,
+                   LineValues& line, StagingBatch& batch)
+{
+    const bool stageLines = ctx.session.settings.STAGE_GROUP_LINES;
+    for (const XmlNode& child : group.childNodes()) {
+        if (!child.hasName(elements.line))
+            continue;
+        if (stageLines) {
+            readLine(ctx, child, elements.quantitySign, line, batch);
+            continue;
+        }
+        LineValues component = line;
+        try {
+            readLineValues(ctx, child, elements.quantitySign, false, component);
+        } catch (const Failure&) {
+            continue; // a value that is no number: it could not have been staged
+        }
+        if (wouldBeStaged(ctx.session.settings, component))
+            ++ctx.session.groupLinesLeftOut;
+    }
 }
 
 void readCustomerRef(CommandContext& ctx, const XmlNode& customerRef, LineValues& line)
@@ -107,6 +139,8 @@ bool readSalesResponse(CommandContext& ctx, const QByteArray& response,
                                     readCustomerRef(ctx, child, line);
                                 else if (child.hasName(elements.line))
                                     readLine(ctx, child, elements.quantitySign, line, batch);
+                                else if (child.hasName(elements.lineGroup))
+                                    readLineGroup(ctx, child, elements, line, batch);
                             }
                         });
 }
@@ -115,14 +149,17 @@ bool readSalesResponse(CommandContext& ctx, const QByteArray& response,
 
 bool readInvoiceResponse(CommandContext& ctx, const QByteArray& response, LineValues& line)
 {
-    return readSalesResponse(ctx, response,
-                             {u"InvoiceQueryRs", u"InvoiceRet", u"InvoiceLineRet", 1}, line);
+    return readSalesResponse(
+        ctx, response,
+        {u"InvoiceQueryRs", u"InvoiceRet", u"InvoiceLineRet", u"InvoiceLineGroupRet", 1}, line);
 }
 
 bool readCreditMemoResponse(CommandContext& ctx, const QByteArray& response, LineValues& line)
 {
-    return readSalesResponse(
-        ctx, response, {u"CreditMemoQueryRs", u"CreditMemoRet", u"CreditMemoLineRet", -1}, line);
+    return readSalesResponse(ctx, response,
+                             {u"CreditMemoQueryRs", u"CreditMemoRet", u"CreditMemoLineRet",
+                              u"CreditMemoLineGroupRet", -1},
+                             line);
 }
 
 } // namespace halvane

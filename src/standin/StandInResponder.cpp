@@ -42,7 +42,7 @@ struct QueryStatus {
     QString severity() const
     {
         return code >= 1000  ? QStringLiteral("Error")
-               : code >= 500 ? QStringLiteral("Warning")
+               : code >= 500 ? QStringLiteral("Warn")
                              : QStringLiteral("Info");
     }
 };
@@ -92,6 +92,24 @@ std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& select
     return std::nullopt;
 }
 
+// QuickBooks' warning for a field it does not support, here the first one the
+// stand-in does not honour; the records are answered as if it were not there.
+std::optional<QueryStatus> unhonouredField(pugi::xml_node query, const QueryKind& kind)
+{
+    for (pugi::xml_node child : query.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const bool honoured =
+            kind.transactions && (qstrcmp(child.name(), "TxnDateRangeFilter") == 0 ||
+                                  qstrcmp(child.name(), "IncludeLineItems") == 0);
+        if (!honoured)
+            return QueryStatus{
+                530, QStringLiteral("The field \"%1\" is not supported by this implementation.")
+                         .arg(QString::fromUtf8(child.name()))};
+    }
+    return std::nullopt;
+}
+
 bool isLine(pugi::xml_node child, const QueryKind& kind)
 {
     return qstrcmp(child.name(), kind.lineElements[0]) == 0 ||
@@ -127,7 +145,9 @@ QueryAnswer answerQuery(pugi::xml_node query, StandInCompany& company)
     }
     answer.includeLines = selection.includeLines;
     answer.records = company.select(answer.kind->record, selection.range);
-    if (answer.records.empty())
+    if (auto warning = unhonouredField(query, *answer.kind))
+        answer.status = *warning;
+    else if (answer.records.empty())
         answer.status = nothingFound;
     return answer;
 }

@@ -27,7 +27,7 @@ const QStringList storedRow{
     QStringLiteral("SelectCharacter=#"),  QStringLiteral("Item_Validate=1"),
     QStringLiteral("Cust_Validate=0"),    QStringLiteral("Select_Group=<null>"),
     QStringLiteral("item_levels=3"),      QStringLiteral("warning_customer=1"),
-    QStringLiteral("warning_item=0")};
+    QStringLiteral("warning_item=0"),     QStringLiteral("Stage_Group_Lines=0")};
 
 // The stored row as OK writes it back unchanged, with some columns replaced.
 QStringList rowAfterOk(std::initializer_list<std::pair<const char*, const char*>> changes = {})
@@ -115,7 +115,7 @@ TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing)
          {}},
         {"check boxes",
          [](QDialog& d) {
-             for (const char* name : {"Check1", "Check2", "Check3", "Check4", "Check5"})
+             for (const char* name : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6"})
                  control<QCheckBox>(d, name)->click();
          },
          "Command2",
@@ -123,7 +123,8 @@ TEST(SettingsCommand, OkWritesEveryColumnAndExitWritesNothing)
                      {"ProcessInventory", "0"},
                      {"SelectedItemsOnly", "1"},
                      {"warning_customer", "0"},
-                     {"warning_item", "1"}}),
+                     {"warning_item", "1"},
+                     {"Stage_Group_Lines", "1"}}),
          {}},
         {"texts as typed",
          [](QDialog& d) {
@@ -268,6 +269,7 @@ TEST_F(SettingsDialogTest, ShowsTheSessionSettingsWithTheDocumentedControls)
         {"Check3", "Selected Items Only", false},
         {"Check4", "Customer > 30 Warning On", true},
         {"Check5", "Item Desc > 30 Warning On", false},
+        {"Check6", "Stage Item Group Lines", false},
     };
     for (const auto& [name, text, checked] : checks) {
         EXPECT_EQ(control<QCheckBox>(*dialog, name)->text(), QLatin1String(text)) << name;

@@ -49,10 +49,10 @@ TEST(StartUp, BrokenStagingDatabaseFailsWithItsDescription)
 
 TEST(StartUp, NullInASettingsColumnFailsExceptInSelectGroup)
 {
-    const char* columns[] = {"DataPath",          "DeductSales",     "ProcessInventory",
-                             "SelectedItemsOnly", "SelectCharacter", "Item_Validate",
-                             "Cust_Validate",     "item_levels",     "warning_customer",
-                             "warning_item"};
+    const char* columns[] = {"DataPath",          "DeductSales",      "ProcessInventory",
+                             "SelectedItemsOnly", "SelectCharacter",  "Item_Validate",
+                             "Cust_Validate",     "item_levels",      "warning_customer",
+                             "warning_item",      "Stage_Group_Lines"};
     for (const char* column : columns) {
         AppWorkspace ws;
         ws.exec(QStringLiteral("update settings set %1 = null").arg(QLatin1String(column)));

@@ -348,3 +348,22 @@ TEST_F(StagingSchemaTest, MatchTableWhoseIdIsNoKeyStopsStartUp)
                       "INTEGER PRIMARY KEY there; rename that column and start Halvane again.");
     }
 }
+
+// A settings row of an earlier version gets the settings added since, turned
+// off, keeping its values; the next start-up finds them and changes nothing.
+TEST_F(StagingSchemaTest, AnEarlierSettingsRowGetsTheLaterSettingsTurnedOff)
+{
+    {
+        StagingStore store(file);
+        Settings settings = store.getPath();
+        EXPECT_FALSE(settings.STAGE_GROUP_LINES);
+        EXPECT_EQ(settings.ITEM_VALIDATE, "2");
+        settings.STAGE_GROUP_LINES = true;
+        store.saveSettings(settings);
+    }
+    EXPECT_EQ(rows("select DataPath, Item_Validate, Stage_Group_Lines from settings"),
+              (QList<QStringList>{{"C:\\DATA\\", "2", "1"}}));
+    const QByteArray before = fileBytes(file);
+    EXPECT_TRUE(StagingStore(file).getPath().STAGE_GROUP_LINES);
+    EXPECT_EQ(fileBytes(file), before);
+}

@@ -333,7 +333,7 @@ TEST_F(StagingFileFaultTest, DamagedSettingsPageIsDamagedNotEmpty)
     damageTablePage(file, QStringLiteral("settings"));
     EXPECT_EQ(startUpFailure().toStdString(), ("The database file " + file +
                                                " is damaged (integrity check: On tree page 5 cell "
-                                               "0: Offset 61457 out of range 4078..4092). "
+                                               "0: Offset 61458 out of range 4077..4092). "
                                                "Nothing was written to it; restore it from a "
                                                "backup, then try again.")
                                                   .toStdString());

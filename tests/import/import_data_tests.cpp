@@ -287,3 +287,68 @@ TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbe
         EXPECT_FALSE(ctx->outcome.needsAttention()) << c.what;
     }
 }
+
+// Lines of kits sold or returned that were not staged are said after the
+// count and need attention; with the setting on they are staged instead.
+TEST_F(ImportDataTest, LinesInsideItemGroupsNotStagedAreSaidAndNeedAttention)
+{
+    const auto kit = [](const char* group, const char* line, int lines) {
+        QString text = QStringLiteral("<%1><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef>"
+                                      "<Quantity>1</Quantity>")
+                           .arg(QLatin1String(group));
+        for (int i = 0; i < lines; ++i)
+            text += salesLine(line, "Tools:Part", "part", "1");
+        return text + QStringLiteral("</%1>").arg(QLatin1String(group));
+    };
+    const auto sales = [&](int invoiceKitLines, int returnedKitLines) {
+        const QString invoices = qbxmlResponse(
+            "InvoiceQueryRs",
+            invoice("2005-01-05", "1", "A",
+                    invoiceLine("X", "sold", "2") +
+                        kit("InvoiceLineGroupRet", "InvoiceLineRet", invoiceKitLines)));
+        const QString credits = qbxmlResponse(
+            "CreditMemoQueryRs",
+            salesRecord("CreditMemoRet", "2005-01-06", "CM1", "A",
+                        kit("CreditMemoLineGroupRet", "CreditMemoLineRet", returnedKitLines)));
+        return invoices.left(invoices.indexOf("</QBXMLMsgsRs>")) +
+               credits.mid(credits.indexOf("<CreditMemoQueryRs"));
+    };
+    struct Case {
+        const char* name;
+        bool stageGroupLines;
+        QString sales;
+        QString message;
+        QStringList attention;
+    };
+    const Case cases[] = {
+        {"a kit sold and one returned",
+         false,
+         sales(2, 1),
+         "Processing complete. 1 lines processed. 3 lines inside item groups were not staged; to "
+         "stage them, turn on \"Stage Item Group Lines\" in Settings.",
+         {"3 lines inside item groups not staged"}},
+        {"one line of a kit",
+         false,
+         sales(1, 0),
+         "Processing complete. 1 lines processed. 1 line inside an item group was not staged; to "
+         "stage it, turn on \"Stage Item Group Lines\" in Settings.",
+         {"1 line inside an item group not staged"}},
+        {"kits staged line by line",
+         true,
+         sales(2, 1),
+         "Processing complete. 4 lines processed.",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from Brimwell");
+        op = ScriptedOperator();
+        ctx->outcome = CommandOutcome();
+        session.settings.STAGE_GROUP_LINES = c.stageGroupLines;
+        ctx->newRequestProcessor = cannedQuickBooks(c.sales);
+        importData(*ctx, "01/01/2005", "01/31/2005");
+        EXPECT_EQ(op.boxTexts(), QStringList{c.message});
+        EXPECT_EQ(ctx->outcome.attention, c.attention);
+        EXPECT_EQ(ctx->outcome.needsAttention(), !c.attention.isEmpty());
+    }
+}

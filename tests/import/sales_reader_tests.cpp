@@ -65,7 +65,15 @@ TEST_F(SalesReaderTest, StatusSeveritiesAndUnreadableResponses)
          true,
          {},
          0},
-        {"warning",
+        {"warning as QuickBooks writes it",
+         invoiceResponse(
+             oneLine,
+             R"(statusCode="530" statusSeverity="Warn" statusMessage="Some data was left out")"),
+         true,
+         {{Box::Inform, "Some data was left out", "Warning from QuickBooks",
+           MessageIcon::Exclamation}},
+         1},
+        {"warning written out",
          invoiceResponse(
              oneLine,
              R"(statusCode="530" statusSeverity="Warning" statusMessage="Some data was left out")"),
@@ -367,5 +375,120 @@ TEST_F(SalesReaderTest, InvoiceAndCreditMemoLinesKeepTheirQuickBooksIdentities)
                                       {"", ""}}))
             << c.record;
         exec("delete from Brimwell");
+    }
+}
+
+namespace {
+
+struct SalesKind {
+    const char* response;
+    const char* record;
+    const char* line;
+    const char* group;
+    bool (*read)(CommandContext&, const QByteArray&, LineValues&);
+    double sign;
+};
+const SalesKind salesKinds[] = {{"InvoiceQueryRs", "InvoiceRet", "InvoiceLineRet",
+                                 "InvoiceLineGroupRet", readInvoiceResponse, 1},
+                                {"CreditMemoQueryRs", "CreditMemoRet", "CreditMemoLineRet",
+                                 "CreditMemoLineGroupRet", readCreditMemoResponse, -1}};
+
+QString kindLine(const SalesKind& kind, const char* id, const QString& item, const QString& desc,
+                 const QString& quantity, const QString& rate)
+{
+    return QStringLiteral("<%1><TxnLineID>%2</TxnLineID><ItemRef><FullName>%3</FullName></ItemRef>")
+               .arg(QLatin1String(kind.line), QLatin1String(id), item) +
+           element("Desc", desc) + element("Quantity", quantity) + element("Rate", rate) +
+           QStringLiteral("</%1>").arg(QLatin1String(kind.line));
+}
+
+// A sale of one kit, its own line first as QuickBooks writes it, then a plain line.
+QString kitSale(const SalesKind& kind, const QString& components)
+{
+    return qbxmlResponse(
+        QLatin1String(kind.response),
+        QStringLiteral(
+            "<%1><TxnID>9-1</TxnID><TxnDate>2026-12-14</TxnDate><RefNumber>77</RefNumber>"
+            "<CustomerRef><FullName>Ames</FullName></CustomerRef><%2>"
+            "<TxnLineID>10-1</TxnLineID><ItemGroupRef><FullName>Starter Kit</FullName>"
+            "</ItemGroupRef><Desc>Starter Kit*</Desc><Quantity>1</Quantity>"
+            "<TotalAmount>40.00</TotalAmount>")
+                .arg(QLatin1String(kind.record), QLatin1String(kind.group)) +
+            components + QStringLiteral("</%1>").arg(QLatin1String(kind.group)) +
+            kindLine(kind, "15-1", "Paint", "Plain*", "1", "9.00") +
+            QStringLiteral("</%1>").arg(QLatin1String(kind.record)));
+}
+
+} // namespace
+
+// A sold item group (a kit): by default none of its lines is staged, shown or
+// warned about, and those that would have been are counted; with the setting
+// on, each of its lines is staged as a line of its own, and the group's own
+// line is not.
+TEST_F(SalesReaderTest, LinesInsideItemGroupsAreCountedOrStagedAsLinesOfTheirOwn)
+{
+    const QString longDesc = QStringLiteral("Screwdriver set, six bits and a case");
+    struct Case {
+        const char* name;
+        bool stageGroupLines;
+        bool selectItems;
+        QStringList staged; // TxnLineID of each staged row
+        qint64 leftOut;
+    };
+    const Case cases[] = {
+        {"left out", false, false, {"15-1"}, 3},
+        {"left out, selected items only", false, true, {"15-1"}, 1},
+        {"staged", true, false, {"11-1", "12-1", "13-1", "15-1"}, 0},
+        {"staged, selected items only", true, true, {"12-1", "15-1"}, 0},
+    };
+    session.settings.WARNING_ITEM = true;
+    for (const SalesKind& k : salesKinds) {
+        const QString response =
+            kitSale(k, kindLine(k, "11-1", "Tools:Hammer", "Claw hammer", "2", "12.50") +
+                           kindLine(k, "12-1", "Tools:Tape", "Tape measure*", "1", "8.00") +
+                           kindLine(k, "13-1", "Tools:Screwdrivers", longDesc, "1", "20.00") +
+                           kindLine(k, "14-1", "Tools:Level", "Level", "0", "9.00"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.record) + ": " + c.name);
+            exec("delete from Brimwell");
+            op = ScriptedOperator();
+            session.lineCount = 0;
+            session.groupLinesLeftOut = 0;
+            session.settings.STAGE_GROUP_LINES = c.stageGroupLines;
+            session.settings.SELECT_ITEMS = c.selectItems;
+            EXPECT_TRUE(k.read(*ctx, response.toUtf8(), line));
+            QStringList staged;
+            for (const QStringList& row : rows("select TxnLineID from Brimwell order by id"))
+                staged << row.first();
+            EXPECT_EQ(staged, c.staged);
+            EXPECT_EQ(session.lineCount, c.staged.size());
+            EXPECT_EQ(session.groupLinesLeftOut, c.leftOut);
+            // Only lines read are shown and warned about.
+            EXPECT_EQ(op.statuses().size(), c.stageGroupLines ? 5 : 1);
+            EXPECT_EQ(op.boxes().size(), c.stageGroupLines ? 1 : 0);
+        }
+        EXPECT_EQ(rows("select TxnID, Invoice_Ref, C_Name, Item_Description, Full_Name, Quantity, "
+                       "Price from Brimwell where TxnLineID = '12-1'"),
+                  (QList<QStringList>{{"9-1", "77", "Ames", "Tape measure", "Tools:Tape",
+                                       QString::number(k.sign), "8"}}));
+    }
+}
+
+// A line that would stop the reading stops it only where the group's lines are read.
+TEST_F(SalesReaderTest, AGroupLineThatIsNoNumberStopsTheReadingOnlyWhereGroupLinesAreStaged)
+{
+    for (const SalesKind& k : salesKinds) {
+        const QString response = kitSale(k, kindLine(k, "11-1", "Tools:Bad", "Bad", "1", "n/a"));
+        for (bool stageGroupLines : {false, true}) {
+            SCOPED_TRACE(std::string(k.record) + (stageGroupLines ? ", staged" : ", left out"));
+            exec("delete from Brimwell");
+            op = ScriptedOperator();
+            session.groupLinesLeftOut = 0;
+            session.settings.STAGE_GROUP_LINES = stageGroupLines;
+            EXPECT_EQ(k.read(*ctx, response.toUtf8(), line), !stageGroupLines);
+            EXPECT_EQ(count("Brimwell"), stageGroupLines ? 0 : 1);
+            EXPECT_EQ(session.groupLinesLeftOut, 0);
+            EXPECT_EQ(op.boxes().size(), stageGroupLines ? 1 : 0);
+        }
     }
 }

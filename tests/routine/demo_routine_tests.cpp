@@ -2,6 +2,7 @@
 // sample was built to match some records and miss others on purpose.
 #include "AccessSql.h"
 #include "ScriptedOperator.h"
+#include "StagingFixture.h"
 #include "core/CommandContext.h"
 #include "core/Dates.h"
 #include "core/Text.h"
@@ -32,7 +33,8 @@ namespace {
 
 // What the company file holds, read independently of the program.
 struct CompanyFacts {
-    int linesToday = 0; // direct sales lines of today's transactions with a quantity
+    int linesToday = 0;      // direct sales lines of today's transactions with a quantity
+    int groupLinesToday = 0; // the lines inside their item groups with a quantity
     int customers = 0;
     int inventoryItems = 0;
 };
@@ -43,21 +45,26 @@ CompanyFacts companyFacts(const QString& path, const QDate& today)
     EXPECT_TRUE(company.load_file(path.toUtf8().constData()));
     CompanyFacts facts;
     const std::string day = today.toString(Qt::ISODate).toStdString();
-    auto countLines = [&](const char* record, const char* line) {
+    auto sold = [](const pugi::xml_node& line) {
+        const char* quantity = line.child_value("Quantity");
+        return *quantity && std::stod(quantity) != 0;
+    };
+    auto countLines = [&](const char* record, const char* line, const char* group) {
         for (const pugi::xpath_node& found :
              company.select_nodes((std::string("//") + record).c_str())) {
             const pugi::xml_node transaction = found.node();
             if (transaction.child_value("TxnDate") != day)
                 continue;
-            for (const pugi::xml_node& child : transaction.children(line)) {
-                const char* quantity = child.child_value("Quantity");
-                if (*quantity && std::stod(quantity) != 0)
-                    ++facts.linesToday;
+            for (const pugi::xml_node& child : transaction.children(line))
+                facts.linesToday += sold(child);
+            for (const pugi::xml_node& kit : transaction.children(group)) {
+                for (const pugi::xml_node& child : kit.children(line))
+                    facts.groupLinesToday += sold(child);
             }
         }
     };
-    countLines("InvoiceRet", "InvoiceLineRet");
-    countLines("CreditMemoRet", "CreditMemoLineRet");
+    countLines("InvoiceRet", "InvoiceLineRet", "InvoiceLineGroupRet");
+    countLines("CreditMemoRet", "CreditMemoLineRet", "CreditMemoLineGroupRet");
     facts.customers = int(company.select_nodes("//CustomerRet").size());
     facts.inventoryItems = int(company.select_nodes("//ItemInventoryRet").size());
     return facts;
@@ -139,10 +146,14 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
     ASSERT_GT(facts.linesToday, 0) << "the sample must sell something today";
     Database& db = staging->database();
 
+    ASSERT_GT(facts.groupLinesToday, 0) << "today's sales must hold an item group";
     importData(*ctx, operatorDate(today), operatorDate(today));
     EXPECT_EQ(number(db, "select count(*) from Brimwell"), facts.linesToday);
     EXPECT_EQ(op.boxes().last().text,
-              QString("Processing complete. %1 lines processed.").arg(facts.linesToday));
+              QString("Processing complete. %1 lines processed. %2 lines inside item groups were "
+                      "not staged; to stage them, turn on \"Stage Item Group Lines\" in Settings.")
+                  .arg(facts.linesToday)
+                  .arg(facts.groupLinesToday));
 
     getInventoryOnHand(*ctx); // nothing staged yet: no question
     EXPECT_EQ(number(db, "select count(*) from QB_Inventory"), facts.inventoryItems);
@@ -184,6 +195,53 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
               number(db, "select count(distinct Item_Number) from QB_Inventory where Item_Number "
                          "<> 0 and Quantity_OnHand > 0"));
     EXPECT_FALSE(op.answersLeft());
+}
+
+// With the setting on, each kit's lines go to Kelvora item by item: the kit's
+// items are all Kelvora's.
+TEST_F(DemoRoutineTest, KitsSoldTodayReachKelvoraItemByItemWithTheSettingOn)
+{
+    const CompanyFacts facts = companyFacts(dir.filePath("company.qbxml"), today);
+    session.settings.STAGE_GROUP_LINES = true;
+    importAndValidate();
+    Database& db = staging->database();
+    EXPECT_EQ(number(db, "select count(*) from Brimwell"),
+              facts.linesToday + facts.groupLinesToday);
+    const QString kitLines = QStringLiteral(
+        "from Brimwell where Full_Name in ('Hardware:Tools:Hammer', 'Hardware:Tools:Screwdriver "
+        "Set', 'Hardware:Tools:Tape Measure')");
+    const int kit = number(db, "select count(*) " + kitLines);
+    EXPECT_GE(kit, facts.groupLinesToday);
+    EXPECT_EQ(number(db, "select count(*) " + kitLines + " and Item_Number <> 0"), kit);
+    EXPECT_EQ(number(db, "select count(*) from Brimwell where Full_Name = 'Handyman Starter Kit'"),
+              0);
+}
+
+// The select character is kept or removed on sales lines and inventory
+// alike, so both sides of one QuickBooks item match the same Kelvora item:
+// with the generated settings it is kept, as Kelvora's descriptions have it.
+TEST_F(DemoRoutineTest, SalesLinesAndInventoryStageOneDescriptionForAnItem)
+{
+    const QString birdSeed = QStringLiteral(
+        "select Item_Description, Item_Number <> 0 from QB_Inventory where Full_Name = "
+        "'Pet Supplies:Bird Seed'");
+    // Sales lines whose description differs from their item's staged inventory description.
+    const QString apart = QStringLiteral(
+        "select count(*) from Brimwell b join QB_Inventory i on i.Full_Name = b.Full_Name where "
+        "b.Item_Description <> i.Item_Description");
+    const QString marked = QStringLiteral(
+        "select count(*) from Brimwell b join QB_Inventory i on i.Full_Name = b.Full_Name");
+    Database& db = staging->database();
+
+    importAndValidate();
+    EXPECT_EQ(rowsOf(db, birdSeed), (QList<QStringList>{{"Wild Bird Seed Mix 20 lb*", "1"}}));
+    ASSERT_GT(number(db, marked), 0);
+    EXPECT_EQ(number(db, apart), 0);
+
+    session.settings.SELECT_ITEMS = true;
+    importAndValidate();
+    EXPECT_EQ(rowsOf(db, birdSeed), (QList<QStringList>{{"Wild Bird Seed Mix 20 lb", "0"}}));
+    EXPECT_EQ(number(db, apart), 0);
 }
 
 TEST_F(DemoRoutineTest, CustomerRoutineAddsEveryRetrievedCustomer)

@@ -40,10 +40,11 @@ QStringList saleDayArguments()
     return {QStringLiteral("--from"), day, QStringLiteral("--to"), day};
 }
 
-QString makeWorkspace(const QTemporaryDir& dir, const QString& name)
+QString makeWorkspace(const QTemporaryDir& dir, const QString& name, bool stageGroupLines)
 {
     workspace::WorkspaceOptions options;
     options.today = saleDay();
+    options.stageGroupLines = stageGroupLines;
     const QString path = dir.filePath(name);
     workspace::createWorkspace(path, options);
     return path;

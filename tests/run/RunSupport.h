@@ -30,6 +30,8 @@ QDate saleDay();
 QStringList saleDayArguments();
 
 // A generated workspace in dir/name, selling up to saleDay(); returns its path.
-QString makeWorkspace(const QTemporaryDir& dir, const QString& name);
+// With stageGroupLines the kit sold that day is staged line by line, so that
+// importing the day leaves nothing for a person.
+QString makeWorkspace(const QTemporaryDir& dir, const QString& name, bool stageGroupLines = false);
 
 } // namespace halvane::testing

@@ -103,7 +103,7 @@ TEST(RunProgram, ASecondRunInTheSameWorkspaceIsRefusedTouchingNothing)
 TEST(RunProgram, ALockLeftByAnEndedProcessDoesNotBlock)
 {
     QTemporaryDir dir;
-    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"), true);
     // A run that dies without cleaning up: the lock file stays behind.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -290,7 +290,7 @@ qint64 countOf(Database& database, const QString& sql)
 TEST(RunProgram, TheEveningRunsCountsAreWhatTheFilesHoldAndUnmatchedLinesNeedAttention)
 {
     QTemporaryDir dir;
-    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+    const QString workspace = makeWorkspace(dir, QStringLiteral("ws"), true);
     const QString tracked = QStringLiteral("select count(*) from item_tracking");
     const qint64 trackedBefore = [&] {
         Database kelvora(workspace + QStringLiteral("/kelvora/torvex.mdb"));
@@ -382,12 +382,13 @@ TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
          {QStringLiteral("validate")},
          0,
          QStringLiteral("Finished: 1 steps without an error.")},
-        // The sample's only warnings are names longer than 30 characters, and
-        // every line it stages then has its Kelvora numbers.
-        {"names longer than 30 characters while importing",
+        // The sample's warnings are names longer than 30 characters, which need
+        // no one when every line still finds its Kelvora numbers; its kits do.
+        {"kits not staged and long names while importing",
          {QStringLiteral("import")},
-         0,
-         QStringLiteral("Finished: 1 steps without an error.")},
+         finishedNeedingAttention,
+         QStringLiteral("Finished, needs attention: step 1 (import): 6 lines inside item groups "
+                        "not staged.")},
         // Nothing staged at all, but the on-hand quantities were to be replaced.
         {"no inventory to replace",
          {QStringLiteral("export")},
@@ -458,7 +459,7 @@ TEST(RunProgram, QuietPrintsTheWholeLogOnlyWhenTheRunDidNotEndWithoutAnError)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+        const QString workspace = makeWorkspace(dir, QStringLiteral("ws"), true);
         const QString log = dir.filePath(QStringLiteral("evening.log"));
         const ProgramRun run = runInProcess(inWorkspace(
             workspace,

@@ -226,6 +226,37 @@ TEST_F(StandInTest, UnsupportedQueryIsAnsweredWithAnErrorStatus)
     EXPECT_EQ(continued.elementsByTagName("CustomerRet").size(), 3);
 }
 
+// QuickBooks' own warning for a field it does not support: code 530, severity
+// Warn, and the records it would give without the field, if any.
+TEST_F(StandInTest, AFieldTheStandInDoesNotHonourIsAnsweredWithAWarningBesideTheRecords)
+{
+    struct Case {
+        const char* query;
+        const char* response;
+        const char* record;
+        qsizetype records;
+    };
+    const Case cases[] = {
+        {"<ItemInventoryQueryRq><MaxReturned>5</MaxReturned></ItemInventoryQueryRq>",
+         "ItemInventoryQueryRs", "ItemInventoryRet", 1},
+        {"<InvoiceQueryRq><TxnDateRangeFilter><FromTxnDate>2006-01-01</FromTxnDate>"
+         "</TxnDateRangeFilter><MaxReturned>5</MaxReturned></InvoiceQueryRq>",
+         "InvoiceQueryRs", "InvoiceRet", 0},
+    };
+    for (const Case& c : cases) {
+        XmlDocument response;
+        answer(qbxmlRequest(QLatin1String(c.query)), response);
+        const XmlNode status = response.elementsByTagName(c.response).first();
+        EXPECT_EQ(status.attribute("statusCode"), QStringLiteral("530")) << c.query;
+        EXPECT_EQ(status.attribute("statusSeverity"), QStringLiteral("Warn")) << c.query;
+        EXPECT_EQ(
+            status.attribute("statusMessage"),
+            QStringLiteral("The field \"MaxReturned\" is not supported by this implementation."))
+            << c.query;
+        EXPECT_EQ(response.elementsByTagName(c.record).size(), c.records) << c.query;
+    }
+}
+
 TEST_F(StandInTest, AFilterDateThatIsNoDateIsAnsweredWithAnErrorStatus)
 {
     XmlDocument response;

@@ -98,6 +98,16 @@ TEST_F(CompanyFileTest, HoldsTheCasesThatMakeEditListsInteresting)
     EXPECT_GT(count("InvoiceQueryRs", "InvoiceRet",
                     [](auto n) { return n.child("InvoiceLineGroupRet").child("InvoiceLineRet"); }),
               0);
+    // Importing today meets a kit sold and a kit returned.
+    for (const auto& [response, record, group, line] :
+         {std::tuple{"InvoiceQueryRs", "InvoiceRet", "InvoiceLineGroupRet", "InvoiceLineRet"},
+          std::tuple{"CreditMemoQueryRs", "CreditMemoRet", "CreditMemoLineGroupRet",
+                     "CreditMemoLineRet"}}) {
+        EXPECT_GT(count(response, record,
+                        [&](auto n) { return datedToday(n) && n.child(group).child(line); }),
+                  0)
+            << group;
+    }
     EXPECT_GT(count("InvoiceQueryRs", "InvoiceRet/InvoiceLineRet",
                     [](auto n) { return textOf(n, "Quantity") == QStringLiteral("0"); }),
               0);

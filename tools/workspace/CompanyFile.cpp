@@ -10,11 +10,13 @@ namespace {
 struct TransactionKind {
     const char* record;
     const char* line;
+    const char* lineGroup;
     bool invoice;
 };
 
-const TransactionKind invoiceKind{"InvoiceRet", "InvoiceLineRet", true};
-const TransactionKind creditMemoKind{"CreditMemoRet", "CreditMemoLineRet", false};
+const TransactionKind invoiceKind{"InvoiceRet", "InvoiceLineRet", "InvoiceLineGroupRet", true};
+const TransactionKind creditMemoKind{"CreditMemoRet", "CreditMemoLineRet", "CreditMemoLineGroupRet",
+                                     false};
 
 class CompanyWriter {
 public:
@@ -151,9 +153,9 @@ private:
         m_xml.end();
     }
 
-    void writeGroup(const SampleLineGroup& group)
+    void writeGroup(const SampleLineGroup& group, const TransactionKind& kind)
     {
-        m_xml.start("InvoiceLineGroupRet");
+        m_xml.start(kind.lineGroup);
         m_xml.element("TxnLineID", group.txnLineId);
         writeRef("ItemGroupRef", m_refs.starterKit);
         m_xml.textElement("Desc", m_refs.starterKit.fullName);
@@ -161,7 +163,7 @@ private:
         m_xml.element("IsPrintItemsInGroup", qbBool(false));
         m_xml.element("TotalAmount", qbMoney(group.totalCents()));
         for (const SampleLine& line : group.lines)
-            writeLine("InvoiceLineRet", line);
+            writeLine(kind.line, line);
         m_xml.end();
     }
 
@@ -203,11 +205,11 @@ private:
         writeRef("CustomerSalesTaxCodeRef", m_refs.taxable);
         for (size_t i = 0; i < txn.lines.size(); ++i) {
             if (txn.group && txn.groupBefore == i)
-                writeGroup(*txn.group);
+                writeGroup(*txn.group, kind);
             writeLine(kind.line, txn.lines[i]);
         }
         if (txn.group && txn.groupBefore == txn.lines.size())
-            writeGroup(*txn.group);
+            writeGroup(*txn.group, kind);
         m_xml.end();
     }
 

@@ -55,7 +55,8 @@ SampleTransaction SalesSample::nextInvoice()
     invoice.refNumber =
         index % lettersEvery == 1 ? QStringLiteral("INV-%1").arg(number) : QString::number(number);
     const int lineCount = invoiceLineCount(index);
-    const bool withGroup = index % groupEvery == 0;
+    // Today's sales hold a kit too, so that importing today meets one.
+    const bool withGroup = index % groupEvery == 0 || index == m_size.invoices - 1;
     for (int i = 0; i < lineCount; ++i) {
         if (withGroup && i == 1)
             addGroup(invoice);
@@ -78,6 +79,8 @@ SampleTransaction SalesSample::nextCreditMemo()
     const int lineCount = random.between(1, 3);
     for (int i = 0; i < lineCount; ++i)
         memo.lines.push_back(line(random, memo.created, anyItem(random), false));
+    if (index == m_size.creditMemos() - 1) // a kit comes back, today
+        addGroup(memo);
     return memo;
 }
 
@@ -94,14 +97,14 @@ SampleTransaction SalesSample::transaction(SampleRandom& random, int index, int 
     return txn;
 }
 
-void SalesSample::addGroup(SampleTransaction& invoice)
+void SalesSample::addGroup(SampleTransaction& txn)
 {
     SampleLineGroup group;
-    group.txnLineId = nextTxnId(invoice.created);
+    group.txnLineId = nextTxnId(txn.created);
     for (const int item : m_company.starterKitItems())
-        group.lines.push_back(kitLine(invoice.created, item));
-    invoice.group = std::move(group);
-    invoice.groupBefore = invoice.lines.size();
+        group.lines.push_back(kitLine(txn.created, item));
+    txn.group = std::move(group);
+    txn.groupBefore = txn.lines.size();
 }
 
 int SalesSample::anyItem(SampleRandom& random) const

@@ -50,8 +50,10 @@ struct SalesSize {
 // that any number of them can be written without holding them. Both spread
 // over the four weeks up to and including today, oldest first. Every invoice
 // has linesPerInvoice lines on average and the total is exact; the first
-// invoice holds an item group and ends with a zero-quantity line, and every
-// tenth invoice, starting with the second, has a reference with letters.
+// invoice holds an item group and ends with a zero-quantity line, every
+// twentieth after it and the last (today's) hold an item group too, the last
+// credit memo returns one, and every tenth invoice, starting with the second,
+// has a reference with letters.
 class SalesSample {
 public:
     SalesSample(const SampleCompany& company, const SalesSize& size, quint32 seed,
@@ -67,7 +69,7 @@ private:
     SampleTransaction transaction(SampleRandom& random, int index, int count);
     SampleLine line(SampleRandom& random, const QbMoment& created, int item, bool zeroQuantity);
     SampleLine kitLine(const QbMoment& created, int item);
-    void addGroup(SampleTransaction& invoice);
+    void addGroup(SampleTransaction& txn);
     int anyItem(SampleRandom& random) const;
     int invoiceLineCount(int index);
     QByteArray nextTxnId(const QbMoment& created);

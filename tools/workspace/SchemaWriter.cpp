@@ -55,12 +55,12 @@ void createStagingDatabase(const QString& path, const Settings& s)
     database.execute(
         QStringLiteral("insert into settings (DataPath, DeductSales, ProcessInventory, "
                        "SelectedItemsOnly, SelectCharacter, Item_Validate, Cust_Validate, "
-                       "Select_Group, item_levels, warning_customer, warning_item) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "Select_Group, item_levels, warning_customer, warning_item, "
+                       "Stage_Group_Lines) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {s.PM_PATH, s.DEDUCT_SALES, s.PROCESS_INVENTORY, s.SELECT_ITEMS, s.SELECT_CHARACTER,
          s.ITEM_VALIDATE, s.CUST_VALIDATE,
          s.GROUP_SELECT.isEmpty() ? QVariant() : QVariant(s.GROUP_SELECT), s.GROUP_LEVELS,
-         s.WARNING_CUSTOMER, s.WARNING_ITEM});
+         s.WARNING_CUSTOMER, s.WARNING_ITEM, s.STAGE_GROUP_LINES});
 }
 
 void createKelvoraOnServer(const QString& dataPath)

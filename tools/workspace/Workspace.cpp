@@ -77,6 +77,7 @@ Settings workspaceSettings(const WorkspaceOptions& options)
     settings.GROUP_LEVELS = 0; // and no group selection: Select_Group stays null
     settings.WARNING_CUSTOMER = true;
     settings.WARNING_ITEM = true;
+    settings.STAGE_GROUP_LINES = options.stageGroupLines;
     return settings;
 }
 

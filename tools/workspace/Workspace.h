@@ -16,6 +16,7 @@ struct WorkspaceOptions {
     quint32 seed = 1;
     QDate today; // the last day sales are dated
     bool processInventory = true;
+    bool stageGroupLines = false; // today's kit staged line by line
     bool force = false; // replace the generated files of an existing workspace
     // A Data Path "odbc:..." naming an existing, empty server database that
     // gets Kelvora's tables in place of kelvora/torvex.mdb; empty for the file.
