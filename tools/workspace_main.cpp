@@ -96,6 +96,8 @@ QString serverDataPath(const QString& connection)
                                      "driver's own password file (PostgreSQL: pgpass), or log in "
                                      "with the system's account (SQL Server: "
                                      "Trusted_Connection=yes), and leave it out here."));
+    if (const QString refused = refusedOption(serverConnectionString(dataPath)); !refused.isEmpty())
+        throw Failure(QStringLiteral("--kelvora-odbc %1. %2").arg(refused, refusedOptionAdvice()));
     return dataPath;
 }
 

@@ -112,6 +112,13 @@ void qbsettings::acceptSettings()
                     QStringLiteral("Data Path"));
         return;
     }
+    if (const QString refused =
+            namesServer(dataPath) ? refusedOption(serverConnectionString(dataPath)) : QString();
+        !refused.isEmpty()) {
+        m_op.inform(QStringLiteral("The Data Path %1. %2").arg(refused, refusedOptionAdvice()),
+                    QStringLiteral("Data Path"));
+        return;
+    }
     Settings& s = m_session.settings;
     s.PM_PATH = normalisedDataPath(dataPath);
     s.DEDUCT_SALES = isChecked(m_form.deductSalesBox);
