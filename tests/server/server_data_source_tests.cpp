@@ -97,8 +97,8 @@ TEST_F(DataSourceTest, EachFormOfTheDataPathReachesTheServer)
 
 TEST_F(DataSourceTest, WhatFollowsTheDataSourceReachesTheDriver)
 {
-    for (const QString dataPath : {QStringLiteral("odbc:DSN=Kelvora;UID=nobody"),
-                                   QStringLiteral("odbc:Kelvora;UID=nobody")}) {
+    for (const QString& dataPath : {QStringLiteral("odbc:DSN=Kelvora;UID=nobody"),
+                                    QStringLiteral("odbc:Kelvora;UID=nobody")}) {
         SCOPED_TRACE(qPrintable(dataPath));
         try {
             Database kelvora(dataPath);
