@@ -68,18 +68,23 @@ TEST_F(DataSourceTest, EachFormOfTheDataPathReachesTheServer)
     struct Case {
         QString dataPath;
         QString shown;
+        QString database;
     };
+    const QString own = databaseName();
     const Case cases[] = {
-        {QStringLiteral("odbc:Kelvora"), QStringLiteral("odbc:DSN=Kelvora")},
-        {QStringLiteral("odbc:DSN=Kelvora"), QStringLiteral("odbc:DSN=Kelvora")},
-        {QStringLiteral("odbc:dsn = Kelvora"), QStringLiteral("odbc:dsn = Kelvora")},
+        {QStringLiteral("odbc:Kelvora"), QStringLiteral("odbc:DSN=Kelvora"), own},
+        {QStringLiteral("odbc:DSN=Kelvora"), QStringLiteral("odbc:DSN=Kelvora"), own},
+        {QStringLiteral("odbc:dsn = Kelvora"), QStringLiteral("odbc:dsn = Kelvora"), own},
         {QStringLiteral("odbc:DSN=Kelvora;UID=") + user(),
-         QStringLiteral("odbc:DSN=Kelvora;UID=") + user()},
+         QStringLiteral("odbc:DSN=Kelvora;UID=") + user(), own},
         {QStringLiteral("odbc:Kelvora;UID=") + user(),
-         QStringLiteral("odbc:DSN=Kelvora;UID=") + user()},
+         QStringLiteral("odbc:DSN=Kelvora;UID=") + user(), own},
         {QStringLiteral("odbc:UID=%1;DSN=Kelvora").arg(user()),
-         QStringLiteral("odbc:UID=%1;DSN=Kelvora").arg(user())},
-        {server.dataPath(), server.dataPath().chopped(1)},
+         QStringLiteral("odbc:UID=%1;DSN=Kelvora").arg(user()), own},
+        // An option after the data source takes the place of the data source's own.
+        {QStringLiteral("odbc:DSN=Kelvora;Database=kelvora"),
+         QStringLiteral("odbc:DSN=Kelvora;Database=kelvora"), QStringLiteral("kelvora")},
+        {server.dataPath(), server.dataPath().chopped(1), own},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.dataPath));
@@ -88,7 +93,7 @@ TEST_F(DataSourceTest, EachFormOfTheDataPathReachesTheServer)
             EXPECT_EQ(kelvora.location(), c.shown);
             Statement name = kelvora.query(QStringLiteral("select current_database()"));
             ASSERT_TRUE(name.next());
-            EXPECT_EQ(name.value(0).toString(), databaseName());
+            EXPECT_EQ(name.value(0).toString(), c.database);
         } catch (const Failure& failure) {
             ADD_FAILURE() << qPrintable(failure.description());
         }
