@@ -103,7 +103,7 @@ QString serverDataPath(const QString& connection)
     if (dataPath.size() == QLatin1String("odbc:").size())
         throw Failure(QStringLiteral("--kelvora-odbc takes an ODBC data source name or "
                                      "connection string."));
-    refusePassword(dataPath, "kelvora-odbc");
+    refuseUnsafeDataPath(dataPath, "kelvora-odbc");
     return dataPath;
 }
 

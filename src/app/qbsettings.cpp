@@ -117,6 +117,13 @@ void qbsettings::acceptSettings()
                     dataPathTitle);
         return;
     }
+    if (const QString refused =
+            namesServer(dataPath) ? refusedOption(serverConnectionString(dataPath)) : QString();
+        !refused.isEmpty()) {
+        m_op.inform(QStringLiteral("The Data Path %1. %2").arg(refused, refusedOptionAdvice()),
+                    dataPathTitle);
+        return;
+    }
     const QString kept = normalisedDataPath(dataPath);
     if (namesServer(kept) && !serverAccepted(kept))
         return;

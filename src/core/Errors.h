@@ -38,6 +38,7 @@ enum class DatabaseFault {
     LoginRefused, // the server refused the login
     NoDataSource, // no ODBC data source or driver of that name
     Conflict,     // the server aborted the transaction for a conflict or deadlock
+    MissingRight, // the server's login lacks a right on one of its objects
 };
 
 // The database engine failed an operation. The description names the file

@@ -129,8 +129,12 @@ void Database::openServer(const QString& dataPath)
                            "Trusted_Connection=yes); then take it out of the Data Path in "
                            "Tasks > Settings.")
                 .arg(m_location));
+    if (const QString refused = refusedOption(connectionString); !refused.isEmpty())
+        throw DatabaseError(QStringLiteral("The Data Path %1 %2. %3 Then correct the Data Path in "
+                                           "Tasks > Settings.")
+                                .arg(m_location, refused, refusedOptionAdvice()));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    db.setDatabaseName(connectionString);
+    db.setDatabaseName(odbcDatabaseName(connectionString));
     if (!db.open()) {
         const DatabaseError error = serverConnectFailure(db.lastError(), m_location);
         discardConnection(db);

@@ -1,5 +1,7 @@
 #include "data/EngineFault.h"
 
+#include "data/MissingRight.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,6 +182,7 @@ const QHash<QString, DatabaseFault>& serverStateFaults()
         {QStringLiteral("40001"), DatabaseFault::Conflict},      // serialization failure, deadlock
         {QStringLiteral("40P01"), DatabaseFault::Conflict},      // deadlock detected
         {QStringLiteral("55P03"), DatabaseFault::InUse},         // lock not available
+        {QStringLiteral("42501"), DatabaseFault::MissingRight},  // insufficient privilege
         {QStringLiteral("42S02"), DatabaseFault::MissingTable},  // base table not found
         {QStringLiteral("42P01"), DatabaseFault::MissingTable},  // undefined table
         {QStringLiteral("42S22"), DatabaseFault::MissingColumn}, // column not found
@@ -203,6 +206,9 @@ DatabaseFault serverPhraseFault(const QString& text)
         {DatabaseFault::LoginRefused,
          {QStringLiteral("password authentication failed"), QStringLiteral("no pg_hba.conf entry"),
           QStringLiteral("login failed for user")}},
+        {DatabaseFault::MissingRight,
+         {QStringLiteral("permission denied for"), QStringLiteral("permission was denied on"),
+          QStringLiteral("permission denied in database")}},
         {DatabaseFault::Conflict,
          {QStringLiteral("could not serialize access"), QStringLiteral("deadlock detected"),
           QStringLiteral("was deadlocked on lock")}},
@@ -246,8 +252,25 @@ DatabaseFault serverPhraseFault(const QString& text)
     return DatabaseFault::Other;
 }
 
+// SQL Server's own error numbers for a right the login lacks, in any language:
+// on an object (229), on a column (230), in the database (262). Its drivers
+// tag what the server itself said "[SQL Server]".
+bool sqlServerMissingRight(const QSqlError& error)
+{
+    if (!error.databaseText().contains(QLatin1String("[SQL Server]")))
+        return false;
+    for (const QString& code : error.nativeErrorCode().split(QLatin1Char(';'))) {
+        const int number = code.trimmed().toInt();
+        if (number == 229 || number == 230 || number == 262)
+            return true;
+    }
+    return false;
+}
+
 DatabaseFault serverFault(const QSqlError& error)
 {
+    if (sqlServerMissingRight(error))
+        return DatabaseFault::MissingRight;
     const QRegularExpressionMatch states = sqlStatesAtEnd().match(error.databaseText().trimmed());
     for (const QString& state : states.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         if (const auto fault = serverStateFaults().find(state); fault != serverStateFaults().end())
@@ -291,6 +314,17 @@ DatabaseError serverFailure(DatabaseFault fault, const QString& server, const QS
                                             "Settings.")
                                  .arg(server, text),
                              fault);
+    case DatabaseFault::MissingRight: {
+        const MissingRight right = missingRight(text);
+        const QString lacking =
+            right.what.isEmpty() ? QStringLiteral("a right Halvane needs") : right.what;
+        return DatabaseError(QStringLiteral("The login on the database server %1 lacks %2 (%3). "
+                                            "Ask whoever looks after the server to grant it, "
+                                            "showing them the section \"%4\" of Halvane's README, "
+                                            "which gives the statements to run.")
+                                 .arg(server, lacking, text, right.section),
+                             fault);
+    }
     case DatabaseFault::Conflict:
         return DatabaseError(QStringLiteral("The database server %1 stopped the change because "
                                             "another workstation was changing the same rows (%2). "

@@ -441,6 +441,36 @@ TEST_F(SettingsDialogTest, AServerDataPathNotReachedIsNotSavedByDefault)
                                              unreachableServer.chopped(1));
 }
 
+TEST_F(SettingsDialogTest, ADataPathGivingAnOptionThatRunsSqlOrLoadsALibraryIsRefused)
+{
+    struct Case {
+        const char* dataPath;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"odbc:DSN=Kelvora;ConnSettings={create table pwned(x int)}",
+         "The Data Path gives ConnSettings, SQL that the driver would run at every connection."},
+        {"odbc:Driver={/home/clerk/any.so};Server=db1",
+         "The Data Path gives Driver={/home/clerk/any.so}, a library file"},
+        {"odbc:DSN=Kelvora;SaveFile=kelvora", "The Data Path gives SaveFile, a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataPath);
+        const Settings before = session.settings;
+        ScriptedOperator seen;
+        auto dialog = std::make_unique<qbsettings>(session, seen, nullptr);
+        dialog->show();
+        control<QLineEdit>(*dialog, "Text1")->setText(QString::fromUtf8(c.dataPath));
+        control<QPushButton>(*dialog, "Command2")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(session.settings, before);
+        ASSERT_EQ(seen.boxes().size(), 1);
+        EXPECT_EQ(seen.boxes().first().title, QStringLiteral("Data Path"));
+        EXPECT_TRUE(seen.boxes().first().text.startsWith(QString::fromUtf8(c.refused)))
+            << qPrintable(seen.boxes().first().text);
+    }
+}
+
 TEST_F(SettingsDialogTest, EnterAndEscapeDoNothing)
 {
     const auto dialog = open();

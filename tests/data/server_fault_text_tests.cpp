@@ -76,6 +76,75 @@ TEST(ServerFaultText, EachFaultIsToldApartAndNamesTheServer)
     }
 }
 
+// A right the login lacks, as PostgreSQL says it (the object only) and as SQL
+// Server says it (the right and the object, error 229, 230 or 262), in any
+// language: the right, the object, and the README's section with the grants.
+TEST(ServerFaultText, AMissingRightNamesItAndWhereTheGrantsAre)
+{
+    struct Case {
+        const char* databaseText;
+        const char* nativeCode;
+        const char* lacks;
+        const char* section;
+    };
+    const char* const kelvora = "Kelvora on a database server";
+    const char* const setUp = "Halvane's set-up on the server";
+    const Case cases[] = {
+        {"ERROR: permission denied for sequence item_tracking_id_seq;\nError while executing the "
+         "query",
+         "1", "USAGE on the sequence item_tracking_id_seq", kelvora},
+        {"ERROR: permission denied for table item_tracking", "1",
+         "SELECT, INSERT, UPDATE and DELETE on the table item_tracking", kelvora},
+        {"ERROR: permission denied for table exported_lines", "1",
+         "SELECT, INSERT and DELETE on the table exported_lines", setUp},
+        {"ERROR: permission denied for schema halvane", "1", "USAGE on the schema halvane", setUp},
+        {"ERROR: permission denied for database office", "1", "CREATE on the database office",
+         setUp},
+        {"connection to server at \"db1\", port 5432 failed: FATAL:  permission denied for "
+         "database \"kelvora\"\nDETAIL:  User does not have CONNECT privilege.\n",
+         "101", "CONNECT on the database kelvora", kelvora},
+        // Newer Qt gives the SQLSTATE, which tells it in any language.
+        {"ERROR: Zugriff verweigert für Tabelle customer, 42501", "1", "a right Halvane needs",
+         kelvora},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]The INSERT permission was denied "
+         "on the object 'item_tracking', database 'kelvora', schema 'dbo'.",
+         "229", "INSERT on the object item_tracking", kelvora},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]The SELECT permission was denied "
+         "on the column 'txn_line_id' of the object 'exported_lines', database 'kelvora', schema "
+         "'halvane'.",
+         "230", "SELECT on the column txn_line_id of the object exported_lines", setUp},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]CREATE SCHEMA permission denied "
+         "in database 'kelvora'.",
+         "262", "CREATE SCHEMA in the database kelvora", setUp},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Die INSERT-Berechtigung wurde für "
+         "das item_tracking-Objekt, kelvora-Datenbank, dbo-Schema, verweigert.",
+         "229", "a right Halvane needs", kelvora},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.databaseText);
+        const QSqlError error(QString::fromUtf8(execute), QString::fromUtf8(c.databaseText),
+                              QSqlError::StatementError, QString::fromUtf8(c.nativeCode));
+        const DatabaseError failure = engineFailure(error, Engine::Server, server);
+        EXPECT_EQ(failure.fault(), DatabaseFault::MissingRight);
+        const QString shown = failure.description();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The login on the database server "
+                                                    "odbc:DSN=Kelvora lacks %1 (")
+                                         .arg(QString::fromUtf8(c.lacks))))
+            << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("). Ask whoever looks after the server to grant "
+                                                  "it, showing them the section \"%1\" of "
+                                                  "Halvane's README, which gives the statements "
+                                                  "to run.")
+                                       .arg(QString::fromUtf8(c.section))))
+            << qPrintable(shown);
+        EXPECT_FALSE(shown.contains(QStringLiteral("Error while"))) << qPrintable(shown);
+    }
+    // Another driver's error number 229 is no right of SQL Server's.
+    const QSqlError other(QString::fromUtf8(execute), QStringLiteral("ERROR: something else"),
+                          QSqlError::StatementError, QStringLiteral("229"));
+    EXPECT_EQ(engineFailure(other, Engine::Server, server).fault(), DatabaseFault::Other);
+}
+
 TEST(ServerFaultText, AConnectionRefusedForAnotherReasonSaysWhatToCheck)
 {
     const QSqlError error(QString::fromUtf8(connect),

@@ -269,6 +269,10 @@ TEST_F(ServerFaultTest, AServerItCannotUseStopsTheCommandNamingItAndWhatToDo)
         {"no such driver", QStringLiteral("odbc:Driver={No Such Driver};Server=db1"),
          QStringLiteral("odbc:Driver={No Such Driver};Server=db1"),
          "Set up the data source on this workstation"},
+        {"SQL to run at each connection",
+         server.dataPath() + QStringLiteral("ConnSettings={create table pwned(x int)}"),
+         server.dataPath() + QStringLiteral("ConnSettings={create table pwned(x int)}"),
+         "gives ConnSettings, SQL that the driver would run at every connection"},
     };
     const ProgramRun exported = run({QStringLiteral("export")});
     ASSERT_EQ(exported.exitCode, finishedNeedingAttention) << qPrintable(exported.out);
@@ -284,6 +288,9 @@ TEST_F(ServerFaultTest, AServerItCannotUseStopsTheCommandNamingItAndWhatToDo)
         }
         EXPECT_EQ(held(), before);
     }
+    EXPECT_EQ(server.rows(QStringLiteral("select count(*) from information_schema.tables where "
+                                         "table_name = 'pwned'")),
+              QStringList{QStringLiteral("0")});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Test entry point: a QApplication exists, so widget and SQL code run as in the program.
+#include "TestEnvironment.h"
 #include "TestKelvora.h"
 #include "core/Errors.h"
 #include "data/Database.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    halvane::testing::keepTestFilesInBuildTree();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

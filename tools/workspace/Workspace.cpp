@@ -53,15 +53,21 @@ void clearGeneratedFiles(const QDir& dir, bool force)
 
 } // namespace
 
-void refusePassword(const QString& dataPath, const char* option)
+void refuseUnsafeDataPath(const QString& dataPath, const char* option)
 {
-    if (namesServer(dataPath) && holdsPassword(serverConnectionString(dataPath)))
+    if (!namesServer(dataPath))
+        return;
+    const QString connection = serverConnectionString(dataPath);
+    if (holdsPassword(connection))
         throw Failure(QStringLiteral("--%1 gives a password, which Halvane does not keep or "
                                      "send. Keep it in the ODBC data source or the driver's own "
                                      "password file (PostgreSQL: pgpass), or log in with the "
                                      "system's account (SQL Server: Trusted_Connection=yes), and "
                                      "leave it out here.")
                           .arg(QLatin1String(option)));
+    if (const QString refused = refusedOption(connection); !refused.isEmpty())
+        throw Failure(QStringLiteral("--%1 %2. %3")
+                          .arg(QLatin1String(option), refused, refusedOptionAdvice()));
 }
 
 Settings workspaceSettings(const WorkspaceOptions& options)
@@ -129,7 +135,7 @@ QString createEmptyWorkspace(const QString& dirPath, const QString& dataPath, bo
         throw Failure(QStringLiteral("--data-path takes the folder of Kelvora's torvex.mdb, or "
                                      "odbc: and the data source or connection string of "
                                      "Kelvora's database on a server."));
-    refusePassword(dataPath.trimmed(), "data-path");
+    refuseUnsafeDataPath(dataPath.trimmed(), "data-path");
     const QDir dir(dirPath);
     const QString staging = dir.filePath(stagingFile);
     // Another workstation's staged lines and settings are never replaced.

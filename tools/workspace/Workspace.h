@@ -17,7 +17,7 @@ struct WorkspaceOptions {
     QDate today; // the last day sales are dated
     bool processInventory = true;
     bool stageGroupLines = false; // today's kit staged line by line
-    bool force = false; // replace the generated files of an existing workspace
+    bool force = false;           // replace the generated files of an existing workspace
     // A Data Path "odbc:..." naming an existing, empty server database that
     // gets Kelvora's tables in place of kelvora/torvex.mdb; empty for the file.
     QString kelvoraServer;
@@ -41,15 +41,16 @@ void checkOptions(const WorkspaceOptions& options);
 // already holds one of these files, unless options.force is set.
 void createWorkspace(const QString& dir, const WorkspaceOptions& options);
 
-// Fails (Failure) when the server Data Path dataPath gives a password,
-// saying that option (such as "--kelvora-odbc") must leave it out.
-void refusePassword(const QString& dataPath, const char* option);
+// Fails (Failure) when the server Data Path dataPath gives a password or an
+// option that runs SQL or loads code, saying that option (such as
+// "--kelvora-odbc") must leave it out.
+void refuseUnsafeDataPath(const QString& dataPath, const char* option);
 
 // Makes a workstation's workspace in dir, creating the folder when needed:
 // the staging database alone, empty, its settings row naming Kelvora at
 // dataPath (a folder, or a server "odbc:...") as the settings dialog stores
 // it, the other settings those of a generated workspace. Fails (Failure),
-// writing nothing, when dataPath is empty or gives a password, or dir already
+// writing nothing, when dataPath is empty or unsafe, or dir already
 // holds a staging database. Gives the Data Path as stored.
 QString createEmptyWorkspace(const QString& dir, const QString& dataPath, bool processInventory);
 
