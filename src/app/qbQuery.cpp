@@ -158,6 +158,7 @@ qbQuery::CommandFunction qbQuery::functionOf(const Command& command)
         return [this](CommandContext& ctx) {
             qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, this);
             review.exec();
+            ctx.outcome.summary = review.changesSummary();
         };
     if (entryName == QLatin1String("mnuMatch"))
         return [this](CommandContext& ctx) {
