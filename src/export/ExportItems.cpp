@@ -233,7 +233,8 @@ void exportItems(CommandContext& ctx)
     QList<JournalTrackingRow> lines = exportableLines(staging, left);
     const RepeatedLinesChoice repeats = leaveOutRepeatedLines(
         lines, journal, op,
-        serverLines ? serverLines->exportedLines() : QHash<QString, QList<QDateTime>>{});
+        serverLines ? serverLines->exportedLines() : QHash<QString, QList<QDateTime>>{},
+        serverLines ? serverLines->linesOtherWorkstationsSent() : QHash<QString, QString>{});
     left.alreadyExported = repeats.alreadyExported;
     left.stagedTwice = repeats.stagedTwice;
     if (anyMatchedItem) {
