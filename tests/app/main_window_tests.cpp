@@ -364,7 +364,9 @@ TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow)
     });
     ws.settingsCommand([](QDialog&) {}, QStringLiteral("Command1"));
     EXPECT_EQ(seen, &ws.window->session());
-    EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Working ...")});
+    // The Settings command the entry starts first leaves its counts, which
+    // the next command takes off the status line.
+    EXPECT_EQ(ws.op.statuses(), (QStringList{"Nothing changed.", "", "Working ..."}));
 }
 
 // A command's counts take the status line when it ends, where it left the line
