@@ -94,12 +94,13 @@ bool askToExport(Operator& op, qsizetype customers, qsizetype known)
     return op.askNoByDefault(
         question +
             QStringLiteral("\r\n\r\n%1 of the %2 to export %3 already in Kelvora by name (shaded "
-                           "in View Customers). Yes adds %4 again under new numbers; No exports "
+                           "in View Customers). Yes adds %4 again under %5; No exports "
                            "nothing, so that you can delete %4 in View Customers first.")
                 .arg(known)
                 .arg(counted(customers, QStringLiteral("customer"), QStringLiteral("customers")))
                 .arg(known == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                     known == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                     known == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                     known == 1 ? QStringLiteral("a new number") : QStringLiteral("new numbers")),
         title);
 }
 

@@ -96,8 +96,8 @@ TEST_F(ExportCustomersTest, OneCustomerKelvoraHasIsNamedInTheSingular)
     EXPECT_EQ(op.boxTexts(),
               QStringList{question + "\r\n\r\n1 of the 1 customer to export is already in "
                                      "Kelvora by name (shaded in View Customers). Yes adds it "
-                                     "again under new numbers; No exports nothing, so that you can "
-                                     "delete it in View Customers first."});
+                                     "again under a new number; No exports nothing, so that you "
+                                     "can delete it in View Customers first."});
 }
 
 TEST_F(ExportCustomersTest, StartingNumberRules)
