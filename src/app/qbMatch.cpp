@@ -1,7 +1,10 @@
 #include "app/qbMatch.h"
 
+#include "core/CommandOutcome.h"
+
 #include "app/FormScale.h"
 #include "app/KelvoraChoiceModel.h"
+#include "core/CommandOutcome.h"
 #include "core/Dates.h"
 #include "core/Session.h"
 #include "core/Text.h"
@@ -228,6 +231,22 @@ void qbMatch::showWhetherChosen()
     m_form.rememberButton->setEnabled(listOf(m_picked)->currentItem() && chosenChoice());
 }
 
+QString qbMatch::changesSummary() const
+{
+    if (m_made == 0 && m_forgotten == 0)
+        return QStringLiteral("No match made or forgotten.");
+    QStringList changes;
+    if (m_made != 0)
+        changes << counted(m_made, QStringLiteral("match"), QStringLiteral("matches")) +
+                       QStringLiteral(" made");
+    if (m_forgotten != 0)
+        changes << (m_made != 0 ? QString::number(m_forgotten)
+                                : counted(m_forgotten, QStringLiteral("match"),
+                                          QStringLiteral("matches"))) +
+                       QStringLiteral(" forgotten");
+    return changes.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 void qbMatch::remember()
 {
     const QTreeWidgetItem* key = listOf(m_picked)->currentItem();
@@ -236,6 +255,7 @@ void qbMatch::remember()
         return;
     const UnmatchedKey& unmatched = keysOf(m_picked).at(key->data(0, positionRole).toInt());
     rememberMatch(m_staging, m_settings, m_picked, unmatched.stagedText, choice->number);
+    ++m_made;
     showUnmatched();
     showRemembered();
     m_form.searchField->clear();
@@ -252,6 +272,7 @@ void qbMatch::forget()
         return;
     const int row = m_form.rememberedList->indexOfTopLevelItem(match);
     forgetMatchAndItsNumbers(m_staging, m_remembered.at(match->data(0, positionRole).toInt()));
+    ++m_forgotten;
     showRemembered();
     QTreeWidget* list = m_form.rememberedList;
     if (list->topLevelItemCount() > 0)

@@ -35,6 +35,9 @@ public:
     qbMatch(Database& staging, const Settings& settings, QWidget* parent);
     ~qbMatch() override;
 
+    // What the window remembered and forgot: "2 matches made, 1 forgotten."
+    QString changesSummary() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -76,6 +79,8 @@ private:
     UnmatchedLists m_unmatched;
     QList<RememberedMatch> m_remembered; // as the Remembered tab lists them
     MatchKind m_picked = MatchKind::Customer;
+    qsizetype m_made = 0;
+    qsizetype m_forgotten = 0;
 };
 
 } // namespace halvane

@@ -3,6 +3,7 @@
 #include "app/CharacterLimit.h"
 #include "app/FormScale.h"
 #include "app/MessageBoxOperator.h"
+#include "app/SettingsChanges.h"
 #include "app/StatusLine.h"
 #include "app/WorkspaceInUse.h"
 #include "app/qbMatch.h"
@@ -158,11 +159,13 @@ qbQuery::CommandFunction qbQuery::functionOf(const Command& command)
         return [this](CommandContext& ctx) {
             qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, this);
             review.exec();
+            ctx.outcome.summary = review.changesSummary();
         };
     if (entryName == QLatin1String("mnuMatch"))
         return [this](CommandContext& ctx) {
             qbMatch matching(ctx.staging.database(), ctx.session.settings, this);
             matching.exec();
+            ctx.outcome.summary = matching.changesSummary();
         };
     if (entryName == QLatin1String("mnuSettings"))
         return [this](CommandContext& ctx) { settingsCommand(ctx); };
@@ -301,11 +304,13 @@ void qbQuery::closeEvent(QCloseEvent* event)
 void qbQuery::settingsCommand(CommandContext& ctx)
 {
     ctx.session.updatePath = false;
+    const Settings before = ctx.session.settings;
     qbsettings dialog(ctx.session, ctx.op, this);
     dialog.exec();
     // The inventory entry follows the new settings when the command ends.
     if (ctx.session.updatePath)
         ctx.staging.saveSettings(ctx.session.settings);
+    ctx.outcome.summary = settingsChanges(before, ctx.session.settings);
 }
 
 } // namespace halvane

@@ -1,6 +1,7 @@
 #include "app/qbviewCust.h"
 
 #include "app/FormScale.h"
+#include "core/CommandOutcome.h"
 #include "core/Errors.h"
 #include "core/ListOrder.h"
 #include "core/Operator.h"
@@ -44,16 +45,21 @@ const GridColumn gridColumns[] = {
 // database refuses without a word, so the refusal is passed on.
 class CustomerTable : public QSqlTableModel {
 public:
-    CustomerTable(const QSqlDatabase& database, QObject* parent, std::function<void()> refused)
-        : QSqlTableModel(parent, database), m_refused(std::move(refused))
+    CustomerTable(const QSqlDatabase& database, QObject* parent, std::function<void()> refused,
+                  std::function<void(int row)> edited)
+        : QSqlTableModel(parent, database), m_refused(std::move(refused)),
+          m_edited(std::move(edited))
     {
         setEditStrategy(OnFieldChange);
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (QSqlTableModel::setData(index, value, role))
+        if (QSqlTableModel::setData(index, value, role)) {
+            if (role == Qt::EditRole)
+                m_edited(index.row());
             return true;
+        }
         if (role == Qt::EditRole)
             m_refused();
         return false;
@@ -72,6 +78,7 @@ public:
 
 private:
     std::function<void()> m_refused;
+    std::function<void(int row)> m_edited;
 };
 
 const QColor inKelvoraShade(0xff, 0xe2, 0xa8);
@@ -120,8 +127,9 @@ private:
 } // namespace
 
 qbviewCust::qbviewCust(Database& staging, const Settings& settings, Operator& op, QWidget* parent)
-    : DialogWithoutCancel(parent),
-      m_customers(new CustomerTable(staging.connection(), this, [this] { reportRefusal(); })),
+    : DialogWithoutCancel(parent), m_customers(new CustomerTable(
+                                       staging.connection(), this, [this] { reportRefusal(); },
+                                       [this](int row) { m_edited.insert(customerKey(row)); })),
       m_shown(
           new ListOrderModel(this, [this](const QString& name) { return kelvoraNumber(name); })),
       m_report(new ReportPrinter(this)), m_op(op)
@@ -273,12 +281,33 @@ void qbviewCust::deleteRows(QList<int> rows)
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int row : rows) {
+        const qint64 key = customerKey(row);
         if (!m_customers->removeRow(row)) {
             reportRefusal();
             break;
         }
+        ++m_deleted;
+        m_edited.remove(key);
     }
     m_customers->select();
+}
+
+qint64 qbviewCust::customerKey(int row) const
+{
+    return m_customers->record(row).value(QStringLiteral("id")).toLongLong();
+}
+
+QString qbviewCust::changesSummary() const
+{
+    const QString customer = QStringLiteral("customer"), customers = QStringLiteral("customers");
+    QStringList changes;
+    if (m_deleted != 0)
+        changes << counted(m_deleted, customer, customers) + QStringLiteral(" deleted");
+    if (!m_edited.isEmpty())
+        changes << counted(m_edited.size(), customer, customers) + QStringLiteral(" edited");
+    if (changes.isEmpty())
+        return QStringLiteral("No customer deleted or edited.");
+    return changes.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 void qbviewCust::showRowMenu(const QPoint& position)

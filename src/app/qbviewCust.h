@@ -4,6 +4,7 @@
 #include "validate/KelvoraIndex.h"
 
 #include <QRect>
+#include <QSet>
 #include <optional>
 
 class QLabel;
@@ -35,8 +36,11 @@ public:
     // Deletes the given rows of the grid from QB_Customers and shows the table anew.
     void deleteRows(QList<int> rows);
 
+    // What the window changed in QB_Customers: "2 customers deleted, 1 customer edited."
+    QString changesSummary() const;
+
 protected:
-    // Delete in the grid deletes the rows selected whole, by their row selectors.
+    // Delete in the grid deletes the selected rows; choosing a cell chooses its row.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -67,11 +71,15 @@ private:
     void fitColumns();
     void showRowMenu(const QPoint& position);
     void reportRefusal();
+    // The hidden key of the model's row.
+    qint64 customerKey(int row) const;
 
     Form m_form{};
     DesignedPlaces m_designed{};
     std::optional<CustomerIndex> m_kelvoraCustomers;
     QString m_kelvoraUnread; // why Kelvora's customers could not be read
+    qsizetype m_deleted = 0;
+    QSet<qint64> m_edited; // the keys of the customers edited and still staged
     QSqlTableModel* m_customers;
     QSortFilterProxyModel* m_shown; // m_customers in the order of the printed lists
     ReportPrinter* m_report;

@@ -61,4 +61,9 @@ QString plainNumber(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
+QString customerNameKey(const QString& name)
+{
+    return name.toUpper();
+}
+
 } // namespace halvane

@@ -16,6 +16,10 @@ QString lastChar(const QString& text);
 // text without its last character (grapheme cluster).
 QString chopLastChar(const QString& text);
 
+// A customer's name as QuickBooks' and Kelvora's names are compared: letter
+// case aside, by Qt's Unicode rules.
+QString customerNameKey(const QString& name);
+
 // The shortest plain decimal form of a number: 2, 1.5, -3, never an exponent.
 QString plainNumber(double value);
 

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Operator.h"
 #include "core/Session.h"
+#include "core/Text.h"
 #include "data/KelvoraStore.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
@@ -59,6 +60,42 @@ QList<qint32> newCustomerNumbers(qint32 start, qsizetype count, const QSet<qint6
     return numbers;
 }
 
+// How many of the customers Kelvora has already, by the name rule Validate
+// matches by and View Customers shades by.
+qsizetype customersKelvoraHas(Database& kelvora, const QList<StagedCustomer>& customers)
+{
+    QSet<QString> names;
+    Statement query = kelvora.query(QStringLiteral("select c_name from customer"));
+    while (query.next()) {
+        if (!query.value(0).isNull())
+            names.insert(customerNameKey(query.value(0).toString()));
+    }
+    return std::count_if(customers.cbegin(), customers.cend(), [&](const StagedCustomer& c) {
+        return names.contains(customerNameKey(c.name.toString()));
+    });
+}
+
+// "OK to export customers to Kelvora ?"; when Kelvora has some of them
+// already it says how many, and No is its default.
+bool askToExport(Operator& op, qsizetype customers, qsizetype known)
+{
+    const QString question = QStringLiteral("OK to export customers to Kelvora ?");
+    const QString title = QStringLiteral("Export Customer Data");
+    if (known == 0)
+        return op.ask(question, title);
+    return op.askNoByDefault(
+        question +
+            QStringLiteral("\r\n\r\n%1 of the %2 to export %3 already in Kelvora by name (shaded "
+                           "in View Customers). Yes adds %4 again under %5; No exports "
+                           "nothing, so that you can delete %4 in View Customers first.")
+                .arg(known)
+                .arg(counted(customers, QStringLiteral("customer"), QStringLiteral("customers")))
+                .arg(known == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                     known == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                     known == 1 ? QStringLiteral("a new number") : QStringLiteral("new numbers")),
+        title);
+}
+
 // Why a starting number outside the 32-bit range is refused: the end of the
 // range it lies beyond.
 QString startingNumberOutOfRange(const QString& typed)
@@ -100,11 +137,10 @@ std::optional<qint32> startingCustomerNumber(const QString& typed)
 void exportCustomers(CommandContext& ctx)
 {
     Operator& op = ctx.op;
-    if (!op.ask(QStringLiteral("OK to export customers to Kelvora ?"),
-                QStringLiteral("Export Customer Data")))
-        return;
     requireSettledExports(ctx.staging, op);
-
+    // Customers an export settled after a crash already wrote are asked about
+    // first; Kelvora's customers are then read before the question, which
+    // says how many of the others to export Kelvora has already.
     QList<StagedCustomer> customers = readRows(ctx.staging.database(), customerColumns,
                                                QStringLiteral("from qb_customers order by id"));
     ExportJournal journal(ctx.staging.database());
@@ -121,6 +157,9 @@ void exportCustomers(CommandContext& ctx)
                           {QStringLiteral("c_number"), QStringLiteral("c_name"),
                            QStringLiteral("c_address"), QStringLiteral("c_city"),
                            QStringLiteral("c_state"), QStringLiteral("c_zip")});
+    const qsizetype known = customersKelvoraHas(target, customers);
+    if (!askToExport(op, customers.size(), known))
+        return;
     target.requireColumns(QStringLiteral("cust_sales_history"),
                           {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")});
 
@@ -165,6 +204,10 @@ void exportCustomers(CommandContext& ctx)
         commitExport(transaction, journal, entry);
     });
     ctx.outcome.summary = customersWrittenSummary(numbers);
+    if (known != 0)
+        ctx.outcome.needsAttention(
+            counted(known, QStringLiteral("customer"), QStringLiteral("customers")) +
+            QStringLiteral(" that Kelvora had already by name added again"));
     op.inform(QStringLiteral("End of Customer Export"), QStringLiteral("Customer Export"));
 }
 

@@ -10,10 +10,10 @@
 #include "data/KelvoraStore.h"
 #include "data/RowColumns.h"
 #include "data/StagingStore.h"
+#include "export/ClearAfterExport.h"
 #include "export/ConflictRetry.h"
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
-#include "export/LinesLeftBehind.h"
 #include "export/OnHandRecord.h"
 #include "export/RepeatedLines.h"
 #include "export/ServerLineRecord.h"
@@ -268,7 +268,8 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
     QList<JournalTrackingRow> lines = exportableLines(staging, left);
     const RepeatedLinesChoice repeats = leaveOutRepeatedLines(
         lines, journal, op,
-        serverLines ? serverLines->exportedLines() : QHash<QString, QList<QDateTime>>{});
+        serverLines ? serverLines->exportedLines() : QHash<QString, QList<QDateTime>>{},
+        serverLines ? serverLines->linesOtherWorkstationsSent() : QHash<QString, QString>{});
     left.alreadyExported = repeats.alreadyExported;
     left.stagedTwice = repeats.stagedTwice;
     if (anyMatchedItem) {

@@ -55,10 +55,37 @@ Repeats findRepeats(const QList<JournalTrackingRow>& lines,
     return repeats;
 }
 
-QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
+// " (sent from FRONT, C:\Halvane)", or " (2 of them sent from ...)" where this
+// workstation sent the others: the other workstations that sent the exported
+// lines; empty when none did.
+QString sentFromOthers(const QSet<QString>& exported, const QHash<QString, QString>& sentFrom)
+{
+    QStringList workstations;
+    qsizetype lines = 0;
+    for (const QString& id : exported) {
+        const auto workstation = sentFrom.constFind(id);
+        if (workstation == sentFrom.constEnd())
+            continue;
+        ++lines;
+        if (!workstations.contains(*workstation))
+            workstations << *workstation;
+    }
+    if (lines == 0)
+        return {};
+    workstations.sort();
+    const QString from = QStringLiteral("sent from ") + workstations.join(QStringLiteral("; "));
+    if (lines == exported.size())
+        return QStringLiteral(" (%1)").arg(from);
+    return QStringLiteral(" (%1 of them %2)").arg(lines).arg(from);
+}
+
+QString repeatsQuestion(const Repeats& repeats, qsizetype lines,
+                        const QHash<QString, QString>& sentFrom)
 {
     const qsizetype exported = repeats.exported.ids.size();
-    const QString moments = exported == 0 ? QString() : exportMoments(repeats.exported.moments);
+    const QString moments = exported == 0 ? QString()
+                                          : exportMoments(repeats.exported.moments) +
+                                                sentFromOthers(repeats.exported.ids, sentFrom);
     if (repeats.copies == 0)
         return QStringLiteral("%1 of the %2 lines to export already went to Kelvora, on %3.\r\n\r\n"
                               "Export %5 again ?\r\n\r\nYes exports all %2 lines; No leaves %6 "
@@ -98,7 +125,8 @@ QString repeatsQuestion(const Repeats& repeats, qsizetype lines)
 
 RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal,
                                           Operator& op,
-                                          const QHash<QString, QList<QDateTime>>& exportedElsewhere)
+                                          const QHash<QString, QList<QDateTime>>& exportedElsewhere,
+                                          const QHash<QString, QString>& sentFrom)
 {
     QHash<QString, QList<QDateTime>> exported = journal.exportedLines();
     for (auto line = exportedElsewhere.cbegin(); line != exportedElsewhere.cend(); ++line)
@@ -107,7 +135,8 @@ RepeatedLinesChoice leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, Expo
     RepeatedLinesChoice choice;
     if (repeats.copies == 0 && repeats.exported.ids.isEmpty())
         return choice;
-    if (op.askNoByDefault(repeatsQuestion(repeats, lines.size()), QStringLiteral("Export Data"))) {
+    if (op.askNoByDefault(repeatsQuestion(repeats, lines.size(), sentFrom),
+                          QStringLiteral("Export Data"))) {
         choice.sentAgain = std::move(repeats.exported.ids);
         return choice;
     }

@@ -21,10 +21,12 @@ struct RepeatedLinesChoice {
 // exported (or still pending), or one exportedElsewhere lists (the server's
 // record of every workstation's exports), asks once, No being the default; No
 // sends each QuickBooks line once, its first staged copy, and none already
-// exported. Lines without a TxnLineID are never repeats.
+// exported. The question names the workstation sentFrom gives for a line
+// another workstation sent. Lines without a TxnLineID are never repeats.
 RepeatedLinesChoice
 leaveOutRepeatedLines(QList<JournalTrackingRow>& lines, ExportJournal& journal, Operator& op,
-                      const QHash<QString, QList<QDateTime>>& exportedElsewhere = {});
+                      const QHash<QString, QList<QDateTime>>& exportedElsewhere = {},
+                      const QHash<QString, QString>& sentFrom = {});
 
 // For the moment Kelvora's write lock is held, so that no other export can
 // slip in between: fails when the journal now lists any of lines as exported

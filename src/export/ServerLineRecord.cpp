@@ -134,6 +134,20 @@ QHash<QString, QList<QDateTime>> ServerLineRecord::exportedLines()
     return linesAndMoments(query);
 }
 
+QHash<QString, QString> ServerLineRecord::linesOtherWorkstationsSent()
+{
+    if (m_company.isEmpty())
+        return {};
+    Statement query = m_kelvora.query(
+        QStringLiteral("select txn_line_id, workstation from halvane.exported_lines where "
+                       "company = ? and workstation <> ?"),
+        {m_company, m_workstation});
+    QHash<QString, QString> senders;
+    while (query.next())
+        senders.insert(query.value(0).toString(), query.value(1).toString());
+    return senders;
+}
+
 void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sentAgain)
 {
     Statement held = m_kelvora.prepare(QStringLiteral(

@@ -26,6 +26,9 @@ public:
 
     // For each of the company's lines in Kelvora, when it went, from any workstation.
     QHash<QString, QList<QDateTime>> exportedLines();
+    // For each of the company's lines in Kelvora that another workstation
+    // sent, that workstation: its computer and the folder of its workspace.
+    QHash<QString, QString> linesOtherWorkstationsSent();
 
     // In Kelvora's transaction, before Kelvora's rows are written: records the
     // entry's lines as its own, each once; a line the operator chose to send

@@ -6,6 +6,7 @@
 #include "core/Operator.h"
 #include "core/Session.h"
 #include "core/Text.h"
+#include "data/LinesLeftBehind.h"
 #include "data/ServerLocation.h"
 #include "data/StagingSchema.h"
 #include "data/StagingStore.h"
@@ -38,6 +39,20 @@ QString importSummary(qint64 staged, const LinesReadAgain& readAgain)
 {
     return counted(staged, QStringLiteral("line"), QStringLiteral("lines")) +
            QStringLiteral(" staged") + readAgain.summaryClauses() + QLatin1Char('.');
+}
+
+// Yes clears the staged lines and inventory. When some staged lines never
+// went to Kelvora the question says so, and No is its default.
+void offerToClear(CommandContext& ctx, const QString& question)
+{
+    const QString title = QStringLiteral("Clear");
+    const StagedLinesSent lines = stagedLinesSent(ctx.staging.database());
+    const bool clear =
+        lines.neverSent.total() == 0
+            ? ctx.op.ask(question, title)
+            : ctx.op.askNoByDefault(question + clearingWarning(lines.sent, lines.neverSent), title);
+    if (clear)
+        ctx.staging.clearEntries(ctx.op);
 }
 
 // The lines of sold item groups left out, for the completion message and for
@@ -80,8 +95,8 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
     // QuickBooks company's lines apart; asked first, so a failure stages nothing.
     const QString company = namesServer(session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
 
-    if (ctx.staging.hasSalesLines() && ctx.op.ask(clearQuestion, QStringLiteral("Clear")))
-        ctx.staging.clearEntries(ctx.op);
+    if (ctx.staging.hasSalesLines())
+        offerToClear(ctx, clearQuestion);
 
     session.lineCount = 0;
     session.groupLinesLeftOut = 0;
@@ -113,8 +128,7 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
 
 void clearPreviousEntries(CommandContext& ctx)
 {
-    if (ctx.op.ask(QStringLiteral("OK to clear previous entries ?"), QStringLiteral("Clear")))
-        ctx.staging.clearEntries(ctx.op);
+    offerToClear(ctx, QStringLiteral("OK to clear previous entries ?"));
 }
 
 } // namespace halvane

@@ -156,6 +156,22 @@ void parseRecords(const QString& value, ReportDefinition& definition)
     definition.recordPlural = words[1];
 }
 
+SelectionTitle parseSelectionTitle(const QString& value)
+{
+    const QStringList parts = fields(value, QLatin1Char('|'));
+    if (parts.size() < 2 || parts.size() > 3 || parts[1].isEmpty())
+        throw LineError{QStringLiteral("selected is written: formula | title | note")};
+    const LineError noFormula{QStringLiteral("\"%1\" is no selection formula").arg(parts[0])};
+    try {
+        const std::optional<SelectionFormula> formula = parseSelectionFormula(parts[0]);
+        if (!formula)
+            throw noFormula;
+        return {*formula, parts[1], parts.value(2)};
+    } catch (const ReportError&) {
+        throw noFormula;
+    }
+}
+
 // The checks that need the whole file.
 void checkComplete(const ReportDefinition& d, bool subtotals)
 {
@@ -189,6 +205,21 @@ void checkComplete(const ReportDefinition& d, bool subtotals)
 
 } // namespace
 
+void ReportDefinition::nameFor(const SelectionFormula& selection)
+{
+    for (const SelectionTitle& named : std::as_const(selectionTitles)) {
+        const SelectionFormula& formula = named.formula;
+        if (formula.table.compare(selection.table, Qt::CaseInsensitive) == 0 &&
+            formula.column.compare(selection.column, Qt::CaseInsensitive) == 0 &&
+            formula.comparison == selection.comparison && formula.number == selection.number) {
+            title = named.title;
+            if (!named.note.isEmpty())
+                note = named.note;
+            return;
+        }
+    }
+}
+
 const ReportColumn* ReportDefinition::column(const QString& name) const
 {
     for (const ReportColumn& c : columns) {
@@ -217,7 +248,7 @@ ReportDefinition parseReportDefinition(const QString& text)
             const QString value = match.captured(2).trimmed();
             if (value.isEmpty())
                 throw LineError{QStringLiteral("%1 has no value").arg(key)};
-            if (key != QLatin1String("column")) {
+            if (key != QLatin1String("column") && key != QLatin1String("selected")) {
                 if (seen.contains(key))
                     throw LineError{QStringLiteral("%1 is given twice").arg(key)};
                 seen << key;
@@ -242,6 +273,8 @@ ReportDefinition parseReportDefinition(const QString& text)
                 definition.totals = parseNames(value);
             else if (key == QLatin1String("records"))
                 parseRecords(value, definition);
+            else if (key == QLatin1String("selected"))
+                definition.selectionTitles << parseSelectionTitle(value);
             else
                 throw LineError{QStringLiteral("unknown key %1").arg(key)};
         } catch (const LineError& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/SelectionFormula.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,16 @@ struct SortKey {
     bool operator==(const SortKey&) const = default;
 };
 
+// The title, and the note where given, a report takes when the program
+// selects its rows by formula: one file serving two lists is named for each.
+struct SelectionTitle {
+    SelectionFormula formula;
+    QString title;
+    QString note;
+
+    bool operator==(const SelectionTitle&) const = default;
+};
+
 // One report definition file: what it reads and how it lays the rows out.
 struct ReportDefinition {
     QString title;
@@ -59,8 +71,11 @@ struct ReportDefinition {
     QStringList totals; // columns summed at each subtotal and at the end
     QString recordSingular = QStringLiteral("record");
     QString recordPlural = QStringLiteral("records");
+    QList<SelectionTitle> selectionTitles;
 
     const ReportColumn* column(const QString& name) const;
+    // Takes the title and note given for selection, if any.
+    void nameFor(const SelectionFormula& selection);
     bool operator==(const ReportDefinition&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/Session.h"
+#include "core/Text.h"
 #include "data/KelvoraStore.h"
 #include "validate/MatchKeys.h"
 
@@ -80,7 +81,7 @@ CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mod
         if (key.isNull())
             continue;
         const QString text = key.toString();
-        insertFirst(m_numbers, mode == CustomerMatch::Phone ? text : text.toUpper(),
+        insertFirst(m_numbers, mode == CustomerMatch::Phone ? text : customerNameKey(text),
                     query.value(0).toLongLong());
     }
 }

@@ -47,7 +47,8 @@ size_t qHash(const MatchKey& key, size_t seed)
 
 MatchKey customerKey(CustomerMatch mode, const QString& customerName)
 {
-    return {mode == CustomerMatch::Phone ? trimmedBlanks(customerName) : customerName.toUpper(),
+    return {mode == CustomerMatch::Phone ? trimmedBlanks(customerName)
+                                         : customerNameKey(customerName),
             std::nullopt};
 }
 

@@ -258,11 +258,15 @@ TEST_F(MainWindowTest, ClearPreviousEntriesAsksAndClearsOnYes)
     ws.entry(QStringLiteral("mnuClear"))->trigger();
     ws.op.answerYes();
     ws.entry(QStringLiteral("mnuClear"))->trigger();
-    const QString question = QStringLiteral("OK to clear previous entries ?");
-    EXPECT_EQ(ws.op.boxes(), (QList<Box>{{Box::Question, question, QStringLiteral("Clear")},
-                                         {Box::Question, question, QStringLiteral("Clear")},
-                                         {Box::Inform, QStringLiteral("Entries have been cleared"),
-                                          QStringLiteral("Clear")}}));
+    // The staged line never went to Kelvora, so No is the default.
+    const QString question = QStringLiteral(
+        "OK to clear previous entries ?\r\n\r\n0 of the 1 line staged went to Kelvora; 1 did not "
+        "(1 without either number). Clearing discards them too; No keeps every staged line.");
+    EXPECT_EQ(ws.op.boxes(),
+              (QList<Box>{{Box::QuestionNoByDefault, question, QStringLiteral("Clear")},
+                          {Box::QuestionNoByDefault, question, QStringLiteral("Clear")},
+                          {Box::Inform, QStringLiteral("Entries have been cleared"),
+                           QStringLiteral("Clear")}}));
     Database database(ws.path(QStringLiteral("brimwell.mdb")));
     EXPECT_FALSE(database.hasRows(QStringLiteral("select * from Brimwell")));
 }
@@ -313,8 +317,9 @@ TEST_F(MainWindowTest, WhileACommandAsksNoOtherCommandStartsAndACloseWaitsForIt)
 
     EXPECT_EQ(enabledWhileAsking, QStringList());
     EXPECT_FALSE(closedWhileAsking);
-    EXPECT_EQ(op.boxTexts(), (QStringList{QStringLiteral("OK to clear previous entries ?"),
-                                          QStringLiteral("Entries have been cleared")}));
+    ASSERT_EQ(op.boxTexts().size(), 2);
+    EXPECT_TRUE(op.boxTexts().first().startsWith(QStringLiteral("OK to clear previous entries ?")));
+    EXPECT_EQ(op.boxTexts().last(), QStringLiteral("Entries have been cleared"));
     EXPECT_FALSE(ws.window->isVisible()) << "the close asked for during the command was not done";
     EXPECT_EQ(ws.window->focusWidget(), toDate);
 
@@ -359,7 +364,9 @@ TEST_F(MainWindowTest, ConnectedCommandGetsTheSessionOfTheWindow)
     });
     ws.settingsCommand([](QDialog&) {}, QStringLiteral("Command1"));
     EXPECT_EQ(seen, &ws.window->session());
-    EXPECT_EQ(ws.op.statuses(), QStringList{QStringLiteral("Working ...")});
+    // The Settings command the entry starts first leaves its counts, which
+    // the next command takes off the status line.
+    EXPECT_EQ(ws.op.statuses(), (QStringList{"Nothing changed.", "", "Working ..."}));
 }
 
 // A command's counts take the status line when it ends, where it left the line
@@ -470,18 +477,21 @@ TEST_F(MainWindowTest, RoutineEntriesStartTheirCommands)
         const char* entry;
         const char* firstBox;
     };
+    // Export Customers looks at Kelvora's customers before it asks, and this
+    // workspace has no Kelvora.
     const Case cases[] = {
         {"mnuValidate", "OK to validate items/customers ?"},
         {"mnuExport", nullptr},
-        {"mnuExportC", "OK to export customers to Kelvora ?"},
+        {"mnuExportC", "torvex.mdb was not found. Set the Data Path in Tasks > Settings"},
         {"mnuUndoExport", "No export is left to undo."},
     };
     for (const Case& c : cases) {
         ws.op = ScriptedOperator();
         ws.op.answerNo();
         ws.entry(QString::fromLatin1(c.entry))->trigger();
-        EXPECT_EQ(ws.op.boxTexts(),
-                  QStringList{c.firstBox ? QString::fromLatin1(c.firstBox) : nothingToExport})
+        ASSERT_EQ(ws.op.boxTexts().size(), 1) << c.entry;
+        EXPECT_TRUE(ws.op.boxTexts().first().contains(c.firstBox ? QString::fromLatin1(c.firstBox)
+                                                                 : nothingToExport))
             << c.entry;
     }
 }

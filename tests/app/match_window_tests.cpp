@@ -79,6 +79,7 @@ TEST_F(MatchWindowTest, KeysAreMatchedAndForgottenWithTheKeyboardAlone)
     EXPECT_EQ(list("itemList"), (QStringList{"Widget 10mm | 2 | 2", "Sprocket | 1 | 1"}));
     EXPECT_EQ(focused(), "customerList");
     EXPECT_EQ(child<QLabel>("kelvoraLabel")->text(), "Kelvora customers");
+    EXPECT_EQ(window->changesSummary(), "No match made or forgotten.");
 
     // Enter on the first key goes to the search; typing narrows Kelvora's customers.
     press(Qt::Key_Return);
@@ -117,9 +118,12 @@ TEST_F(MatchWindowTest, KeysAreMatchedAndForgottenWithTheKeyboardAlone)
     EXPECT_EQ(list("rememberedList", 5),
               (QStringList{"Item | Widget 10mm | Description | 4002 | WIDGET 12 MM",
                            "Customer | Corner Deli | Customer Name | 120 | CORNER'S DELI"}));
+    EXPECT_EQ(window->changesSummary(), "2 matches made.");
     press(Qt::Key_Delete);
     EXPECT_EQ(rows("select qb_text from QB_Match"), (QList<QStringList>{{"Corner Deli"}}));
     EXPECT_EQ(list("itemList"), (QStringList{"Widget 10mm | 2 | 2", "Sprocket | 1 | 1"}));
+    // What the activity log's row for the window says.
+    EXPECT_EQ(window->changesSummary(), "2 matches made, 1 forgotten.");
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
@@ -238,6 +242,7 @@ TEST_F(MatchWindowTest, ForgetTakesTheMatchedNumberOffItsLines)
                                   {"Corner Deli", "0", "4001"},
                                   {"Zed's", "120", "0"}}));
     EXPECT_EQ(list("customerList"), (QStringList{"Corner Deli | 2 | 2"}));
+    EXPECT_EQ(window->changesSummary(), "1 match forgotten.");
 }
 
 TEST_F(MatchWindowTest, TheRememberedTabShowsWhenAMatchWasMadeAsTheOperatorWritesDates)

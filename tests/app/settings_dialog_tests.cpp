@@ -1,7 +1,8 @@
 #include "AppWorkspace.h"
 #include "LocaleScope.h"
-
+#include "StagingFixture.h"
 #include "app/qbsettings.h"
+#include "data/Database.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -199,6 +200,43 @@ TEST(SettingsCommand, AServerDataPathNotReachedIsSavedAsTypedWhenTheOperatorSays
                              QStringLiteral("No ODBC data source or driver answers to ") +
                                  unreachableServer.chopped(1));
     EXPECT_TRUE(ws.window->session().updatePath);
+}
+
+// The activity log's row of the command says what changed, by the dialog's labels.
+TEST(SettingsCommand, TheActivityRowSaysWhatChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QDialog&)> edit;
+        const char* button;
+        const char* counts;
+    };
+    const Case cases[] = {
+        {"OK without a change", [](QDialog&) {}, "Command2", "Nothing changed."},
+        {"several",
+         [](QDialog& d) {
+             control<QLineEdit>(d, "Text1")->setText(QStringLiteral("D:\\KELVORA\\"));
+             control<QCheckBox>(d, "Check1")->click();
+             setLevels(d, "2");
+             control<QComboBox>(d, "Combo2")->setCurrentText(QStringLiteral("Name: Phone Number"));
+             control<QCheckBox>(d, "Check5")->click();
+         },
+         "Command2",
+         "Changed: Data Path to \"D:\\KELVORA\\\"; Deduct Sales From Kelvora Inventory to off; "
+         "Levels to 2; Customer Validate By to Name: Phone Number; Item Desc > 30 Warning On to "
+         "on."},
+        {"Exit after changes", [](QDialog& d) { control<QCheckBox>(d, "Check2")->click(); },
+         "Command1", "Nothing changed."},
+    };
+    for (const Case& c : cases) {
+        AppWorkspace ws;
+        ASSERT_EQ(ws.start(), std::nullopt);
+        ws.settingsCommand(c.edit, QLatin1String(c.button));
+        Database staging(ws.path(QStringLiteral("brimwell.mdb")));
+        EXPECT_EQ(rowsOf(staging, QStringLiteral("select Command, Counts from Activity_Log")),
+                  (QList<QStringList>{{"Settings", QString::fromLatin1(c.counts)}}))
+            << c.what;
+    }
 }
 
 TEST(SettingsCommand, FailedRowWriteIsShownAsErrorWithTheNewValuesInForce)

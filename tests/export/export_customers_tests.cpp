@@ -57,6 +57,49 @@ TEST_F(ExportCustomersTest, NumbersSkipThoseInUseAndEachGetsTwelveHistoryRows)
     EXPECT_EQ(ctx->outcome.summary.toStdString(), "2 customers written, numbers 1003 to 1004.");
 }
 
+// Customers Kelvora has by name, as View Customers shades them, are named in
+// the question, whose default is then No; on Yes they are written all the same.
+TEST_F(ExportCustomersTest, CustomersKelvoraHasByNameAreCountedInTheQuestionAndTheOutcome)
+{
+    addCustomer(1001, "ACME");
+    addCustomer(1002, "Midway Farms");
+    stageCustomer("Acme");
+    stageCustomer("Midway Farms");
+    stageCustomer("Zinc Co");
+    const QString warned =
+        question + "\r\n\r\n2 of the 3 customers to export are already in Kelvora by name "
+                   "(shaded in View Customers). Yes adds them again under new numbers; No exports "
+                   "nothing, so that you can delete them in View Customers first.";
+    op.answerNo();
+    exportCustomers(*ctx);
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::QuestionNoByDefault, warned, "Export Customer Data"}}));
+    EXPECT_EQ(kelvoraColumn("select c_number from customer"), (QStringList{"1001", "1002"}));
+
+    op = ScriptedOperator();
+    op.answerYes();
+    op.answerStartingNumber(QStringLiteral("1000"));
+    exportCustomers(*ctx);
+    EXPECT_EQ(op.boxes().first(), (Box{Box::QuestionNoByDefault, warned, "Export Customer Data"}));
+    EXPECT_EQ(kelvoraColumn("select c_name from customer where c_number > 1002 order by c_number"),
+              (QStringList{"Acme", "Midway Farms", "Zinc Co"}));
+    EXPECT_EQ(ctx->outcome.summary, QStringLiteral("3 customers written, numbers 1003 to 1005."));
+    EXPECT_EQ(ctx->outcome.attention,
+              QStringList{"2 customers that Kelvora had already by name added again"});
+}
+
+TEST_F(ExportCustomersTest, OneCustomerKelvoraHasIsNamedInTheSingular)
+{
+    addCustomer(1001, "Acme");
+    stageCustomer("acme");
+    op.answerNo();
+    exportCustomers(*ctx);
+    EXPECT_EQ(op.boxTexts(),
+              QStringList{question + "\r\n\r\n1 of the 1 customer to export is already in "
+                                     "Kelvora by name (shaded in View Customers). Yes adds it "
+                                     "again under a new number; No exports nothing, so that you "
+                                     "can delete it in View Customers first."});
+}
+
 TEST_F(ExportCustomersTest, StartingNumberRules)
 {
     struct Case {

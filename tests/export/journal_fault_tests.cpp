@@ -196,8 +196,6 @@ TEST_P(UnsettledEntryTest, FailsTheCommandSayingWhatToDo)
 
     op = ScriptedOperator();
     const QString command = QString::fromLatin1(c.command);
-    if (command == "customers")
-        op.answerYes(); // its first question comes before any look at Kelvora
     try {
         if (command == "items")
             exportItems(*ctx);
@@ -214,7 +212,7 @@ TEST_P(UnsettledEntryTest, FailsTheCommandSayingWhatToDo)
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.toDo))) << text.toStdString();
     }
     EXPECT_FALSE(op.answersLeft());
-    EXPECT_EQ(op.boxes().size(), command == "customers" ? 1 : 0);
+    EXPECT_TRUE(op.boxes().isEmpty());
     EXPECT_EQ(states(), QStringList{"pending"});
 
     held.reset();

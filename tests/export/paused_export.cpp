@@ -42,8 +42,9 @@ public:
     bool ask(const QString& text, const QString& title) override
     {
         shown << title + QStringLiteral(": ") + text;
+        // The customers' question may go on to count those Kelvora has by name.
         return text == QLatin1String("OK to export validated items to Kelvora ?") ||
-               text == QLatin1String("OK to export customers to Kelvora ?");
+               text.startsWith(QLatin1String("OK to export customers to Kelvora ?"));
     }
     void status(const QString&) override {}
     void progress(qint64, qint64) override {}

@@ -161,18 +161,21 @@ TEST_P(CustomerRerunTest, AskBeforeWritingAgainWhatAnExportKilledAtItsCommitWrot
         stageCustomer("Brown Bros");
 
     op = ScriptedOperator();
-    op.answerYes();
     c.yes ? op.answerYes() : op.answerNo();
+    // The customers still to write are asked about as ever, those Kelvora has
+    // by name counted.
+    if (!c.written.isEmpty())
+        op.answerYes();
     if (!c.written.isEmpty())
         op.answerStartingNumber("1000");
     exportCustomers(*ctx);
 
     EXPECT_FALSE(op.answersLeft());
     ASSERT_GE(op.boxes().size(), 3);
-    EXPECT_TRUE(op.boxes()[1].text.contains("holds what it wrote, so the export journal now "
+    EXPECT_TRUE(op.boxes()[0].text.contains("holds what it wrote, so the export journal now "
                                             "lists it as exported"))
-        << op.boxes()[1].text.toStdString();
-    EXPECT_EQ(op.boxes()[2],
+        << op.boxes()[0].text.toStdString();
+    EXPECT_EQ(op.boxes()[1],
               (Box{Box::QuestionNoByDefault,
                    "Halvane stopped during the export of customers of " + momentOf(1) +
                        " before it could record whether it reached Kelvora, and the export "
@@ -182,12 +185,16 @@ TEST_P(CustomerRerunTest, AskBeforeWritingAgainWhatAnExportKilledAtItsCommitWrot
                        " staged customers are among them (Kelvora's numbers 1001 to 1003).\r\n\r\n"
                        "OK to write them to Kelvora again, under new customer numbers ?",
                    "Export Customer Data"}));
+    if (!c.written.isEmpty())
+        EXPECT_TRUE(op.boxes()[2].text.startsWith("OK to export customers to Kelvora ?"))
+            << op.boxes()[2].text.toStdString();
     EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Customer Export", "Customer Export"}));
     QList<QStringList> after = landed;
     for (qsizetype i = 0; i < c.written.size(); ++i)
         after << QStringList{QString::number(1004 + i), c.written[i]};
     EXPECT_EQ(kelvoraRows(customers), after);
-    EXPECT_EQ(ctx->outcome.needsAttention(), !c.yes);
+    // No leaves customers unwritten; Yes writes customers Kelvora had by name.
+    EXPECT_TRUE(ctx->outcome.needsAttention());
     EXPECT_EQ(states(), c.written.isEmpty() ? QStringList{"exported"}
                                             : (QStringList{"exported", "exported"}));
 }

@@ -3,8 +3,11 @@
 #include "SampleCompany.h"
 #include "StagingFixture.h"
 #include "core/Dates.h"
+#include "data/ExportJournal.h"
 #include "import/ImportData.h"
 #include "standin/StandInProcessor.h"
+
+#include <functional>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -19,7 +22,95 @@ protected:
         ctx->newRequestProcessor =
             cannedQuickBooks(qbxmlResponse("InvoiceQueryRs", {}, nothingFound));
     }
+
+    void stageLine(const QString& txnLineId, qint64 itemNumber, qint64 customerNumber)
+    {
+        exec(QStringLiteral("insert into Brimwell (C_Name, TxnLineID, Item_Number, C_Number) "
+                            "values ('old', ?, ?, ?)"),
+             {txnLineId, itemNumber, customerNumber});
+    }
+
+    // An export of the QuickBooks lines in the journal, as it stands when state.
+    void journalExport(const QStringList& txnLineIds, ExportState state)
+    {
+        JournalEntry entry;
+        entry.exportedAt = QDateTime(QDate(2027, 1, 4), QTime(18, 30));
+        entry.kelvoraFile = path(QStringLiteral("torvex.mdb"));
+        for (const QString& id : txnLineIds)
+            entry.tracking << JournalTrackingRow{.kelvoraRow = 1, .txnLineId = id};
+        ExportJournal journal(staging->database());
+        journal.setState(journal.addPending(entry), state);
+    }
+
+    // Staged lines that went and lines that stayed for each reason.
+    void stageLinesLeftBehind()
+    {
+        stageLine(QStringLiteral("1-1"), 501, 101); // went
+        stageLine(QStringLiteral("1-2"), 502, 102); // went, then its export was undone
+        stageLine(QStringLiteral("1-3"), 503, 0);
+        stageLine(QStringLiteral("1-4"), 0, 104);
+        stageLine(QString(), 0, 0);
+        stageLine(QString(), 506, 106);         // staged before TxnLineIDs: cannot be told, so sent
+        stageLine(QStringLiteral("1-7"), 0, 0); // a copy of a line that went
+        journalExport({QStringLiteral("1-1"), QStringLiteral("1-7")}, ExportState::Exported);
+        journalExport({QStringLiteral("1-2")}, ExportState::Undone);
+    }
 };
+
+namespace {
+const QString linesLeftBehind = QStringLiteral(
+    "\r\n\r\n3 of the 7 lines staged went to Kelvora; 4 did not (1 without a Kelvora customer "
+    "number, 1 without a Kelvora item number, 1 without either number, 1 with both numbers but "
+    "not exported). Clearing discards them too; No keeps every staged line.");
+const QString existingEntries =
+    QStringLiteral("Existing entries were found. OK to clear previous entries before proceeding ?");
+} // namespace
+
+// The two questions that clear the staged lines say which of them never went to
+// Kelvora, and why, and then have No as their default.
+TEST_F(ImportDataTest, TheClearingQuestionsSayWhichStagedLinesNeverWentAndDefaultToNo)
+{
+    struct Case {
+        const char* command;
+        std::function<void(CommandContext&)> run;
+        QString question;
+    };
+    const Case cases[] = {
+        {"Import Data",
+         [](CommandContext& c) { importData(c, QStringLiteral("01/01/2005"), "01/31/2005"); },
+         existingEntries},
+        {"Clear previous entries", clearPreviousEntries,
+         QStringLiteral("OK to clear previous entries ?")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        exec(QStringLiteral("delete from Brimwell"));
+        stageLinesLeftBehind();
+        op = ScriptedOperator();
+        op.answerNo();
+        c.run(*ctx);
+        EXPECT_EQ(op.boxes().first(),
+                  (Box{Box::QuestionNoByDefault, c.question + linesLeftBehind, "Clear"}));
+        EXPECT_EQ(count(QStringLiteral("Brimwell")), 7);
+
+        op = ScriptedOperator();
+        op.answerYes();
+        c.run(*ctx);
+        EXPECT_EQ(op.boxTexts().mid(0, 2),
+                  (QStringList{c.question + linesLeftBehind, "Entries have been cleared"}));
+        EXPECT_EQ(count(QStringLiteral("Brimwell")), 0);
+    }
+}
+
+TEST_F(ImportDataTest, WhenEveryStagedLineWentTheClearingQuestionIsAsItWas)
+{
+    stageLine(QStringLiteral("1-1"), 501, 101);
+    stageLine(QStringLiteral("1-1"), 0, 0); // staged twice, one copy matched and sent
+    journalExport({QStringLiteral("1-1")}, ExportState::Exported);
+    op.answerNo();
+    clearPreviousEntries(*ctx);
+    EXPECT_EQ(op.boxes(), (QList<Box>{{Box::Question, "OK to clear previous entries ?", "Clear"}}));
+}
 
 TEST_F(ImportDataTest, InvalidDatesEndTheCommandBeforeAnythingIsTouched)
 {
@@ -67,7 +158,8 @@ TEST_F(ImportDataTest, EmptyStagingAsksNothingAndReportsTheCount)
 
 TEST_F(ImportDataTest, ExistingEntriesQuestionYesClearsLinesAndInventory)
 {
-    exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    stageLine(QStringLiteral("1-1"), 501, 101);
+    journalExport({QStringLiteral("1-1")}, ExportState::Exported);
     exec(QStringLiteral("insert into QB_Inventory (Item_Name) values ('old')"));
     exec(QStringLiteral("insert into QB_Customers (c_name) values ('kept')"));
     op.answerYes();
@@ -98,7 +190,8 @@ TEST_F(ImportDataTest, ExistingEntriesQuestionNoKeepsEverything)
 
 TEST_F(ImportDataTest, ClearPreviousEntriesAsksFirst)
 {
-    exec(QStringLiteral("insert into Brimwell (C_Name) values ('old')"));
+    stageLine(QStringLiteral("1-1"), 501, 101);
+    journalExport({QStringLiteral("1-1")}, ExportState::Exported);
     op.answerNo();
     clearPreviousEntries(*ctx);
     EXPECT_EQ(count(QStringLiteral("Brimwell")), 1);

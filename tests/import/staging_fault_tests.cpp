@@ -134,7 +134,9 @@ TEST_F(StagingFaultTest, ImportOnAFullDiskCountsOnlyTheRowsStored)
         // invoice lines the first one stored.
         EXPECT_EQ(
             boxes[2],
-            "Clear: Existing entries were found. OK to clear previous entries before proceeding ?");
+            "Clear: Existing entries were found. OK to clear previous entries before "
+            "proceeding ?\r\n\r\n0 of the 3 lines staged went to Kelvora; 3 did not (3 "
+            "without either number). Clearing discards them too; No keeps every staged line.");
         EXPECT_EQ(boxes[3], "Get Items: Processing complete. 2000 lines processed. 3 lines already "
                             "staged were left out, unchanged in QuickBooks.");
 

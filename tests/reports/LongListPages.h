@@ -12,11 +12,11 @@ inline const std::pair<int, QString> longListPages[] = {
     {1, QStringLiteral(R"page(Edit List: All Items (Detail) Printed (time)
 Every imported sales line by QuickBooks item. Lines with a blank Kelvora number are not exported.
 Date Invoice Customer Description Qty Price Kelvora Kelvora
-Cust Item
+Customer Item
 Item: Hardware:Part 00
 03/05/2026 INV-10000 Customer 0 Part 0 in a long description -1.00 2.50
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-10040 Customer 35 Part 00 each 5.00 2.50 140
 03/05/2026 INV-10080 Customer 70 Part 00 each 9.00 2.50 180
 03/05/2026 INV-10120 Customer 8 Part 00 each 4.00 2.50
@@ -34,8 +34,8 @@ its column
 03/05/2026 INV-10600 Customer 40 Part 00 each 7.00 2.50
 03/05/2026 INV-10640 Customer 75 Part 00 each 2.00 2.50 158
 03/05/2026 INV-10680 Customer 13 Part 0 in a long description 6.00 2.50 101
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-10720 Customer 48 Part 00 each 1.00 2.50
 03/05/2026 INV-10760 Customer 83 Part 00 each 5.00 2.50 181
 03/05/2026 INV-10800 Customer 21 Part 00 each 9.00 2.50 124
@@ -53,8 +53,8 @@ its column
 03/05/2026 INV-11280 Customer 53 Part 00 each 3.00 2.50 119
 03/05/2026 INV-11320 Customer 88 Part 00 each -1.00 2.50
 03/05/2026 INV-11360 Customer 26 Part 0 in a long description 2.00 2.50 102
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-11400 Customer 61 Part 00 each 6.00 2.50 142
 03/05/2026 INV-11440 Customer 96 Part 00 each 1.00 2.50
 03/05/2026 INV-11480 Customer 34 Part 00 each 5.00 2.50 125
@@ -71,14 +71,14 @@ Halvane · qb_editlist_idetail.rpt Page 1 of 64)page")},
     {2, QStringLiteral(R"page(Edit List: All Items (Detail) Printed (time)
 Every imported sales line by QuickBooks item. Lines with a blank Kelvora number are not exported.
 Date Invoice Customer Description Qty Price Kelvora Kelvora
-Cust Item
+Customer Item
 03/05/2026 INV-11880 Customer 93 Part 00 each 9.00 2.50 137
 03/05/2026 INV-11920 Customer 31 Part 00 each 4.00 2.50
 03/05/2026 INV-11960 Customer 66 Part 00 each 8.00 2.50 120
 03/05/2026 INV-12000 Customer 4 Part 00 each 3.00 2.50 160
 03/05/2026 INV-12040 Customer 39 Part 0 in a long description 7.00 2.50
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-12080 Customer 74 Part 00 each 2.00 2.50 143
 03/05/2026 INV-12120 Customer 12 Part 00 each 6.00 2.50 183
 03/05/2026 INV-12160 Customer 47 Part 00 each 1.00 2.50
@@ -96,8 +96,8 @@ its column
 03/05/2026 INV-12640 Customer 79 Part 00 each -1.00 2.50
 03/05/2026 INV-12680 Customer 17 Part 00 each 8.00 2.50 161
 03/05/2026 INV-12720 Customer 52 Part 0 in a long description 3.00 2.50 104
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-12760 Customer 87 Part 00 each 7.00 2.50
 03/05/2026 INV-12800 Customer 25 Part 00 each 2.00 2.50 184
 03/05/2026 INV-12840 Customer 60 Part 00 each 6.00 2.50 127
@@ -123,14 +123,14 @@ Item: Hardware:Part 01
 03/05/2026 INV-10583 Customer 13 Part 01 each -4.00 2.50 101 501
 03/05/2026 INV-10623 Customer 48 Part 01 each 3.00 2.50 141 501
 03/05/2026 INV-10663 Customer 83 Part 1 in a long description 7.00 2.50 501
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-10703 Customer 21 Part 01 each 2.00 2.50 124 501
 Halvane · qb_editlist_idetail.rpt Page 2 of 64)page")},
     {33, QStringLiteral(R"page(Edit List: All Items (Detail) Printed (time)
 Every imported sales line by QuickBooks item. Lines with a blank Kelvora number are not exported.
 Date Invoice Customer Description Qty Price Kelvora Kelvora
-Cust Item
+Customer Item
 03/05/2026 INV-10740 Customer 17 Part 20 each 3.00 2.50 161
 03/05/2026 INV-10780 Customer 52 Part 20 each 7.00 2.50
 03/05/2026 INV-10820 Customer 87 Part 20 each 2.00 2.50 144
@@ -139,8 +139,8 @@ Cust Item
 03/05/2026 INV-10940 Customer 95 Part 20 each 5.00 2.50 167
 03/05/2026 INV-10980 Customer 33 Part 20 each 9.00 2.50 110
 03/05/2026 INV-11020 Customer 68 Part 20 in a long description 4.00 2.50
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-11060 Customer 6 Part 20 each 8.00 2.50 190
 03/05/2026 INV-11100 Customer 41 Part 20 each -1.00 2.50 133
 03/05/2026 INV-11140 Customer 76 Part 20 each 7.00 2.50
@@ -158,8 +158,8 @@ its column
 03/05/2026 INV-11620 Customer 11 Part 20 each 1.00 2.50
 03/05/2026 INV-11660 Customer 46 Part 20 each 5.00 2.50 111
 03/05/2026 INV-11700 Customer 81 Part 20 in a long description 9.00 2.50 151
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-11740 Customer 19 Part 20 each 4.00 2.50
 03/05/2026 INV-11780 Customer 54 Part 20 each 8.00 2.50 134
 03/05/2026 INV-11820 Customer 89 Part 20 each 3.00 2.50 174
@@ -177,8 +177,8 @@ its column
 03/05/2026 INV-12300 Customer 24 Part 20 each 6.00 2.50 169
 03/05/2026 INV-12340 Customer 59 Part 20 each 1.00 2.50
 03/05/2026 INV-12380 Customer 94 Part 20 in a long description 5.00 2.50 152
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-12420 Customer 32 Part 20 each -1.00 2.50 192
 03/05/2026 INV-12460 Customer 67 Part 20 each 4.00 2.50
 03/05/2026 INV-12500 Customer 5 Part 20 each 8.00 2.50 175
@@ -189,7 +189,7 @@ Halvane · qb_editlist_idetail.rpt Page 33 of 64)page")},
     {64, QStringLiteral(R"page(Edit List: All Items (Detail) Printed (time)
 Every imported sales line by QuickBooks item. Lines with a blank Kelvora number are not exported.
 Date Invoice Customer Description Qty Price Kelvora Kelvora
-Cust Item
+Customer Item
 03/05/2026 INV-11737 Customer 77 Part 39 each 1.00 2.50 539
 03/05/2026 INV-11777 Customer 15 Part 39 each 5.00 2.50 131 539
 03/05/2026 INV-11817 Customer 50 Part 39 each 9.00 2.50 171 539
@@ -199,8 +199,8 @@ Cust Item
 03/05/2026 INV-11977 Customer 93 Part 39 each 7.00 2.50 539
 03/05/2026 INV-12017 Customer 31 Part 39 each 2.00 2.50 177 539
 03/05/2026 INV-12057 Customer 66 Part 39 in a long description -3.00 2.50 120 539
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-12097 Customer 4 Part 39 each 1.00 2.50 539
 03/05/2026 INV-12137 Customer 39 Part 39 each 5.00 2.50 103 539
 03/05/2026 INV-12177 Customer 74 Part 39 each 9.00 2.50 143 539
@@ -218,8 +218,8 @@ its column
 03/05/2026 INV-12657 Customer 9 Part 39 each 3.00 2.50 138 539
 03/05/2026 INV-12697 Customer 44 Part 39 each 7.00 2.50 539
 03/05/2026 INV-12737 Customer 79 Part 39 in a long description 2.00 2.50 121 539
-that cannot ﬁt on one line of
-its column
+that cannot ﬁt on one line
+of its column
 03/05/2026 INV-12777 Customer 17 Part 39 each 6.00 2.50 161 539
 03/05/2026 INV-12817 Customer 52 Part 39 each 1.00 2.50 539
 03/05/2026 INV-12857 Customer 87 Part 39 each 5.00 2.50 144 539

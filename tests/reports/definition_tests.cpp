@@ -95,6 +95,33 @@ TEST(ReportDefinition, ReadsTheColumnsAGroupHeadingShows)
                            {QStringLiteral("Note"), ValueFormat::Text, 0}}));
 }
 
+// A file serving lists of several selections names each for its own: the
+// title, and the note where one is given, of the selection the program makes.
+TEST(ReportDefinition, TakesTheTitleAndNoteGivenForTheSelection)
+{
+    const QString text =
+        minimal(QStringLiteral("note: Every item.\n"
+                               "selected: {Qb_Inventory.Item_Number} <> 0 | Found | Items found.\n"
+                               "selected: {qb_inventory.item_number} = 0 | Not Found\n"));
+    struct Case {
+        const char* formula;
+        const char* title;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"{QB_Inventory.Item_Number} <> 0", "Found", "Items found."},
+        {" {Qb_Inventory.ITEM_NUMBER}=0 ", "Not Found", "Every item."},
+        {"{Qb_Inventory.Item_Number} = 1", "T", "Every item."},
+        {"{Qb_Inventory.Item_Number} > 0", "T", "Every item."},
+    };
+    for (const Case& c : cases) {
+        ReportDefinition d = parseReportDefinition(text);
+        d.nameFor(*parseSelectionFormula(QString::fromLatin1(c.formula)));
+        EXPECT_EQ(d.title, QString::fromLatin1(c.title)) << c.formula;
+        EXPECT_EQ(d.note, QString::fromLatin1(c.note)) << c.formula;
+    }
+}
+
 TEST(ReportDefinition, DefaultsWithoutOptionalKeys)
 {
     const ReportDefinition d = parseReportDefinition(minimal(QString()));
@@ -162,6 +189,12 @@ TEST(ReportDefinition, BrokenTextsFailAsBrokenDefinitionNamingTheLine)
          QStringLiteral("the total C_Name is not a listed column of format number")},
         {minimal(QStringLiteral("records: lines")),
          QStringLiteral("records is written: singular, plural")},
+        {minimal(QStringLiteral("selected: {Brimwell.C_Number} = 0")),
+         QStringLiteral("selected is written: formula | title | note")},
+        {minimal(QStringLiteral("selected: C_Number is 0 | Not Found")),
+         QStringLiteral("\"C_Number is 0\" is no selection formula")},
+        {minimal(QStringLiteral("selected:  | Not Found")),
+         QStringLiteral("\"\" is no selection formula")},
     };
     for (const Case& c : cases) {
         QString description;

@@ -182,13 +182,36 @@ TEST_F(EditListTest, TheSelectionIsPrintedInWords)
 {
     const QList<std::pair<QString, QString>> cases{
         {QStringLiteral("mnuAll"), QString()},
-        {QStringLiteral("mnuItems"), QStringLiteral("Lines where Item Number is 0")},
+        {QStringLiteral("mnuItems"), QStringLiteral("Lines where Kelvora Item Number is 0")},
+        {QStringLiteral("mnuCust"), QStringLiteral("Lines where Kelvora Customer Number is 0")},
         {QStringLiteral("mnuIFound"), QStringLiteral("Items where Kelvora Item is not 0")},
     };
     for (const auto& [menuEntry, selection] : cases) {
         const EditList& list = entry(menuEntry);
         EXPECT_EQ(prepareReport(list.reportFile, list.formula).selection, selection);
     }
+}
+
+// The two inventory lists share a report file and are still each titled for
+// what they list, in the preview, on the page and in the PDF's own title.
+TEST_F(EditListTest, EachListIsTitledForWhatItLists)
+{
+    QStringList titles;
+    for (const EditList& list : editLists())
+        titles << prepareReport(list.reportFile, list.formula).definition.title;
+    EXPECT_EQ(titles,
+              (QStringList{"Edit List: All Items (Detail)", "Edit List: Items Found",
+                           "Edit List: Items Not Found", "Edit List: All Customers (Detail)",
+                           "Edit List: Customers Not Found", "Edit List: Inventory Found",
+                           "Edit List: Inventory Not Found"}));
+    const QString pdf = path(QStringLiteral("inventory.pdf"));
+    printer.setPdfOutput(pdf);
+    printEditList(printer, op, entry(QStringLiteral("mnuINot")));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Edit List: Inventory Not Found")))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("validation found no Kelvora item for")))
+        << qPrintable(text);
 }
 
 TEST_F(EditListTest, BeforeValidationNothingIsFound)

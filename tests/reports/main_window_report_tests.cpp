@@ -126,6 +126,7 @@ TEST_F(MainWindowReportTest, ViewCustomersOpensTheReviewWindowModally)
             return;
         modal = review->isModal();
         rowsShown = review->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount();
+        review->deleteRows({0});
         review->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     trigger(QStringLiteral("mnuViewCust"));
@@ -133,6 +134,9 @@ TEST_F(MainWindowReportTest, ViewCustomersOpensTheReviewWindowModally)
     EXPECT_EQ(rowsShown, 2);
     EXPECT_EQ(window->findChild<qbviewCust*>(), nullptr); // nothing of it survives
     EXPECT_TRUE(op.boxes().isEmpty());
+    // The activity log says what the review changed.
+    EXPECT_EQ(rows(QStringLiteral("select Command, Counts, Ending from Activity_Log")),
+              (QList<QStringList>{{"View Customers", "1 customer deleted.", "completed"}}));
 }
 
 TEST_F(MainWindowReportTest, WithoutAPdfFileTheListOpensInThePrintPreview)

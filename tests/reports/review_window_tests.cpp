@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -175,24 +176,79 @@ TEST_F(ReviewWindowTest, AnEditedCellIsStoredAtOnce)
     EXPECT_TRUE(op.boxes().isEmpty());
 }
 
-TEST_F(ReviewWindowTest, DeleteRemovesTheRowsSelectedWholeAtOnceAndNothingElse)
+TEST_F(ReviewWindowTest, DeleteRemovesTheSelectedRowsAtOnceAndNothingElse)
 {
     open();
     QAbstractItemModelTester tester(grid->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    // A cell alone is not a row to delete.
+    // A cell chosen chooses its row.
     grid->setCurrentIndex(cell(QStringLiteral("Acme"), 1));
-    QTest::keyClick(grid, Qt::Key_Delete);
-    EXPECT_EQ(count(QStringLiteral("QB_Customers")), 3);
-
-    grid->selectRow(cell(QStringLiteral("Acme"), 0).row());
-    grid->selectionModel()->select(cell(QStringLiteral("Zinc Co"), 0),
+    grid->selectionModel()->select(cell(QStringLiteral("Zinc Co"), 3),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(storedNames(), QStringList{"Midway Farm"});
     EXPECT_EQ(gridRows(),
               (QList<QStringList>{{"Midway Farm", "1 Main St", "Columbus", "IL", "62701"}}));
     EXPECT_TRUE(op.boxes().isEmpty());
+}
+
+TEST_F(ReviewWindowTest, DeleteRemovesEveryRowSelectedByTheKeyboardOrTheRowSelectors)
+{
+    const auto stageMore = [this] {
+        for (int n = 1; n <= 22; ++n)
+            addCustomer(QStringLiteral("Customer %1").arg(n, 2, 10, QLatin1Char('0')));
+    };
+    struct Case {
+        const char* gesture;
+        std::function<void(QTableView*)> chooseFirstRow;
+    };
+    const Case cases[] = {
+        {"a cell",
+         [](QTableView* grid) {
+             const QModelIndex city =
+                 grid->model()->index(0, grid->horizontalHeader()->logicalIndex(2));
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(city).center());
+         }},
+        {"a row selector",
+         [](QTableView* grid) {
+             QHeaderView* selectors = grid->verticalHeader();
+             QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                               QPoint(2, selectors->sectionViewportPosition(0) + 2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        stageMore();
+        open();
+        ASSERT_EQ(grid->model()->rowCount(), 25);
+        c.chooseFirstRow(grid);
+        for (int row = 1; row < 24; ++row)
+            QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(storedNames(), QStringList{"Zinc Co"});
+        EXPECT_TRUE(op.boxes().isEmpty());
+        window.reset();
+        exec(QStringLiteral("delete from QB_Customers where c_name <> 'Zinc Co'"));
+        addCustomer(QStringLiteral("Acme"), QStringLiteral("Erie"));
+        addCustomer(QStringLiteral("Midway Farm"), QStringLiteral("Columbus"));
+    }
+}
+
+TEST_F(ReviewWindowTest, SaysHowManyCustomersItDeletedAndEdited)
+{
+    addCustomer(QStringLiteral("Twin Oaks"));
+    open();
+    EXPECT_EQ(window->changesSummary(), QStringLiteral("No customer deleted or edited."));
+    // Two edits of one customer are one customer edited; a customer edited and
+    // then deleted is only deleted.
+    ASSERT_TRUE(grid->model()->setData(cell(QStringLiteral("Acme"), 2), QStringLiteral("Lima")));
+    ASSERT_TRUE(grid->model()->setData(cell(QStringLiteral("Acme"), 3), QStringLiteral("OH")));
+    ASSERT_TRUE(grid->model()->setData(cell(QStringLiteral("Zinc Co"), 2), QStringLiteral("Troy")));
+    EXPECT_EQ(window->changesSummary(), QStringLiteral("2 customers edited."));
+    window->deleteRows({cell(QStringLiteral("Zinc Co"), 0).row()});
+    window->deleteRows({cell(QStringLiteral("Twin Oaks"), 0).row()});
+    EXPECT_EQ(window->changesSummary(), QStringLiteral("2 customers deleted, 1 customer edited."));
 }
 
 TEST_F(ReviewWindowTest, DeletingOneOfTwoIdenticalRowsLeavesTheOther)

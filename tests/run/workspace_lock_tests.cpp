@@ -209,7 +209,9 @@ TEST(WorkspaceLock, WhileARunWorksTheWindowsCommandsThatWriteDoNotStartAndReadin
     ws.op = InterruptingOperator();
     ws.op.answerNo();
     ws.entry(QStringLiteral("mnuClear"))->trigger();
-    EXPECT_EQ(ws.op.boxTexts(), QStringList{QStringLiteral("OK to clear previous entries ?")});
+    ASSERT_EQ(ws.op.boxTexts().size(), 1);
+    EXPECT_TRUE(
+        ws.op.boxTexts().first().startsWith(QStringLiteral("OK to clear previous entries ?")));
 }
 
 TEST(WorkspaceLock, TheWindowStartedWhileARunWorksLeavesUnfinishedExportsAndSaysSo)

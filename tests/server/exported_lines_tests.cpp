@@ -321,6 +321,11 @@ TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFi
     EXPECT_TRUE(second.repeatsQuestion().startsWith(
         QStringLiteral("2 of the 3 lines to export already went to Kelvora, on ")))
         << qPrintable(second.repeatsQuestion());
+    // The question names the workstation that sent them: its computer and workspace.
+    EXPECT_TRUE(
+        second.repeatsQuestion().contains(QStringLiteral(" (sent from %1, %2).\r\n")
+                                              .arg(QSysInfo::machineHostName(), first.folder())))
+        << qPrintable(second.repeatsQuestion());
     EXPECT_EQ(trackedRows(), 4);
     EXPECT_EQ(onHand(), 100 - 4 * 2);
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("21-1772400000 ") + first.folder(),
