@@ -10,6 +10,7 @@
 #include "app/qbsettings.h"
 #include "app/qbviewCust.h"
 #include "commands/CommandHost.h"
+#include "commands/CommandRunner.h"
 #include "commands/CommandTable.h"
 #include "core/CommandContext.h"
 #include "core/CommandOutcome.h"
@@ -17,7 +18,6 @@
 #include "core/Dates.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
-#include "core/WatchedOperator.h"
 #include "core/WorkspaceLock.h"
 #include "data/ActivityLog.h"
 #include "data/StagingStore.h"
@@ -68,11 +68,14 @@ private:
     QPointer<QWidget> m_focusBefore;
 };
 
-// What a command gets from the window: the date fields and the one report
-// component, which keeps its settings between runs.
+// What a command gets from the window: the date fields, the one report
+// component, which keeps its settings between runs, and the dialogs.
 class qbQuery::WindowHost : public CommandHost {
 public:
-    WindowHost(const Form& form, ReportPrinter& printer) : m_form(form), m_printer(printer) {}
+    WindowHost(qbQuery& window, const Form& form, ReportPrinter& printer)
+        : m_window(window), m_form(form), m_printer(printer)
+    {
+    }
 
     ReportPrinter& printer() override { return m_printer; }
     QString importFrom() const override { return m_form.fromDateField->text(); }
@@ -82,8 +85,28 @@ public:
         (refused == ImportDataOutcome::InvalidFromDate ? m_form.fromDateField : m_form.toDateField)
             ->setFocus();
     }
+    void editSettings(CommandContext& ctx) override
+    {
+        const Settings before = ctx.session.settings;
+        qbsettings dialog(ctx.session, ctx.op, &m_window);
+        dialog.exec();
+        ctx.outcome.summary = settingsChanges(before, ctx.session.settings);
+    }
+    void reviewCustomers(CommandContext& ctx) override
+    {
+        qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, &m_window);
+        review.exec();
+        ctx.outcome.summary = review.changesSummary();
+    }
+    void matchUnmatched(CommandContext& ctx) override
+    {
+        qbMatch matching(ctx.staging.database(), ctx.session.settings, &m_window);
+        matching.exec();
+        ctx.outcome.summary = matching.changesSummary();
+    }
 
 private:
+    qbQuery& m_window;
     const Form& m_form;
     ReportPrinter& m_printer;
 };
@@ -120,7 +143,7 @@ qbQuery::qbQuery(QWidget* parent)
     connect(m_form.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_form.exitEntry, &QAction::triggered, this, &QWidget::close);
     auto* report = new ReportPrinter(this);
-    m_host = std::make_unique<WindowHost>(m_form, *report);
+    m_host = std::make_unique<WindowHost>(*this, m_form, *report);
     connectCommands();
 }
 
@@ -131,13 +154,9 @@ void qbQuery::connectCommands()
     for (const Command& command : commands()) {
         if (command.entry.isEmpty())
             continue;
-        CommandFunction function = functionOf(command);
         if (auto* button = findChild<QPushButton*>(command.entry)) {
             button->setText(command.name);
-            connect(button, &QPushButton::clicked, this,
-                    [this, function, use = command.use, name = activityName(command.name)] {
-                        runCommand(function, use, name);
-                    });
+            connect(button, &QPushButton::clicked, this, [this, &command] { runCommand(command); });
             continue;
         }
         QAction* entry = findChild<QAction*>(command.entry);
@@ -145,31 +164,8 @@ void qbQuery::connectCommands()
             qFatal("The main window has no menu entry %s", qPrintable(command.entry));
         entry->setText(command.name);
         m_whyOff.insert(entry, command.whyOff);
-        connectCommand(command.entry, std::move(function), command.use);
+        connectEntry(entry, command);
     }
-}
-
-qbQuery::CommandFunction qbQuery::functionOf(const Command& command)
-{
-    if (command.run)
-        return [this, &command](CommandContext& ctx) { command.run(command, ctx, *m_host); };
-    const QString& entryName = command.entry;
-    // The review window writes each cell edit and deletion straight to the staging file.
-    if (entryName == QLatin1String("mnuViewCust"))
-        return [this](CommandContext& ctx) {
-            qbviewCust review(ctx.staging.database(), ctx.session.settings, ctx.op, this);
-            review.exec();
-            ctx.outcome.summary = review.changesSummary();
-        };
-    if (entryName == QLatin1String("mnuMatch"))
-        return [this](CommandContext& ctx) {
-            qbMatch matching(ctx.staging.database(), ctx.session.settings, this);
-            matching.exec();
-            ctx.outcome.summary = matching.changesSummary();
-        };
-    if (entryName == QLatin1String("mnuSettings"))
-        return [this](CommandContext& ctx) { settingsCommand(ctx); };
-    qFatal("The window has no function for the command of %s", qPrintable(entryName));
 }
 
 std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProcessor)
@@ -196,7 +192,7 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
     const QString today = operatorDate(QDate::currentDate());
     m_form.fromDateField->setText(today);
     m_form.toDateField->setText(today);
-    m_customerExportOff = customerExportDisabled();
+    m_session.customerExportOff = customerExportDisabled();
     applyEnabling();
     return std::nullopt;
 }
@@ -204,7 +200,7 @@ std::optional<QString> qbQuery::startUp(RequestProcessorFactory newRequestProces
 void qbQuery::applyEnabling()
 {
     const bool idle = !m_commandRunning;
-    const CommandConditions conditions{m_session.settings.PROCESS_INVENTORY, m_customerExportOff};
+    const CommandConditions conditions = commandConditions(m_session);
     for (QAction* entry : std::as_const(m_commandEntries)) {
         const Command::WhyOff whyOff = m_whyOff.value(entry);
         entry->setEnabled(idle && !(whyOff && whyOff(conditions)));
@@ -223,15 +219,30 @@ void qbQuery::connectCommand(const QString& entryName, CommandFunction command, 
     QAction* entry = findChild<QAction*>(entryName);
     if (!entry)
         qFatal("The main window has no menu entry %s", qPrintable(entryName));
+    connectEntry(entry, Command{.name = entry->text(), .use = use, .run = rowFunction(command)});
+}
+
+void qbQuery::connectEntry(QAction* entry, Command command)
+{
     if (!m_commandEntries.contains(entry))
         m_commandEntries << entry;
     connect(entry, &QAction::triggered, this,
-            [this, command = std::move(command), use, name = activityName(entry->text())] {
-                runCommand(command, use, name);
-            });
+            [this, command = std::move(command)] { runCommand(command); });
+}
+
+Command::Function qbQuery::rowFunction(CommandFunction command)
+{
+    return [command = std::move(command)](const Command&, CommandContext& ctx, CommandHost&) {
+        command(ctx);
+    };
 }
 
 void qbQuery::runCommand(const CommandFunction& command, WorkspaceUse use, const QString& name)
+{
+    runCommand(Command{.name = name, .use = use, .run = rowFunction(command)});
+}
+
+void qbQuery::runCommand(const Command& command)
 {
     Q_ASSERT(m_staging); // commands run only after a successful start-up
     if (m_commandRunning) {
@@ -241,41 +252,30 @@ void qbQuery::runCommand(const CommandFunction& command, WorkspaceUse use, const
     }
     {
         const CommandInProgress running(*this);
-        runUnderLock(command, use, name);
+        runUnderLock(command);
     }
     if (std::exchange(m_closeWhenIdle, false))
         close();
 }
 
-void qbQuery::runUnderLock(const CommandFunction& command, WorkspaceUse use, const QString& name)
+void qbQuery::runUnderLock(const Command& command)
 {
     // The last command's counts stay until the next one starts.
     if (std::exchange(m_summaryShown, false))
         m_op->status(QString());
     WorkspaceLock lock(m_workspace);
-    if (use == WorkspaceUse::Writes) {
+    if (command.use == WorkspaceUse::Writes) {
         if (const auto refusal = lock.acquire()) {
             m_op->inform(commandRefusalText(*refusal, m_workspace), workspaceInUseTitle,
                          MessageIcon::Exclamation);
             return;
         }
     }
-    WatchedOperator watched(*m_op);
-    CommandContext ctx{m_session, watched, *m_staging, m_newRequestProcessor};
-    try {
-        command(ctx);
-    } catch (const Failure& failure) {
-        watched.inform(failure.description(), QStringLiteral("Error"), MessageIcon::Exclamation);
-    }
-    m_op->progress(0, 0); // the bar belongs to the command that ran
-    watched.addTo(ctx.outcome);
-    if (use == WorkspaceUse::Writes && !name.isEmpty()) {
-        if (const auto unrecorded = recordCommand(
-                m_staging->database(), activityPlace(QStringLiteral("window")), name, ctx.outcome))
-            m_op->inform(*unrecorded, QStringLiteral("Activity Log"), MessageIcon::Exclamation);
-    }
-    if (!ctx.outcome.summary.isEmpty()) {
-        m_op->status(ctx.outcome.summary);
+    CommandContext ctx{m_session, *m_op, *m_staging, m_newRequestProcessor};
+    const CommandOutcome outcome =
+        halvane::runCommand(command, ctx, *m_host, activityPlace(QStringLiteral("window")));
+    if (!outcome.summary.isEmpty()) {
+        m_op->status(outcome.summary);
         m_summaryShown = true;
     }
 }
@@ -299,18 +299,6 @@ void qbQuery::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-void qbQuery::settingsCommand(CommandContext& ctx)
-{
-    ctx.session.updatePath = false;
-    const Settings before = ctx.session.settings;
-    qbsettings dialog(ctx.session, ctx.op, this);
-    dialog.exec();
-    // The inventory entry follows the new settings when the command ends.
-    if (ctx.session.updatePath)
-        ctx.staging.saveSettings(ctx.session.settings);
-    ctx.outcome.summary = settingsChanges(before, ctx.session.settings);
 }
 
 } // namespace halvane

@@ -54,12 +54,12 @@ public:
     // Runs command whenever the menu entry named entryName is chosen.
     void connectCommand(const QString& entryName, CommandFunction command,
                         WorkspaceUse use = WorkspaceUse::Writes);
-    // Runs command the way every menu and button command runs: a failure that
-    // no inner handler took is shown with its description, titled "Error" with
-    // the exclamation icon, and the program goes on. A command that writes
+    // Runs command the way every menu and button command runs (see
+    // commands/CommandRunner.h), and the program goes on. A command that writes
     // first takes the workspace lock, and does not start when another program
-    // holds it. Does nothing while another command runs. A command that writes
-    // and has a name is recorded in the activity log.
+    // holds it. Does nothing while another command runs.
+    void runCommand(const Command& command);
+    // The same for a function of its own; a name gives it a row in the activity log.
     void runCommand(const CommandFunction& command, WorkspaceUse use = WorkspaceUse::Writes,
                     const QString& name = QString());
 
@@ -89,13 +89,11 @@ private:
 
     // Connects the table's commands to their entries and gives each its caption.
     void connectCommands();
-    // The table's function of command, run with the window as its host, or
-    // the window's own for a command that opens a window of its own.
-    CommandFunction functionOf(const Command& command);
+    void connectEntry(QAction* entry, Command command);
+    static Command::Function rowFunction(CommandFunction command);
     // The table's availability rules, and every command off while one runs.
     void applyEnabling();
-    void runUnderLock(const CommandFunction& command, WorkspaceUse use, const QString& name);
-    void settingsCommand(CommandContext& ctx);
+    void runUnderLock(const Command& command);
 
     Form m_form{};
     std::unique_ptr<MessageBoxOperator> m_messageBoxes;
@@ -105,7 +103,6 @@ private:
     std::unique_ptr<WindowHost> m_host;
     RequestProcessorFactory m_newRequestProcessor;
     QString m_workspace;
-    bool m_customerExportOff = false;
     QList<QAction*> m_commandEntries;
     QHash<const QAction*, Command::WhyOff> m_whyOff;
     bool m_commandRunning = false;

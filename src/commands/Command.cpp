@@ -1,8 +1,15 @@
 #include "commands/Command.h"
 
+#include "core/Session.h"
+
 #include <QStringList>
 
 namespace halvane {
+
+CommandConditions commandConditions(const Session& session)
+{
+    return {session.settings.PROCESS_INVENTORY, session.customerExportOff};
+}
 
 QString activityName(const QString& caption)
 {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace halvane {
 
 struct CommandContext;
+struct Session;
 class CommandHost;
 
 // Whether a command changes the workspace's files and so needs its lock.
@@ -31,11 +33,14 @@ struct CommandConditions {
     bool customerExportOff; // the site's marker file
 };
 
+// The conditions as the session holds them now.
+CommandConditions commandConditions(const Session& session);
+
 // One command as both programs know it.
 struct Command {
     using WhyOff = std::optional<QString> (*)(const CommandConditions&);
     // Given its own row, for what the row says it prints.
-    using Function = void (*)(const Command&, CommandContext&, CommandHost&);
+    using Function = std::function<void(const Command&, CommandContext&, CommandHost&)>;
 
     // The window's control (an object name in qbQuery.ui); empty: halvane-run only.
     QString entry{};
@@ -49,9 +54,9 @@ struct Command {
     // Why the command is off, when it is: the window turns its entry off and a
     // run refuses the step with this text. Null: always available.
     WhyOff whyOff = nullptr;
-    // Null where the program offering the command runs its own: the window's
-    // dialogs, and settle-export, whose finding only the command line gives.
-    Function run = nullptr;
+    // What the command does; what only one program has (a dialog of the
+    // window, the finding settle-export is given) comes from its host.
+    Function run{};
     // The report a printing command prints and its selection; empty otherwise.
     QString reportFile{};
     QString formula{};

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "export/ExportItems.h"
+#include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 
 #include <QString>
 
 namespace halvane {
 
+struct Command;
+struct CommandContext;
 class ReportPrinter;
 
 // The program a command runs in, for what only that program has: the window
-// its date fields and report component, a run its options and PDF file.
+// its date fields, report component and dialogs, a run its options and PDF file.
 class CommandHost {
 public:
     virtual ~CommandHost() = default;
@@ -25,6 +28,20 @@ public:
     // What Export Items does when its question about clearing is answered No:
     // the window keeps every staged line, a run may clear those that went.
     virtual AfterExport afterNoToClearing() const { return AfterExport::KeepStaged; }
+
+    // The commands that are a window of their own, shown until it is closed.
+    // A program without windows does not offer them; asked anyway, each fails
+    // saying where it is found.
+    virtual void editSettings(CommandContext& ctx);
+    virtual void reviewCustomers(CommandContext& ctx);
+    virtual void matchUnmatched(CommandContext& ctx);
+    // What the operator found in Kelvora about the export the journal could
+    // not settle; only a run is given it, elsewhere this fails saying so.
+    virtual FoundInKelvora foundInKelvora() const;
+
+    // The activity log's name for command: its caption as activityName()
+    // gives it. A run names a row without a caption by its step.
+    virtual QString loggedName(const Command& command) const;
 };
 
 } // namespace halvane

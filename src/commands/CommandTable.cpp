@@ -2,6 +2,8 @@
 
 #include "commands/CommandHost.h"
 #include "core/CommandContext.h"
+#include "core/Session.h"
+#include "data/StagingStore.h"
 #include "export/ExportCustomers.h"
 #include "export/ExportItems.h"
 #include "export/ServerSetUp.h"
@@ -63,6 +65,31 @@ void validateCommand(const Command&, CommandContext& ctx, CommandHost&)
 {
     tellUnsettledExports(ctx.staging, ctx.op, ctx.outcome);
     validateItems(ctx);
+}
+
+void settingsCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    ctx.session.updatePath = false;
+    host.editSettings(ctx);
+    // The entries follow the new settings when the command ends.
+    if (ctx.session.updatePath)
+        ctx.staging.saveSettings(ctx.session.settings);
+}
+
+// The review window writes each cell edit and deletion straight to the staging file.
+void viewCustomersCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    host.reviewCustomers(ctx);
+}
+
+void matchUnmatchedCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    host.matchUnmatched(ctx);
+}
+
+void settleExportCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    settleExportByHand(ctx.staging, ctx.op, host.foundInKelvora());
 }
 
 void printListOf(const Command& list, CommandContext& ctx, CommandHost& host)
@@ -146,7 +173,9 @@ QList<Command> table()
          .stepWord = QStringLiteral("export-customers"),
          .whyOff = customerExportOff,
          .run = contextOnly<exportCustomers>},
-        {.step = StepKind::SettleExport, .stepWord = QStringLiteral("settle-export")},
+        {.step = StepKind::SettleExport,
+         .stepWord = QStringLiteral("settle-export"),
+         .run = settleExportCommand},
         // Once for each server, by whoever looks after it.
         {.name = QStringLiteral("Set up the server"),
          .step = StepKind::SetUpServer,
@@ -155,11 +184,16 @@ QList<Command> table()
         {.entry = QStringLiteral("mnuClear"),
          .name = QStringLiteral("Clear previous entries"),
          .run = contextOnly<clearPreviousEntries>},
-        {.entry = QStringLiteral("mnuSettings"), .name = QStringLiteral("Settings")},
+        {.entry = QStringLiteral("mnuSettings"),
+         .name = QStringLiteral("Settings"),
+         .run = settingsCommand},
         {.entry = QStringLiteral("mnuViewCust"),
          .name = QStringLiteral("View Customers"),
-         .whyOff = customerExportOff},
-        {.entry = QStringLiteral("mnuMatch"), .name = QStringLiteral("Match Unmatched\u2026")},
+         .whyOff = customerExportOff,
+         .run = viewCustomersCommand},
+        {.entry = QStringLiteral("mnuMatch"),
+         .name = QStringLiteral("Match Unmatched\u2026"),
+         .run = matchUnmatchedCommand},
         {.entry = QStringLiteral("mnuUndoExport"),
          .name = QStringLiteral("Undo Last Export"),
          .run = contextOnly<undoLastExport>},

@@ -31,6 +31,9 @@ struct Session {
     Settings settings;
     bool updatePath = false;
     qint32 cStart = 0;
+    // The site's marker file, looked for once as the program starts: what a
+    // program offers stays the same while it runs.
+    bool customerExportOff = false;
 
     QDate fromDate;
     QDate toDate;

@@ -3,9 +3,11 @@
 #include "commands/CommandTable.h"
 #include "core/Dates.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 namespace halvane {
 
@@ -60,6 +62,36 @@ qint32 startingNumber(const QString& text)
     return number;
 }
 
+QString unknownStep(const QString& word)
+{
+    return QStringLiteral("Unknown step \"%1\"; the steps are %2.")
+        .arg(word, stepWords().join(QStringLiteral(", ")));
+}
+
+// The first of the options before a step that Qt's parser refused, or a "--"
+// it took for the end of the options, which halvane-run does not have, named
+// as halvane-run names it; nothing when they are right.
+std::optional<QString> wrongOption(const QStringList& options)
+{
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString& option = options[i];
+        // The parser reads a word of one dash as letters; it is no step either.
+        if (!option.startsWith(QLatin1String("--")))
+            return unknownStep(option);
+        const QString name = option.mid(2).section(QLatin1Char('='), 0, 0);
+        const bool valueGiven = option.contains(QLatin1Char('='));
+        if (flagOptions.contains(name)) {
+            if (valueGiven)
+                return QStringLiteral("--%1 takes no value.").arg(name);
+        } else if (!valueOptions.contains(name)) {
+            return QStringLiteral("Unknown option --%1.").arg(name);
+        } else if (!valueGiven && ++i == options.size()) {
+            return QStringLiteral("--%1 needs a value.").arg(name);
+        }
+    }
+    return std::nullopt;
+}
+
 // Reads the steps and collects the options by name, the last value winning
 // except for --pdf, which is kept in order.
 struct CommandLine {
@@ -68,62 +100,75 @@ struct CommandLine {
     QStringList pdfs;
     QSet<QString> flags;
 
+    // Qt's parser reads the options up to a step and leaves the rest as it
+    // stands, so that the words a step takes after it are its own even where
+    // they begin with dashes; what follows them is read again the same way.
     explicit CommandLine(const QStringList& arguments)
     {
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            const QString& argument = arguments[i];
-            if (argument.startsWith(QLatin1String("--")))
-                readOption(argument.mid(2), arguments, i);
-            else
-                readStep(argument, arguments, i);
+        const QString endOfOptions = QStringLiteral("--");
+        QStringList rest = arguments;
+        while (!rest.isEmpty()) {
+            QCommandLineParser parser;
+            parser.setOptionsAfterPositionalArgumentsMode(
+                QCommandLineParser::ParseAsPositionalArguments);
+            for (const QString& name : flagOptions)
+                parser.addOption(QCommandLineOption(name));
+            for (const QString& name : valueOptions)
+                parser.addOption(QCommandLineOption(name, QString(), name));
+            // The first argument is the program's name.
+            const bool read = parser.parse(QStringList{QString()} + rest);
+            const QStringList words = parser.positionalArguments();
+            const QStringList options = rest.first(rest.size() - words.size());
+            if (!read || options.contains(endOfOptions)) {
+                if (const auto wrong = wrongOption(options))
+                    throw UsageError(*wrong);
+            }
+            collect(parser);
+            if (words.isEmpty())
+                break;
+            rest = readStep(words);
         }
     }
 
-    void readOption(const QString& option, const QStringList& arguments, qsizetype& i)
+    void collect(const QCommandLineParser& parser)
     {
-        const qsizetype equals = option.indexOf(QLatin1Char('='));
-        const QString name = option.left(equals);
-        if (flagOptions.contains(name)) {
-            if (equals >= 0)
-                throw UsageError(QStringLiteral("--%1 takes no value.").arg(name));
-            flags.insert(name);
-            return;
+        for (const QString& name : flagOptions) {
+            if (parser.isSet(name))
+                flags.insert(name);
         }
-        if (!valueOptions.contains(name))
-            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
-        QString value;
-        if (equals >= 0)
-            value = option.mid(equals + 1);
-        else if (i + 1 < arguments.size())
-            value = arguments[++i];
-        else
-            throw UsageError(QStringLiteral("--%1 needs a value.").arg(name));
-        if (name == QLatin1String("pdf"))
-            pdfs << value;
-        else
-            values.insert(name, value);
+        for (const QString& name : valueOptions) {
+            const QStringList given = parser.values(name);
+            if (name == QLatin1String("pdf"))
+                pdfs << given;
+            else if (!given.isEmpty())
+                values.insert(name, given.last());
+        }
     }
 
-    void readStep(const QString& word, const QStringList& arguments, qsizetype& i)
+    // Reads the step words begin with and the words it takes after it;
+    // returns the words that follow them.
+    QStringList readStep(const QStringList& words)
     {
+        qsizetype i = 0;
+        const QString& word = words[i];
         const Command* command = stepCommand(word);
         if (!command)
-            throw UsageError(QStringLiteral("Unknown step \"%1\"; the steps are %2.")
-                                 .arg(word, stepWords().join(QStringLiteral(", "))));
+            throw UsageError(unknownStep(word));
         RunStep step{*command->step, word, command, nullptr, QString(), std::nullopt};
         if (step.kind == StepKind::EditList) {
-            if (i + 1 >= arguments.size())
+            if (i + 1 >= words.size())
                 throw UsageError(
                     QStringLiteral("edit-list needs the name of a list: %1.").arg(editListNames()));
-            const QString name = arguments[++i];
+            const QString name = words[++i];
             step.command = step.editList = editListNamed(name);
             if (!step.editList)
                 throw UsageError(QStringLiteral("There is no edit list \"%1\"; the lists are %2.")
                                      .arg(name, editListNames()));
         }
         if (step.kind == StepKind::SettleExport)
-            step.found = finding(i + 1 < arguments.size() ? arguments[++i] : QString());
+            step.found = finding(i + 1 < words.size() ? words[++i] : QString());
         steps << step;
+        return words.mid(i + 1);
     }
 
     static FoundInKelvora finding(const QString& word)

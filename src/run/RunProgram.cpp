@@ -1,6 +1,7 @@
 #include "run/RunProgram.h"
 
 #include "core/CommandContext.h"
+#include "core/CustomerExportSwitch.h"
 #include "core/Session.h"
 #include "core/WorkspaceLock.h"
 #include "data/StagingStore.h"
@@ -52,6 +53,7 @@ int runInWorkspace(const RunOptions& options, RunLog& log)
     }
     session.fromDate = options.from;
     session.toDate = options.to;
+    session.customerExportOff = customerExportDisabled();
     CommandContext ctx{session, op, *staging, defaultRequestProcessorFactory(options.workspace)};
     switch (runSteps(options, ctx, op, log)) {
     case RunEnding::WithoutError:

@@ -9,10 +9,9 @@ class RunLog;
 
 enum class RunEnding { WithoutError, NeedsAttention, Stopped };
 
-// Runs the steps of options in order, each as the window runs a command: a
-// failure that no inner handler took is shown titled "Error". After each step
-// its counts are logged, and what it left for a person. Stops after the first
-// step that showed an error.
+// Runs the steps of options in order, each as the window runs a command
+// (commands/CommandRunner.h). After each step its counts are logged, and what
+// it left for a person. Stops after the first step that showed an error.
 RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log);
 
 } // namespace halvane

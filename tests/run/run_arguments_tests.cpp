@@ -130,3 +130,41 @@ TEST(RunArguments, UsageErrorsExitWithStatusTwoTouchingNothing)
     EXPECT_FALSE(QFile::exists(workspace + QStringLiteral("/.halvane-run.lock")));
     EXPECT_FALSE(QFile::exists(workspace + QStringLiteral("/qbxml-exchange.log")));
 }
+
+// The words a step takes after it are its own, dashes or not; among the
+// options, a word of one dash is no step, "--" no option, and the first wrong
+// option is the one named.
+TEST(RunArguments, DashesMeanTheSameBeforeAStepAsAfterIt)
+{
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"edit-list", "--pdf", "f.pdf"}, "There is no edit list \"--pdf\";"},
+        {{"settle-export", "--clear", "export"}, "settle-export needs what you found in Kelvora"},
+        {{"-x", "import"}, "Unknown step \"-x\";"},
+        {{"import", "-abc"}, "Unknown step \"-abc\";"},
+        {{"--", "import"}, "Unknown option --."},
+        {{"--bogus", "--clear=yes", "import"}, "Unknown option --bogus."},
+        {{"--clear=yes", "--bogus", "import"}, "--clear takes no value."},
+        {{"--clear=yes", "--to"}, "--clear takes no value."},
+        {{"--bogus", "--to"}, "Unknown option --bogus."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        try {
+            parsed(c.arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            EXPECT_TRUE(error.description().startsWith(QString::fromUtf8(c.message)))
+                << error.description().toStdString();
+        }
+    }
+    // A value is the word after its option, whatever it looks like.
+    const RunOptions dashed =
+        parsed({QStringLiteral("import"), QStringLiteral("--log"), QStringLiteral("--"),
+                QStringLiteral("--from"), QStringLiteral("2026-03-02")});
+    EXPECT_EQ(dashed.logFile, QDir::currentPath() + QStringLiteral("/--"));
+    EXPECT_EQ(dashed.from, QDate(2026, 3, 2));
+}
