@@ -55,3 +55,56 @@ TEST(WatchedOperator, NotesWarningsButNotNamesLongerThanThirtyCharacters)
         EXPECT_EQ(shown.boxTexts(), QStringList{QString::fromUtf8(c.text)});
     }
 }
+
+// A step's failure is the first error it showed, however many followed from
+// it; a warning or an error shown after it changes nothing of it.
+TEST(WatchedOperator, TheFirstErrorShownIsTheFailure)
+{
+    struct Shown {
+        const char* text;
+        const char* title;
+        bool asFailure; // shown with its cause, as a print error is
+    };
+    struct Case {
+        const char* what;
+        QList<Shown> boxes;
+        QString failure;
+        QStringList attention;
+    };
+    const Case cases[] = {
+        {"two errors",
+         {{"Could not start QuickBooks.", "Error", false},
+          {"Nothing was imported.", "Error", false}},
+         QStringLiteral("Could not start QuickBooks."),
+         {}},
+        {"an error with its cause, then another",
+         {{"The edit list could not be printed.", "Print Error: 3", true},
+          {"Export stopped.", "Error", false}},
+         QStringLiteral("The edit list could not be printed."),
+         {}},
+        {"a warning between two errors",
+         {{"Kelvora is busy.", "Error", false},
+          {"Warning - Item Not Found: 777", "Update Inventory", false},
+          {"Nothing was exported.", "Error from Kelvora", false}},
+         QStringLiteral("Kelvora is busy."),
+         {QStringLiteral("1 warning was shown")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedOperator shown;
+        WatchedOperator watched(shown);
+        for (const Shown& box : c.boxes) {
+            const QString text = QString::fromUtf8(box.text);
+            const QString title = QString::fromUtf8(box.title);
+            if (box.asFailure)
+                watched.informFailure(text, title, QStringLiteral("the printer is offline"));
+            else
+                watched.inform(text, title, MessageIcon::None);
+        }
+        CommandOutcome outcome;
+        watched.addTo(outcome);
+        EXPECT_EQ(outcome.failure.toStdString(), c.failure.toStdString());
+        EXPECT_EQ(outcome.attention, c.attention);
+        EXPECT_EQ(shown.boxes().size(), c.boxes.size());
+    }
+}

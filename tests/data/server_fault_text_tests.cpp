@@ -76,6 +76,57 @@ TEST(ServerFaultText, EachFaultIsToldApartAndNamesTheServer)
     }
 }
 
+// As the newer Qt on Windows gives a server's fault: the SQLSTATE after the
+// text, which tells the fault whatever language the server speaks; here the
+// words alone would not.
+TEST(ServerFaultText, TheSqlStateANewerQtAddsTellsTheFault)
+{
+    const FaultCase cases[] = {
+        {"serialization failure",
+         "FEHLER:  konnte Zugriff nicht serialisieren wegen Lese-/Schreib-Abhängigkeiten zwischen "
+         "Transaktionen, 40001",
+         execute, DatabaseFault::Conflict,
+         "The database server odbc:DSN=Kelvora stopped the change because another workstation was "
+         "changing the same rows (FEHLER:  konnte Zugriff nicht serialisieren wegen "
+         "Lese-/Schreib-Abhängigkeiten zwischen Transaktionen). Nothing of it was kept; try "
+         "again."},
+        {"deadlock", "FEHLER:  Verklemmung (Deadlock) entdeckt, 40P01", execute,
+         DatabaseFault::Conflict,
+         "The database server odbc:DSN=Kelvora stopped the change because another workstation was "
+         "changing the same rows (FEHLER:  Verklemmung (Deadlock) entdeckt). Nothing of it was "
+         "kept; try again."},
+        {"a line another workstation recorded",
+         "FEHLER:  doppelter Schlüsselwert verletzt Unique-Constraint »exported_lines_pkey«, "
+         "23505",
+         execute, DatabaseFault::RefusedRow,
+         "The database server odbc:DSN=Kelvora reported: FEHLER:  doppelter Schlüsselwert "
+         "verletzt Unique-Constraint »exported_lines_pkey«"},
+        {"connection lost",
+         "[Microsoft][ODBC Driver 18 for SQL Server]TCP-Anbieter: "
+         "Kommunikationsverbindungsfehler, 08S01",
+         execute, DatabaseFault::Unreachable,
+         "The database server odbc:DSN=Kelvora cannot be reached, or the connection to it was "
+         "lost (TCP-Anbieter: Kommunikationsverbindungsfehler). Nothing it had not saved was "
+         "kept."},
+        {"a constraint of SQL Server",
+         "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Verletzung der PRIMARY "
+         "KEY-Einschränkung 'PK_exported_lines'. Ein doppelter Schlüssel kann in das "
+         "halvane.exported_lines-Objekt nicht eingefügt werden., 23000",
+         execute, DatabaseFault::RefusedRow,
+         "The database server odbc:DSN=Kelvora reported: Verletzung der PRIMARY "
+         "KEY-Einschränkung 'PK_exported_lines'."},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QSqlError error(QString::fromUtf8(c.driverText), QString::fromUtf8(c.databaseText),
+                              QSqlError::StatementError, QStringLiteral("1"));
+        const DatabaseError failure = engineFailure(error, Engine::Server, server);
+        EXPECT_EQ(failure.fault(), c.fault);
+        EXPECT_TRUE(failure.description().startsWith(QString::fromUtf8(c.message)))
+            << qPrintable(failure.description());
+    }
+}
+
 // A right the login lacks, as PostgreSQL says it (the object only) and as SQL
 // Server says it (the right and the object, error 229, 230 or 262), in any
 // language: the right, the object, and the README's section with the grants.

@@ -220,6 +220,50 @@ TEST_F(ImportDataTest, CountsInvoiceAndCreditMemoLinesTogether)
     EXPECT_EQ(op.boxTexts(), (QStringList{"Processing complete. 2 lines processed."}));
 }
 
+// Where Kelvora is on a server, an import notes its QuickBooks company on the
+// lines it stages, and on no line staged before it.
+TEST_F(ImportDataTest, OnAServerEachImportNamesItsCompanyOnlyOnTheLinesItStaged)
+{
+    session.settings.PM_PATH = QStringLiteral("odbc:DSN=Kelvora");
+    struct Import {
+        const char* company;
+        QStringList descriptions;
+    };
+    const Import imports[] = {
+        {"Corner Hardware East", {"hammer", "saw"}},
+        {"Corner Hardware West", {"drill"}},
+        {"Corner Hardware North", {"chisel", "plane"}},
+    };
+    QStringList staged;
+    for (const Import& i : imports) {
+        const QString companyName = QString::fromUtf8(i.company);
+        SCOPED_TRACE(i.company);
+        QString lines;
+        for (const QString& desc : i.descriptions) {
+            lines += invoiceLine("X", desc, "1");
+            staged << desc + QStringLiteral(": ") + companyName;
+        }
+        const QString companyAnswer =
+            qbxmlResponse("CompanyQueryRs",
+                          QStringLiteral("<CompanyRet><CompanyName>%1</CompanyName></CompanyRet>")
+                              .arg(companyName));
+        const QString invoices =
+            qbxmlResponse("InvoiceQueryRs", invoice("2005-01-05", "1", "A", lines));
+        ctx->newRequestProcessor =
+            cannedQuickBooks(companyAnswer.left(companyAnswer.indexOf("</QBXMLMsgsRs>")) +
+                             invoices.mid(invoices.indexOf("<InvoiceQueryRs")));
+        op = ScriptedOperator();
+        op.answerNo(); // keep the earlier entries
+        importData(*ctx, "01/01/2005", "01/31/2005");
+        QStringList named;
+        for (const QStringList& row :
+             rows("select Item_Description, QB_Company from Brimwell order by id"))
+            named << row.join(QStringLiteral(": "));
+        EXPECT_EQ(named.join(QLatin1Char('\n')).toStdString(),
+                  staged.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
 TEST_F(ImportDataTest, TheStagedLinesAreIndexedAgainOnceTheLinesAreIn)
 {
     ctx->newRequestProcessor = cannedQuickBooks(qbxmlResponse(

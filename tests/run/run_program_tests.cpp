@@ -4,8 +4,10 @@
 #include "StoppedRun.h"
 #include "core/WorkspaceLock.h"
 #include "data/Database.h"
+#include "data/StagingStore.h"
 #include "workspace/Workspace.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +101,56 @@ TEST(RunProgram, ASecondRunInTheSameWorkspaceIsRefusedTouchingNothing)
     EXPECT_EQ(next.exitCode, finishedNeedingAttention)
         << next.out.toStdString() << next.err.toStdString();
     EXPECT_NE(bytesOf(kelvora), kelvoraBefore);
+}
+
+// A run may work for hours: its lock does not go stale with the age of its
+// file, so another run is refused however long ago the lock was taken. On
+// this computer the holder's native lock keeps its file in place as well; held
+// from another computer over a shared folder, only the stale time does.
+TEST(RunProgram, ALockHeldForAnHourStillRefusesASecondRun)
+{
+    struct Case {
+        const char* holder;
+        bool onThisComputer;
+    };
+    const Case cases[] = {
+        {"a run on this computer", true},
+        {"a run on another computer, over a shared folder", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        QTemporaryDir dir;
+        const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+        const QString staging = workspace + QStringLiteral("/brimwell.mdb");
+        const QByteArray stagingBefore = bytesOf(staging);
+        QFile lockFile(workspace + QStringLiteral("/.halvane-run.lock"));
+        std::optional<StoppedRun> localRun;
+        QString holder = QStringLiteral("process 4711 on OFFICE-PC");
+        if (c.onThisComputer) {
+            localRun.emplace(workspace, inWorkspace(workspace, {QStringLiteral("validate")}));
+            holder = QStringLiteral("process %1 on %2")
+                         .arg(localRun->processId())
+                         .arg(QSysInfo::machineHostName());
+        } else {
+            // As Qt writes it: the process, its program, its computer.
+            ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+            lockFile.write("4711\nhalvane-run\nOFFICE-PC\n");
+            lockFile.close();
+        }
+        ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly)) << qPrintable(lockFile.errorString());
+        ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                         QFileDevice::FileModificationTime))
+            << qPrintable(lockFile.errorString());
+        lockFile.close();
+
+        const ProgramRun refused = runProcess(inWorkspace(workspace, {QStringLiteral("validate")}));
+        EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+        EXPECT_TRUE(hasLine(refused.out, QStringLiteral("Error"),
+                            QStringLiteral("Another halvane-run (%1) is working").arg(holder)))
+            << refused.out.toStdString();
+        EXPECT_TRUE(bytesOf(staging) == stagingBefore)
+            << "the refused run wrote to the staging file";
+    }
 }
 
 TEST(RunProgram, ALockLeftByAnEndedProcessDoesNotBlock)
@@ -376,12 +429,21 @@ TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
         QStringList steps;
         int exitCode;
         QString lastLine;
+        QString stagingBefore = {}; // a statement run on the staging file before the run
     };
     const Case cases[] = {
         {"nothing staged to validate",
          {QStringLiteral("validate")},
          0,
          QStringLiteral("Finished: 1 steps without an error.")},
+        // A step whose row is missing from the activity log leaves a gap someone must see.
+        {"the activity log refusing its row",
+         {QStringLiteral("validate")},
+         finishedNeedingAttention,
+         QStringLiteral("Finished, needs attention: step 1 (validate): the activity log was not "
+                        "written."),
+         QStringLiteral("create trigger refuse_activity before insert on Halvane_Activity begin "
+                        "select raise(abort, 'the log is refused'); end")},
         // The sample's warnings are names longer than 30 characters, which need
         // no one when every line still finds its Kelvora numbers; its kits do.
         {"kits not staged and long names while importing",
@@ -400,6 +462,10 @@ TEST(RunProgram, EndsWithoutAnErrorOnlyWhenNothingNeedsAttention)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString workspace = makeWorkspace(dir, QStringLiteral("ws"));
+        if (!c.stagingBefore.isEmpty())
+            StagingStore(workspace + QStringLiteral("/brimwell.mdb"))
+                .database()
+                .execute(c.stagingBefore);
         const ProgramRun run = runInProcess(inWorkspace(workspace, c.steps));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString();
         EXPECT_TRUE(lastLine(run.out).endsWith(QStringLiteral("[halvane-run] ") + c.lastLine))

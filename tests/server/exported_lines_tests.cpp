@@ -101,6 +101,15 @@ struct Workstation {
             op.answerNo();
         exportItems(*ctx);
     }
+    // Exports, answering Yes to going ahead and to sending the lines already
+    // exported, No to every later question.
+    void sendAgain()
+    {
+        op.answerYes();
+        op.answerYes();
+        op.answerNo();
+        exportItems(*ctx);
+    }
     // The repeated-lines question, if it was asked.
     QString repeatsQuestion() const
     {
@@ -176,6 +185,19 @@ protected:
             lines << query.value(0).toString() + QLatin1Char(' ') +
                          query.value(1).toString().section(QStringLiteral(", "), 1);
         return lines.join(QLatin1Char('\n')).toStdString();
+    }
+    // Another workstation exporting the line is asked about it and by
+    // default leaves it out.
+    void expectTheNextWorkstationAskedAbout(const QString& txnLineId)
+    {
+        const qint64 rowsBefore = trackedRows();
+        Workstation next(server.dataPath(), false);
+        next.stageLine(txnLineId);
+        next.exportLines(2);
+        EXPECT_TRUE(next.repeatsQuestion().startsWith(
+            QStringLiteral("1 of the 1 lines to export already went to Kelvora")))
+            << qPrintable(next.repeatsQuestion());
+        EXPECT_EQ(trackedRows(), rowsBefore);
     }
     qint64 trackedRows()
     {
@@ -420,33 +442,44 @@ TEST_F(ExportedLinesTest, UndoTakesOutOnlyItsOwnExportsLines)
                                          QStringLiteral("L3 ") + second.folder()}));
 }
 
-TEST_F(ExportedLinesTest, ALineSentAgainStaysRecordedWhenTheExportHoldingItIsUndone)
+// A line the second workstation sends again, the first workstation's export of
+// it undone after that or while the second is asked about it: either way the
+// record holds the line for as long as Kelvora does.
+struct UndoneCase {
+    const char* name;
+    bool whileAsked;
+};
+
+class UndoneTest : public ExportedLinesTest, public ::testing::WithParamInterface<UndoneCase> {};
+
+TEST_P(UndoneTest, ALineSentAgainStaysRecordedWhenTheExportHoldingItIsUndone)
 {
     Workstation first(server.dataPath(), false);
     Workstation second(server.dataPath(), false);
     setUpServer(first);
     first.stageLine(QStringLiteral("L1"));
     first.exportLines(1);
+    const auto undoFirst = [&] {
+        first.op.answerYes();
+        undoLastExport(*first.ctx);
+    };
     // The second workstation is asked, and sends it again.
     second.stageLine(QStringLiteral("L1"));
-    second.op.answerYes();
-    second.op.answerYes();
-    second.op.answerNo();
-    exportItems(*second.ctx);
-    ASSERT_EQ(trackedRows(), 2);
-
-    first.op.answerYes();
-    undoLastExport(*first.ctx);
+    if (GetParam().whileAsked) {
+        second.op.whileAsking = [&](const QString& question) {
+            if (question.contains(QStringLiteral("already went to Kelvora")))
+                undoFirst();
+        };
+        second.sendAgain();
+    } else {
+        second.sendAgain();
+        ASSERT_EQ(trackedRows(), 2);
+        undoFirst();
+    }
     EXPECT_EQ(trackedRows(), 1);
     // Kelvora still holds the second workstation's copy: a third is asked about it.
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + second.folder()}));
-    Workstation third(server.dataPath(), false);
-    third.stageLine(QStringLiteral("L1"));
-    third.exportLines(2);
-    EXPECT_TRUE(third.repeatsQuestion().startsWith(
-        QStringLiteral("1 of the 1 lines to export already went to Kelvora")))
-        << qPrintable(third.repeatsQuestion());
-    EXPECT_EQ(trackedRows(), 1);
+    expectTheNextWorkstationAskedAbout(QStringLiteral("L1"));
 
     // Once the copy is undone as well, the line is no longer recorded anywhere.
     second.op.answerYes();
@@ -455,6 +488,11 @@ TEST_F(ExportedLinesTest, ALineSentAgainStaysRecordedWhenTheExportHoldingItIsUnd
     EXPECT_EQ(recordedLines(), recorded({}));
     EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from halvane.resent_lines")), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Undone, UndoneTest,
+                         ::testing::Values(UndoneCase{"AfterTheCopyWent", false},
+                                           UndoneCase{"WhileTheSecondIsAsked", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Export Items and Undo Last Export each, on a server without Halvane's set-up.
 struct WithoutSetUpCase {
@@ -505,6 +543,54 @@ TEST_P(WithoutSetUpTest, FailsNamingTheServerAndTheSetUpAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Commands, WithoutSetUpTest,
                          ::testing::Values(WithoutSetUpCase{"ExportItems", false},
                                            WithoutSetUpCase{"UndoLastExport", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two workstations sent a line again after the first; when the first's export
+// is undone, the copy sent earliest takes its place in the record, whichever
+// workstation sent it.
+struct CopiesCase {
+    const char* name;
+    const char* secondsCopyAt;
+    const char* thirdsCopyAt;
+    bool secondTakesIt;
+};
+
+class CopiesTest : public ExportedLinesTest, public ::testing::WithParamInterface<CopiesCase> {};
+
+TEST_P(CopiesTest, TheOldestCopyTakesTheRecordWhenTheExportHoldingItIsUndone)
+{
+    Workstation first(server.dataPath(), false);
+    Workstation second(server.dataPath(), false);
+    Workstation third(server.dataPath(), false);
+    setUpServer(first);
+    first.stageLine(QStringLiteral("L1"));
+    first.exportLines(1);
+    for (Workstation* again : {&second, &third}) {
+        again->stageLine(QStringLiteral("L1"));
+        again->sendAgain();
+    }
+    ASSERT_EQ(trackedRows(), 3);
+    // Sent within one second, the copies are told apart by the moments given here.
+    Statement sentAt = kelvora->prepare(
+        QStringLiteral("update halvane.resent_lines set exported_at = ? where workstation like ?"));
+    sentAt.run(
+        {QString::fromLatin1(GetParam().secondsCopyAt), QStringLiteral("%, ") + second.folder()});
+    sentAt.run(
+        {QString::fromLatin1(GetParam().thirdsCopyAt), QStringLiteral("%, ") + third.folder()});
+
+    first.op.answerYes();
+    undoLastExport(*first.ctx);
+
+    const Workstation& oldest = GetParam().secondTakesIt ? second : third;
+    EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + oldest.folder()}));
+    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from halvane.resent_lines")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopiesTest,
+                         ::testing::Values(CopiesCase{"TheSecondSentEarlier", "2026-03-02 19:00:00",
+                                                      "2026-03-02 20:00:00", true},
+                                           CopiesCase{"TheThirdSentEarlier", "2026-03-02 20:00:00",
+                                                      "2026-03-02 19:00:00", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Staged lines that do not name one company cannot be recorded by it.
