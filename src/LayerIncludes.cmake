@@ -10,34 +10,18 @@
 # run by that step as `cmake -P`, it checks one folder.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
+    include(${PROJECT_SOURCE_DIR}/cmake/LinkedTargets.cmake)
     set(halvane_layer_includes_script ${CMAKE_CURRENT_LIST_FILE})
 
     # The Qt modules TARGET links, directly or through any library it links.
     function(halvane_linked_qt_modules target result)
-        set(pending ${target})
-        set(seen "")
+        halvane_linked_targets(${target} linked)
         set(modules "")
-        while(pending)
-            list(POP_FRONT pending item)
-            if(item IN_LIST seen)
-                continue()
-            endif()
-            list(APPEND seen ${item})
+        foreach(item IN LISTS linked)
             if(item MATCHES "^Qt6::(.+)$")
                 list(APPEND modules ${CMAKE_MATCH_1})
             endif()
-            foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-                get_target_property(linked ${item} ${property})
-                foreach(next IN LISTS linked)
-                    # A static library's private links reach its users as $<LINK_ONLY:...>.
-                    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" next "${next}")
-                    if(TARGET "${next}")
-                        list(APPEND pending ${next})
-                    endif()
-                endforeach()
-            endforeach()
-        endwhile()
-        list(REMOVE_DUPLICATES modules)
+        endforeach()
         set(${result} ${modules} PARENT_SCOPE)
     endfunction()
 
