@@ -795,7 +795,7 @@ TEST_P(UndoQuestionTest, NamesWhatTheExportWroteInAFewLinesWithNoAsDefault)
     for (qsizetype i = 0; i < c.lines; ++i)
         entry.tracking << JournalTrackingRow{i + 1, "TXN-1", "L-1", 500, 7, "2026-12-15", 1001, 2};
     for (qsizetype i = 0; i < c.onHand; ++i)
-        entry.onHand << JournalOnHand{500 + i, 10, 8};
+        entry.onHand << JournalOnHand{500 + i, 10, 8, {}};
     for (qint64 number : c.customers) {
         entry.customers << JournalCustomer{number, number, "Smith & Sons", {}, {}, {}, {}};
         entry.history << JournalHistoryRow{number, number, 1};

@@ -1,7 +1,8 @@
 // guide_screenshots DIR: the operator guide's pictures, taken of the real
 // windows and message boxes on a generated workspace and saved as PNG files in
 // DIR. Each file is read back and checked, so that a window that no longer
-// paints fails the run.
+// paints fails the run. The clock and the computer's name are fixed
+// (FixedClock.cpp).
 #include "app/qbQuery.h"
 #include "qbxml/DefaultProcessor.h"
 #include "reports/ReportPreview.h"
@@ -24,8 +25,6 @@
 using namespace halvane;
 
 namespace {
-
-const QDate lastSalesDay(2026, 5, 1);
 
 // Saves widget's picture as DIR/name.png and reads it back: it must be the
 // widget's size and show more than one colour.
@@ -167,6 +166,8 @@ void trigger(qbQuery& window, const char* entry)
 
 bool shootAll(const QDir& folder)
 {
+    // The workspace's sales end on the fixed clock's day.
+    const QDate lastSalesDay = QDate::currentDate();
     QTemporaryDir dir;
     workspace::WorkspaceOptions options;
     options.today = lastSalesDay;

@@ -1,0 +1,26 @@
+include_guard(GLOBAL)
+
+# halvane_linked_targets(TARGET RESULT): TARGET and every target it links,
+# directly or through any target it links (a $<LINK_ONLY:...> link included).
+function(halvane_linked_targets target result)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+        list(POP_FRONT pending item)
+        if(item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(linked ${item} ${property})
+            foreach(next IN LISTS linked)
+                # A static library's private links reach its users as $<LINK_ONLY:...>.
+                string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" next "${next}")
+                if(TARGET "${next}")
+                    list(APPEND pending ${next})
+                endif()
+            endforeach()
+        endforeach()
+    endwhile()
+    set(${result} ${seen} PARENT_SCOPE)
+endfunction()
