@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 namespace halvane {
@@ -44,6 +45,9 @@ struct Session {
     // Lines inside item groups that Import Data read and did not stage, which
     // it would have staged as lines of their own.
     qint64 groupLinesLeftOut = 0;
+    // The QuickBooks lines (TxnLineIDs) Import Data read and did not stage: a
+    // line staged before with one of them is no longer one to stage.
+    QSet<QString> linesNotStaged;
     double retrievedCount = 0;
     // The date of the sales record read last, which the sales query commands
     // carry to the next one: a record without a date takes it.

@@ -12,7 +12,10 @@
 #include "data/StagingStore.h"
 #include "import/CompanyIdentity.h"
 #include "import/LinesReadAgain.h"
+#include "import/LinesTakenOut.h"
 #include "import/QueryCommands.h"
+
+#include <utility>
 
 namespace halvane {
 
@@ -35,10 +38,11 @@ void nameCompany(Database& staging, const QString& company, const QVariant& last
                     {company, lastBefore.isNull() ? QVariant(0) : lastBefore});
 }
 
-QString importSummary(qint64 staged, const LinesReadAgain& readAgain)
+QString importSummary(qint64 staged, const LinesReadAgain& readAgain, const LinesTakenOut& takenOut)
 {
     return counted(staged, QStringLiteral("line"), QStringLiteral("lines")) +
-           QStringLiteral(" staged") + readAgain.summaryClauses() + QLatin1Char('.');
+           QStringLiteral(" staged") + readAgain.summaryClauses() + takenOut.summaryClause() +
+           QLatin1Char('.');
 }
 
 // Yes clears the staged lines and inventory. When some staged lines never
@@ -100,7 +104,9 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
 
     session.lineCount = 0;
     session.groupLinesLeftOut = 0;
+    session.linesNotStaged.clear();
     LinesReadAgain readAgain;
+    LinesTakenOut takenOut;
     {
         Database& staging = ctx.staging.database();
         const QVariant lastBefore = lastStagedLine(staging);
@@ -113,16 +119,19 @@ ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const
             nameCompany(staging, company, lastBefore);
         readAgain = takeLinesReadAgain(staging, lastBefore);
         session.lineCount -= double(readAgain.total());
+        takenOut = takeOutLinesNoLongerStaged(staging, lastBefore,
+                                              std::exchange(session.linesNotStaged, {}));
     }
     ctx.op.inform(QStringLiteral("Processing complete. ") + plainNumber(session.lineCount) +
                       QStringLiteral(" lines processed.") + readAgain.sentences() +
-                      groupLinesSentence(session.groupLinesLeftOut),
+                      groupLinesSentence(session.groupLinesLeftOut) + takenOut.sentence(),
                   QStringLiteral("Get Items"));
     ctx.op.status(QString());
-    ctx.outcome.summary = importSummary(qint64(session.lineCount), readAgain);
+    ctx.outcome.summary = importSummary(qint64(session.lineCount), readAgain, takenOut);
     readAgain.noteAttention(ctx.outcome);
     if (session.groupLinesLeftOut != 0)
         ctx.outcome.needsAttention(groupLinesReason(session.groupLinesLeftOut));
+    takenOut.noteAttention(ctx.outcome);
     return ImportDataOutcome::Completed;
 }
 

@@ -31,10 +31,9 @@ bool passesGroupTest(const Settings& settings, const LineValues& line)
 
 } // namespace
 
-void selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch)
+bool selectSalesLine(const Settings& settings, LineValues& line, StagingBatch& batch)
 {
-    if (passesSelection(settings, line))
-        addMyItem(settings, line, batch);
+    return passesSelection(settings, line) && addMyItem(settings, line, batch);
 }
 
 bool wouldBeStaged(const Settings& settings, LineValues line)
@@ -42,10 +41,12 @@ bool wouldBeStaged(const Settings& settings, LineValues line)
     return passesSelection(settings, line) && passesGroupTest(settings, line);
 }
 
-void addMyItem(const Settings& settings, const LineValues& line, StagingBatch& batch)
+bool addMyItem(const Settings& settings, const LineValues& line, StagingBatch& batch)
 {
-    if (passesGroupTest(settings, line))
-        batch.addSalesLine(line);
+    if (!passesGroupTest(settings, line))
+        return false;
+    batch.addSalesLine(line);
+    return true;
 }
 
 } // namespace halvane

@@ -72,6 +72,13 @@ void readLineValues(CommandContext& ctx, const XmlNode& lineNode, double quantit
     }
 }
 
+// A line read and not staged, which Import Data takes out where it was staged before.
+void noteNotStaged(Session& session, const QString& txnLineId)
+{
+    if (!txnLineId.isEmpty())
+        session.linesNotStaged.insert(txnLineId);
+}
+
 void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign, LineValues& line,
               StagingBatch& batch)
 {
@@ -79,17 +86,21 @@ void readLine(CommandContext& ctx, const XmlNode& lineNode, double quantitySign,
     ctx.op.status(line.refNumber + QStringLiteral(" Date: ") + operatorDate(line.txnDate) +
                   QStringLiteral("  Item: ") + line.itemDesc + QStringLiteral("  Qty: ") +
                   plainNumber(line.itemQty));
-    selectSalesLine(ctx.session.settings, line, batch);
+    if (!selectSalesLine(ctx.session.settings, line, batch))
+        noteNotStaged(ctx.session, line.txnLineId);
 }
 
 // The lines of a sold item group are staged as lines of their own where the
 // office asks for it. Otherwise none is staged, nor shown or warned about,
 // and those that would have been are counted, for the operator to hear of.
+// The group's own line is never staged.
 void readLineGroup(CommandContext& ctx, const XmlNode& group, const SalesElements& elements,
                    LineValues& line, StagingBatch& batch)
 {
     const bool stageLines = ctx.session.settings.STAGE_GROUP_LINES;
     for (const XmlNode& child : group.childNodes()) {
+        if (child.hasName(u"TxnLineID"))
+            noteNotStaged(ctx.session, trimmedBlanks(child.text()));
         if (!child.hasName(elements.line))
             continue;
         if (stageLines) {
@@ -102,6 +113,7 @@ void readLineGroup(CommandContext& ctx, const XmlNode& group, const SalesElement
         } catch (const Failure&) {
             continue; // a value that is no number: it could not have been staged
         }
+        noteNotStaged(ctx.session, component.txnLineId);
         if (wouldBeStaged(ctx.session.settings, component))
             ++ctx.session.groupLinesLeftOut;
     }

@@ -7,6 +7,7 @@
 #include "import/ImportData.h"
 #include "standin/StandInProcessor.h"
 
+#include <QMap>
 #include <functional>
 
 using namespace halvane;
@@ -332,7 +333,9 @@ TEST_F(ImportDataTest, ImportingAgainWhileKeepingEarlierEntriesStagesEachQuickBo
 // A sale corrected in QuickBooks keeps its lines' TxnLineIDs. Imported again
 // while the earlier entries are kept, a line no export has sent replaces its
 // staged line when any value it is staged with differs, its Kelvora numbers
-// back to 0 for Validate to find again; a line the same as staged is left out.
+// back to 0 for Validate to find again; a line the same as staged is left out;
+// a line no longer one to stage (voided, quantity 0, select character gone)
+// takes its staged line out, which needs attention.
 TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbersCleared)
 {
     struct Sale {
@@ -360,36 +363,59 @@ TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbe
                         "<InvoiceLineRet><TxnLineID>20-1646382261</TxnLineID><Desc>Nut*</Desc>"
                         "<Quantity>1</Quantity></InvoiceLineRet>"));
     };
+    enum class Staged { Unchanged, Replaced, TakenOut };
     struct Case {
         const char* what;
         Sale before;
         Sale after;
-        bool replaced;
-        bool selectItemsAfter = false; // a setting changed between the imports
+        Staged staged;
+        bool selectItemsBefore = false; // the settings of each import
+        bool selectItemsAfter = false;
     };
     const Case cases[] = {
-        {"the same line again", {}, {}, false},
-        {"quantity", {}, {.quantity = "5"}, true},
-        {"date", {}, {.date = "2005-01-07"}, true},
-        {"reference", {}, {.ref = "1001A"}, true},
-        {"customer", {}, {.customer = "Old Mill"}, true},
-        {"item", {}, {.item = "Hardware:Nut"}, true},
-        {"description", {}, {.description = "Bolt, zinc"}, true},
-        {"rate", {}, {.rate = "1.75"}, true},
+        {"the same line again", {}, {}, Staged::Unchanged},
+        {"quantity", {}, {.quantity = "5"}, Staged::Replaced},
+        {"date", {}, {.date = "2005-01-07"}, Staged::Replaced},
+        {"reference", {}, {.ref = "1001A"}, Staged::Replaced},
+        {"customer", {}, {.customer = "Old Mill"}, Staged::Replaced},
+        {"item", {}, {.item = "Hardware:Nut"}, Staged::Replaced},
+        {"description", {}, {.description = "Bolt, zinc"}, Staged::Replaced},
+        {"rate", {}, {.rate = "1.75"}, Staged::Replaced},
         // The description staged without its select character now: no change in QuickBooks.
         {"selected items only turned on",
          {.description = "Bolt*"},
          {.description = "Bolt*"},
+         Staged::Unchanged,
          false,
          true},
+        // A voided invoice keeps its lines, each with a quantity of 0.
+        {"quantity corrected to 0", {}, {.quantity = "0"}, Staged::TakenOut},
+        {"select character taken off",
+         {.description = "Bolt*"},
+         {.description = "Bolt"},
+         Staged::TakenOut,
+         true,
+         true},
+    };
+    const QString otherLeftOut = "1 line already staged was left out, unchanged in QuickBooks.";
+    QMap<Staged, QString> told{
+        {Staged::Unchanged, "2 lines already staged were left out, unchanged in QuickBooks."},
+        {Staged::Replaced,
+         otherLeftOut + " 1 line already staged was replaced by its change in QuickBooks; run "
+                        "Validate items again before exporting."},
+        {Staged::TakenOut,
+         otherLeftOut + " 1 line already staged was taken out: QuickBooks no longer has it as a "
+                        "line to stage (voided or quantity 0, no longer selected, or inside an "
+                        "item group whose lines are not staged)."},
     };
     ctx->newRequestProcessor = standInProcessorFactory(dir.path());
     const QString stagedSale = "select Invoice_Date, Invoice_Ref, C_Name, Full_Name, "
                                "Item_Description, Quantity, Price, C_Number, Item_Number "
                                "from Brimwell where TxnLineID = '10-1646382260'";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         exec("delete from Brimwell");
-        session.settings.SELECT_ITEMS = false;
+        session.settings.SELECT_ITEMS = c.selectItemsBefore;
         writeFile(path(StandInProcessor::companyFileName), company(c.before));
         op = ScriptedOperator();
         importData(*ctx, "01/01/2005", "01/31/2005");
@@ -398,30 +424,32 @@ TEST_F(ImportDataTest, ALineChangedInQuickBooksReplacesItsStagedLineWithItsNumbe
         session.settings.SELECT_ITEMS = c.selectItemsAfter;
         writeFile(path(StandInProcessor::companyFileName), company(c.after));
         op = ScriptedOperator();
+        ctx->outcome = CommandOutcome();
         op.answerNo(); // keep the earlier entries
         importData(*ctx, "01/01/2005", "01/31/2005");
 
         const Sale& a = c.after;
-        const QString number = c.replaced ? "0" : "7", item = c.replaced ? "0" : "500";
+        const bool replaced = c.staged == Staged::Replaced;
+        const QString number = replaced ? "0" : "7", item = replaced ? "0" : "500";
         EXPECT_EQ(rows(stagedSale),
-                  (QList<QStringList>{{a.date, a.ref, a.customer, a.item, a.description,
-                                       QString::number(a.quantity.toDouble()),
-                                       QString::number(a.rate.toDouble()), number, item}}))
-            << c.what;
+                  c.staged == Staged::TakenOut
+                      ? QList<QStringList>{}
+                      : (QList<QStringList>{{a.date, a.ref, a.customer, a.item, a.description,
+                                             QString::number(a.quantity.toDouble()),
+                                             QString::number(a.rate.toDouble()), number, item}}));
         EXPECT_EQ(rows("select C_Number, Item_Number from Brimwell where TxnLineID = "
                        "'20-1646382261'"),
-                  (QList<QStringList>{{"7", "500"}}))
-            << c.what;
-        EXPECT_EQ(count("Brimwell"), 2) << c.what;
-        EXPECT_EQ(session.lineCount, 0) << c.what;
-        const QString message =
-            c.replaced ? "Processing complete. 0 lines processed. 1 line already staged was left "
-                         "out, unchanged in QuickBooks. 1 line already staged was replaced by its "
-                         "change in QuickBooks; run Validate items again before exporting."
-                       : "Processing complete. 0 lines processed. 2 lines already staged were "
-                         "left out, unchanged in QuickBooks.";
-        EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, message, "Get Items"})) << c.what;
-        EXPECT_FALSE(ctx->outcome.needsAttention()) << c.what;
+                  (QList<QStringList>{{"7", "500"}}));
+        EXPECT_EQ(count("Brimwell"), c.staged == Staged::TakenOut ? 1 : 2);
+        EXPECT_EQ(session.lineCount, 0);
+        EXPECT_EQ(op.boxes().last(),
+                  (Box{Box::Inform, "Processing complete. 0 lines processed. " + told[c.staged],
+                       "Get Items"}));
+        EXPECT_EQ(ctx->outcome.attention,
+                  c.staged == Staged::TakenOut
+                      ? QStringList{"1 staged line taken out: QuickBooks no longer has it as a "
+                                    "line to stage"}
+                      : QStringList{});
     }
 }
 

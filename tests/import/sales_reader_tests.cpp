@@ -424,7 +424,7 @@ QString kitSale(const SalesKind& kind, const QString& components)
 // A sold item group (a kit): by default none of its lines is staged, shown or
 // warned about, and those that would have been are counted; with the setting
 // on, each of its lines is staged as a line of its own, and the group's own
-// line is not.
+// line is not. Every line read and not staged is noted for Import Data.
 TEST_F(SalesReaderTest, LinesInsideItemGroupsAreCountedOrStagedAsLinesOfTheirOwn)
 {
     const QString longDesc = QStringLiteral("Screwdriver set, six bits and a case");
@@ -434,12 +434,31 @@ TEST_F(SalesReaderTest, LinesInsideItemGroupsAreCountedOrStagedAsLinesOfTheirOwn
         bool selectItems;
         QStringList staged; // TxnLineID of each staged row
         qint64 leftOut;
+        QStringList notStaged;  // TxnLineIDs
+        const char* group = ""; // the item group selected, at level 1
     };
     const Case cases[] = {
-        {"left out", false, false, {"15-1"}, 3},
-        {"left out, selected items only", false, true, {"15-1"}, 1},
-        {"staged", true, false, {"11-1", "12-1", "13-1", "15-1"}, 0},
-        {"staged, selected items only", true, true, {"12-1", "15-1"}, 0},
+        {"left out", false, false, {"15-1"}, 3, {"10-1", "11-1", "12-1", "13-1", "14-1"}},
+        {"left out, selected items only",
+         false,
+         true,
+         {"15-1"},
+         1,
+         {"10-1", "11-1", "12-1", "13-1", "14-1"}},
+        {"staged", true, false, {"11-1", "12-1", "13-1", "15-1"}, 0, {"10-1", "14-1"}},
+        {"staged, one item group selected",
+         true,
+         false,
+         {"11-1", "12-1", "13-1"},
+         0,
+         {"10-1", "14-1", "15-1"},
+         "Tools"},
+        {"staged, selected items only",
+         true,
+         true,
+         {"12-1", "15-1"},
+         0,
+         {"10-1", "11-1", "13-1", "14-1"}},
     };
     session.settings.WARNING_ITEM = true;
     for (const SalesKind& k : salesKinds) {
@@ -454,8 +473,11 @@ TEST_F(SalesReaderTest, LinesInsideItemGroupsAreCountedOrStagedAsLinesOfTheirOwn
             op = ScriptedOperator();
             session.lineCount = 0;
             session.groupLinesLeftOut = 0;
+            session.linesNotStaged.clear();
             session.settings.STAGE_GROUP_LINES = c.stageGroupLines;
             session.settings.SELECT_ITEMS = c.selectItems;
+            session.settings.GROUP_SELECT = QString::fromLatin1(c.group);
+            session.settings.GROUP_LEVELS = 1;
             EXPECT_TRUE(k.read(*ctx, response.toUtf8(), line));
             QStringList staged;
             for (const QStringList& row : rows("select TxnLineID from Brimwell order by id"))
@@ -463,6 +485,8 @@ TEST_F(SalesReaderTest, LinesInsideItemGroupsAreCountedOrStagedAsLinesOfTheirOwn
             EXPECT_EQ(staged, c.staged);
             EXPECT_EQ(session.lineCount, c.staged.size());
             EXPECT_EQ(session.groupLinesLeftOut, c.leftOut);
+            EXPECT_EQ(session.linesNotStaged,
+                      QSet<QString>(c.notStaged.begin(), c.notStaged.end()));
             // Only lines read are shown and warned about.
             EXPECT_EQ(op.statuses().size(), c.stageGroupLines ? 5 : 1);
             EXPECT_EQ(op.boxes().size(), c.stageGroupLines ? 1 : 0);

@@ -109,7 +109,8 @@ protected:
 // Lines already exported are never staged again; of them, those whose date,
 // reference, customer, item, description or quantity changed are told apart,
 // a price (which Kelvora does not take) not. A line no export has sent is
-// replaced by its change, its Kelvora numbers back to 0 for Validate.
+// replaced by its change, its Kelvora numbers back to 0 for Validate, or taken
+// out when voided; an exported line voided stays as it went.
 TEST_F(EditedInQuickBooksTest, ImportingCorrectedSalesAgainReplacesOnlyLinesNotYetExported)
 {
     struct Case {
@@ -117,7 +118,7 @@ TEST_F(EditedInQuickBooksTest, ImportingCorrectedSalesAgainReplacesOnlyLinesNotY
         bool exported;
         SaleLine before;
         SaleLine after;
-        QStringList staged; // quantity, price, description, C_Number, Item_Number
+        QStringList staged; // quantity, price, description, C_Number, Item_Number; none: taken out
     };
     const Case cases[] = {
         {"exported, unchanged: left out as before",
@@ -150,6 +151,17 @@ TEST_F(EditedInQuickBooksTest, ImportingCorrectedSalesAgainReplacesOnlyLinesNotY
          {"16-1646382261", "Nut", "1", "1.50"},
          {"16-1646382261", "Nut", "6", "1.50"},
          {"6", "1.5", "Nut", "0", "0"}},
+        // A voided invoice keeps its lines, each with a quantity of 0.
+        {"exported, voided: stays as it went, for Kelvora has it",
+         true,
+         {"17-1646382260", "Washer", "5", "0.10"},
+         {"17-1646382260", "Washer", "0", "0.10"},
+         {"5", "0.1", "Washer", "7", "502"}},
+        {"not exported, voided: taken out",
+         false,
+         {"18-1646382261", "Hinge", "2", "3.00"},
+         {"18-1646382261", "Hinge", "0", "3.00"},
+         {}},
     };
     QList<SaleLine> brookFarm, oldMill, brookFarmAfter, oldMillAfter;
     for (const Case& c : cases) {
@@ -159,17 +171,23 @@ TEST_F(EditedInQuickBooksTest, ImportingCorrectedSalesAgainReplacesOnlyLinesNotY
     writeCompany(company(brookFarm, oldMill));
     importValidateExport();
     ASSERT_EQ(rows(QStringLiteral("select TxnLineID from Export_Journal_Tracking order by id")),
-              (QList<QStringList>{
-                  {"10-1646382260"}, {"11-1646382260"}, {"12-1646382260"}, {"14-1646382260"}}));
+              (QList<QStringList>{{"10-1646382260"},
+                                  {"11-1646382260"},
+                                  {"12-1646382260"},
+                                  {"14-1646382260"},
+                                  {"17-1646382260"}}));
 
     writeCompany(company(brookFarmAfter, oldMillAfter));
     op.answerNo(); // keep the earlier entries
     importData(*ctx, january, januaryEnd);
 
     const QMap<QString, QStringList> staged = stagedLines();
-    EXPECT_EQ(staged.size(), std::size(cases));
-    for (const Case& c : cases)
-        EXPECT_EQ(staged.value(c.before.txnLineId), c.staged) << c.what;
+    QMap<QString, QStringList> expected;
+    for (const Case& c : cases) {
+        if (!c.staged.isEmpty())
+            expected.insert(c.before.txnLineId, c.staged);
+    }
+    EXPECT_EQ(staged, expected);
     EXPECT_EQ(
         op.boxes().last(),
         (Box{Box::Inform,
@@ -179,15 +197,18 @@ TEST_F(EditedInQuickBooksTest, ImportingCorrectedSalesAgainReplacesOnlyLinesNotY
              "were left out: they differ in QuickBooks now from what went to Kelvora; Kelvora "
              "keeps what it was sent. Correct Kelvora by hand (Utilities > Export History shows "
              "what went) or, if they went in the last export, undo it (Utilities > Undo Last "
-             "Export) and import again.",
+             "Export) and import again. 1 line already staged was taken out: QuickBooks no longer "
+             "has it as a line to stage (voided or quantity 0, no longer selected, or inside an "
+             "item group whose lines are not staged).",
              "Get Items"}));
     EXPECT_EQ(ctx->outcome.summary.toStdString(),
               "0 lines staged; 3 lines left out as already staged; 1 staged line replaced by "
               "QuickBooks' changes; 2 lines left out as already exported, changed in QuickBooks "
-              "since.");
+              "since; 1 staged line taken out as no longer to stage in QuickBooks.");
     EXPECT_EQ(ctx->outcome.ending().toStdString(),
               "needs attention: 2 lines already exported differ in QuickBooks now from what went "
-              "to Kelvora");
+              "to Kelvora; 1 staged line taken out: QuickBooks no longer has it as a line to "
+              "stage");
 }
 
 // An evening run that imports the corrected sales again ends needing
