@@ -185,9 +185,10 @@ TEST_P(CustomerRerunTest, AskBeforeWritingAgainWhatAnExportKilledAtItsCommitWrot
                        " staged customers are among them (Kelvora's numbers 1001 to 1003).\r\n\r\n"
                        "OK to write them to Kelvora again, under new customer numbers ?",
                    "Export Customer Data"}));
-    if (!c.written.isEmpty())
+    if (!c.written.isEmpty()) {
         EXPECT_TRUE(op.boxes()[2].text.startsWith("OK to export customers to Kelvora ?"))
             << op.boxes()[2].text.toStdString();
+    }
     EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, "End of Customer Export", "Customer Export"}));
     QList<QStringList> after = landed;
     for (qsizetype i = 0; i < c.written.size(); ++i)

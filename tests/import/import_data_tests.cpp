@@ -37,8 +37,12 @@ protected:
         JournalEntry entry;
         entry.exportedAt = QDateTime(QDate(2027, 1, 4), QTime(18, 30));
         entry.kelvoraFile = path(QStringLiteral("torvex.mdb"));
-        for (const QString& id : txnLineIds)
-            entry.tracking << JournalTrackingRow{.kelvoraRow = 1, .txnLineId = id};
+        for (const QString& id : txnLineIds) {
+            JournalTrackingRow row;
+            row.kelvoraRow = 1;
+            row.txnLineId = id;
+            entry.tracking << row;
+        }
         ExportJournal journal(staging->database());
         journal.setState(journal.addPending(entry), state);
     }
