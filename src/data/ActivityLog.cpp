@@ -41,7 +41,7 @@ void addActivityLog(Database& staging)
     if (missing.isEmpty())
         return;
     try {
-        Transaction transaction(staging);
+        ImmediateWriteTransaction transaction(staging);
         for (const EngineStatement& statement : missing)
             staging.execute(statement);
         transaction.commit();
@@ -57,7 +57,7 @@ void addActivityLog(Database& staging)
 
 void recordActivity(Database& staging, const ActivityEntry& entry)
 {
-    Transaction transaction(staging);
+    ImmediateWriteTransaction transaction(staging);
     Statement add =
         staging.prepare(QStringLiteral("insert into Halvane_Activity (Done_At, Place, "
                                        "Command, Counts, Ending) values (?, ?, ?, ?, ?)"));

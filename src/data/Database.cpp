@@ -524,29 +524,29 @@ void Database::rollback()
     }
 }
 
-Transaction::Transaction(Database& database) : m_database(database)
+ImmediateWriteTransaction::ImmediateWriteTransaction(Database& database) : m_database(database)
 {
     m_database.beginImmediate();
 }
 
-Transaction::~Transaction()
+ImmediateWriteTransaction::~ImmediateWriteTransaction()
 {
     if (m_open)
         m_database.rollback();
 }
 
-void Transaction::commit()
+void ImmediateWriteTransaction::commit()
 {
     m_open = false; // a refused commit rolls back
     m_database.commit();
 }
 
-KeepingTransaction::KeepingTransaction(Database& database) : m_database(database)
+BatchCommittedOnUnwind::BatchCommittedOnUnwind(Database& database) : m_database(database)
 {
     m_database.begin();
 }
 
-KeepingTransaction::~KeepingTransaction()
+BatchCommittedOnUnwind::~BatchCommittedOnUnwind()
 {
     // The failure that unwinds is the one reported; a refused commit has
     // rolled back and adds nothing to it.
@@ -556,7 +556,7 @@ KeepingTransaction::~KeepingTransaction()
     }
 }
 
-void KeepingTransaction::finish()
+void BatchCommittedOnUnwind::finish()
 {
     if (!m_open)
         return;

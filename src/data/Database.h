@@ -143,13 +143,14 @@ private:
 // path braced as ODBC requires so that no character of it is read as syntax.
 QString accessConnectionString(const QString& filePath);
 
-// Rolls back unless committed; takes the write lock when it begins.
-class Transaction {
+// Begins holding the write lock (beginImmediate), so that another program's
+// lock fails it before anything is written; rolls back unless committed.
+class ImmediateWriteTransaction {
 public:
-    explicit Transaction(Database& database);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    explicit ImmediateWriteTransaction(Database& database);
+    ~ImmediateWriteTransaction();
+    ImmediateWriteTransaction(const ImmediateWriteTransaction&) = delete;
+    ImmediateWriteTransaction& operator=(const ImmediateWriteTransaction&) = delete;
     void commit();
 
 private:
@@ -157,16 +158,17 @@ private:
     bool m_open = true;
 };
 
-// Batches the writes of one command on the staging file: commits on finish()
-// and when destroyed, also while a failure unwinds, so that what was written
-// before a failure stays written, as if each row had been stored on its own.
+// Batches the writes of one command on the staging file: begins without the
+// write lock (begin), and commits on finish() and when destroyed, also while
+// a failure unwinds, so that what was written before a failure stays
+// written, as if each row had been stored on its own.
 // A refused commit stores none of the batch and leaves no transaction open.
-class KeepingTransaction {
+class BatchCommittedOnUnwind {
 public:
-    explicit KeepingTransaction(Database& database);
-    ~KeepingTransaction();
-    KeepingTransaction(const KeepingTransaction&) = delete;
-    KeepingTransaction& operator=(const KeepingTransaction&) = delete;
+    explicit BatchCommittedOnUnwind(Database& database);
+    ~BatchCommittedOnUnwind();
+    BatchCommittedOnUnwind(const BatchCommittedOnUnwind&) = delete;
+    BatchCommittedOnUnwind& operator=(const BatchCommittedOnUnwind&) = delete;
     void finish();
 
 private:

@@ -128,7 +128,7 @@ void requireEntryChanged(const Statement& statement, qint64 id)
 
 qint64 ExportJournal::addPending(const JournalEntry& entry)
 {
-    Transaction transaction(m_staging);
+    ImmediateWriteTransaction transaction(m_staging);
     Statement add = m_staging.prepare(QStringLiteral(
         "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State, Export_Key) "
         "values (?, ?, ?, ?, ?)"));
@@ -185,7 +185,7 @@ void ExportJournal::update(qint64 id, ExportState state, bool settled)
 
 void ExportJournal::remove(qint64 id)
 {
-    Transaction transaction(m_staging);
+    ImmediateWriteTransaction transaction(m_staging);
     for (const QString& table :
          {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("Export_Journal_OnHand"),
           QStringLiteral("Export_Journal_Customers"), QStringLiteral("Export_Journal_History")})

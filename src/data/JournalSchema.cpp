@@ -134,7 +134,7 @@ void addExportJournal(Database& staging)
     if (columns.isEmpty() && objects.isEmpty())
         return;
     try {
-        Transaction transaction(staging);
+        ImmediateWriteTransaction transaction(staging);
         for (const QString& statement : columns)
             staging.execute(statement);
         if (earlierHistory)

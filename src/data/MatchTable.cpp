@@ -54,7 +54,7 @@ void addMatchTableWhereMissing(Database& staging)
         return;
     }
     try {
-        Transaction transaction(staging);
+        ImmediateWriteTransaction transaction(staging);
         staging.execute(matchTableCreation());
         transaction.commit();
     } catch (const DatabaseError& error) {

@@ -95,7 +95,7 @@ void addSettingsColumns(Database& database)
     if (missing.isEmpty())
         return;
     try {
-        Transaction transaction(database);
+        ImmediateWriteTransaction transaction(database);
         for (const QString& column : missing) {
             database.execute(
                 QStringLiteral("alter table settings add column %1 INTEGER").arg(column));
@@ -127,7 +127,7 @@ QString prepareStagingSchema(Database& database)
 
     const QString shown = QDir::toNativeSeparators(database.location());
     try {
-        Transaction transaction(database);
+        ImmediateWriteTransaction transaction(database);
         for (const QString& table : unkeyed)
             addHiddenKey(database, table);
         transaction.commit();

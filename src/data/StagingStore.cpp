@@ -121,7 +121,7 @@ qint64 StagingStore::inventoryCount()
 void StagingStore::clearEntries(Operator& op)
 {
     // Both tables or neither: staged lines and staged inventory go together.
-    Transaction transaction(m_database);
+    ImmediateWriteTransaction transaction(m_database);
     m_database.execute(QStringLiteral("Delete From Brimwell"));
     m_database.execute(QStringLiteral("Delete From QB_Inventory"));
     transaction.commit();

@@ -134,7 +134,7 @@ void exportCustomers(CommandContext& ctx)
 
     QList<qint32> numbers;
     retryOnConflict([&] {
-        Transaction transaction(target);
+        ImmediateWriteTransaction transaction(target);
         // The numbers in use hold until the commit: another workstation
         // giving numbers waits for it.
         target.lockTables({QStringLiteral("customer")});

@@ -303,7 +303,7 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
         JournalEntry entry = newExportEntry(ExportKind::Items, target.location());
         entry.tracking = std::move(lines);
         retryOnConflict([&] {
-            Transaction transaction(target);
+            ImmediateWriteTransaction transaction(target);
             if (deduct || replaceInventory)
                 target.lockTables({QStringLiteral("inventory")});
             // First, so that a line another workstation sends at the same

@@ -98,7 +98,8 @@ bool writesNothing(const JournalEntry& entry)
            entry.history.isEmpty();
 }
 
-void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)
+void commitExport(ImmediateWriteTransaction& kelvora, ExportJournal& journal,
+                  const JournalEntry& entry)
 {
     if (writesNothing(entry)) {
         kelvora.commit();
@@ -123,7 +124,8 @@ void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEnt
     recordExported(journal, recorded);
 }
 
-void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)
+void commitUndo(ImmediateWriteTransaction& kelvora, ExportJournal& journal,
+                const JournalEntry& entry)
 {
     journal.setState(entry.id, ExportState::Undoing);
     try {

@@ -67,7 +67,7 @@ bool hasServerSetUp(Database& server)
 
 void makeServerSetUp(Database& server)
 {
-    Transaction transaction(server);
+    ImmediateWriteTransaction transaction(server);
     for (const QString& statement : setUpStatements())
         server.execute(statement);
     transaction.commit();

@@ -243,7 +243,7 @@ LinesReadAgain takeLinesReadAgain(Database& staging, const QVariant& lastBefore)
         if (read)
             sorter.sort(*read, staged);
     }
-    Transaction transaction(staging);
+    ImmediateWriteTransaction transaction(staging);
     replaceStagedLines(staging, sorter.replacements);
     staging.execute(
         QStringLiteral("delete from Brimwell where id > ? and TxnLineID <> '' and TxnLineID in "

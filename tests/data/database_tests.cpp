@@ -149,12 +149,12 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
     workspace::createKelvoraDatabase(path);
     Database db(path);
     {
-        Transaction transaction(db);
+        ImmediateWriteTransaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
     }
     EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
     {
-        Transaction transaction(db);
+        ImmediateWriteTransaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
         transaction.commit();
     }
@@ -166,7 +166,7 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
     const QString path = kelvoraFile();
     Database db(path);
     {
-        Transaction transaction(db);
+        ImmediateWriteTransaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
         const halvane::testing::HeldLock reader(path, halvane::testing::HeldLock::Shared);
         EXPECT_EQ(
@@ -177,7 +177,7 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
     }
     EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
     // No transaction was left open: the next one begins and stores.
-    KeepingTransaction next(db);
+    BatchCommittedOnUnwind next(db);
     db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
     next.finish();
     EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
@@ -316,7 +316,7 @@ TEST_F(DatabaseFaultTest, RequiredColumnsOfALockedOrCutShortFileAreNotCalledMiss
 TEST_F(DatabaseFaultTest, TransactionTakesTheWriteLockBeforeTheFirstWrite)
 {
     HeldLock lock(file, HeldLock::Exclusive);
-    EXPECT_EQ(outcomeOf([](Database& db) { Transaction transaction(db); }),
+    EXPECT_EQ(outcomeOf([](Database& db) { ImmediateWriteTransaction transaction(db); }),
               (Outcome{DatabaseFault::InUse, inUse()}));
 }
 
@@ -346,7 +346,7 @@ protected:
         DatabaseFaultTest::SetUp();
         {
             Database db(file);
-            Transaction transaction(db);
+            ImmediateWriteTransaction transaction(db);
             db.execute(QStringLiteral("create table notes (id integer primary key, note text)"));
             Statement add = db.prepare(QStringLiteral("insert into notes (note) values (?)"));
             for (int number = 1; number <= notes; ++number)
@@ -397,8 +397,8 @@ TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
     {
         Database kelvora(kelvoraFile());
         Database lines(staging);
-        Transaction kelvoraRows(kelvora);
-        Transaction stagedLines(lines);
+        ImmediateWriteTransaction kelvoraRows(kelvora);
+        ImmediateWriteTransaction stagedLines(lines);
         for (int i = 1; i <= 2000; ++i) {
             const QString customer = QStringLiteral("Customer %1").arg(i);
             kelvora.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),

@@ -253,7 +253,7 @@ private:
         bool made = false;
         try {
             Database other(m_server.dataPath());
-            Transaction transaction(other);
+            ImmediateWriteTransaction transaction(other);
             QFile script(QStringLiteral(":/server/halvane-server.sql"));
             if (!script.open(QIODevice::ReadOnly))
                 throw Failure(QStringLiteral("no set-up script built in"));

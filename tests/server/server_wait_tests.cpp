@@ -148,7 +148,7 @@ TEST_F(ServerWaitTest, AWaitThatEndsNamesTheWorkstationThatHeldTheTable)
     second.execute(QStringLiteral("set lock_timeout = '200ms'"));
     QString failure;
     try {
-        Transaction transaction(second);
+        ImmediateWriteTransaction transaction(second);
         second.lockTables({QStringLiteral("inventory")});
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.fault(), DatabaseFault::InUse);

@@ -19,7 +19,7 @@ void addMatches(Database& staging, const Settings& settings, qint64 count)
     };
     const qint64 customer = largest(QStringLiteral("C_Number"));
     const qint64 item = largest(QStringLiteral("Item_Number"));
-    KeepingTransaction transaction(staging);
+    BatchCommittedOnUnwind transaction(staging);
     qint64 added = 0;
     auto add = [&](MatchKind kind, const QString& text, qint64 number) {
         storeMatch(staging,
