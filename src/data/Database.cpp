@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "core/Errors.h"
+#include "data/DatabaseSeam.h"
 #include "data/EngineFault.h"
 #include "data/InsertedColumns.h"
 #include "data/ServerLocation.h"
@@ -37,16 +38,11 @@ FileKind fileKind(const QString& path)
     return FileKind::Other;
 }
 
-Database::StatementRecorder& statementRecorder()
+// The ODBC driver SQLite files are opened through, where a test asks for one.
+QString sqliteOdbcDriver()
 {
-    static Database::StatementRecorder recorder;
-    return recorder;
-}
-
-QString& sqliteOdbcDriver()
-{
-    static QString driver;
-    return driver;
+    const DatabaseSeam* seam = installedDatabaseSeam();
+    return seam ? seam->sqliteOdbcDriver() : QString();
 }
 
 QString nextConnectionName()
@@ -82,11 +78,11 @@ void Database::openFile(const QString& filePath)
     m_dialect = kind == FileKind::Access ? &accessDialect() : &sqliteDialect();
     switch (kind) {
     case FileKind::SQLite:
-        if (!sqliteOdbcDriver().isEmpty()) {
+        if (const QString odbcDriver = sqliteOdbcDriver(); !odbcDriver.isEmpty()) {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
             // The SQLite driver takes the path unbraced; tests' paths hold no ';'.
             db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000;BigInt=1")
-                                   .arg(sqliteOdbcDriver(), m_location));
+                                   .arg(odbcDriver, m_location));
             break;
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -182,16 +178,6 @@ void Database::discardConnection(QSqlDatabase& db)
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::openSqliteThroughOdbc(const QString& odbcDriver)
-{
-    sqliteOdbcDriver() = odbcDriver;
-}
-
-void Database::recordStatements(StatementRecorder recorder)
-{
-    statementRecorder() = std::move(recorder);
-}
-
 Database::~Database()
 {
     m_insertedKeyQuery.reset();
@@ -210,8 +196,8 @@ QSqlDatabase Database::connection() const
 
 Statement Database::prepared(const QString& sql, bool engineSpecific)
 {
-    if (statementRecorder())
-        statementRecorder()(sql, engineSpecific);
+    if (DatabaseSeam* seam = installedDatabaseSeam())
+        seam->prepared(sql, engineSpecific);
     return Statement(*this, sql);
 }
 

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
 #include <optional>
 
 namespace halvane {
@@ -28,17 +27,6 @@ public:
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
-
-    // For tests: SQLite files opened from now on go through Qt's ODBC driver
-    // with this ODBC driver (for example "SQLite3"), so that the ODBC path an
-    // Access file takes runs where no Access engine exists. Empty: directly.
-    static void openSqliteThroughOdbc(const QString& odbcDriver);
-
-    // For tests: every statement prepared from now on is passed to recorder,
-    // with whether it is one only this file's engine accepts. An empty
-    // recorder ends the recording.
-    using StatementRecorder = std::function<void(const QString& sql, bool engineSpecific)>;
-    static void recordStatements(StatementRecorder recorder);
 
     // The file's path, or the server's Data Path as messages show it.
     const QString& location() const { return m_location; }

@@ -1,6 +1,7 @@
 // The operator's whole routine on a generated demo workspace, headless: the
 // sample was built to match some records and miss others on purpose.
 #include "AccessSql.h"
+#include "DatabaseSeams.h"
 #include "ScriptedOperator.h"
 #include "StagingFixture.h"
 #include "core/CommandContext.h"
@@ -24,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pugixml.hpp>
 
 using namespace halvane;
@@ -308,16 +310,17 @@ class RoutineStatementsTest : public DemoRoutineTest {
 protected:
     void beforeStartUp() override
     {
-        Database::recordStatements([this](const QString& sql, bool engineSpecific) {
+        recording.emplace([this](const QString& sql, bool engineSpecific) {
             (engineSpecific ? sqliteOnly : shared) << sql;
         });
     }
     void TearDown() override
     {
-        Database::recordStatements({});
+        recording.reset();
         DemoRoutineTest::TearDown();
     }
 
+    std::optional<StatementRecording> recording;
     QStringList shared;
     QStringList sqliteOnly;
 };
