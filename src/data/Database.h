@@ -14,6 +14,17 @@
 
 namespace halvane {
 
+// Whose SQL a statement's text is.
+enum class SqlFor {
+    // The SQL the program shares, which every engine takes.
+    AnyEngine,
+    // SQL only SQLite accepts (its PRAGMAs and schema tables): refused on any
+    // other engine, so that none of it reaches an Access file.
+    SqliteOnly,
+    // One of the database's dialect's own statements.
+    ThisEngine,
+};
+
 // One open database: a file, or a database on a server. A file's engine is
 // chosen by what the file is, never by its name: SQLite by its header, Access
 // (Jet/ACE) through ODBC where the system has an Access driver. A location
@@ -34,25 +45,14 @@ public:
     const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase connection() const;
 
-    // Prepares sql, binds values in order, executes; the statement is
-    // positioned before the first row.
-    Statement query(const QString& sql, const QVariantList& values = {});
-    void execute(const QString& sql, const QVariantList& values = {});
-    // For statements run once per row: prepare once, then run() with each row's values.
-    Statement prepare(const QString& sql);
-    bool hasRows(const QString& sql, const QVariantList& values = {});
+    // The statement sql, to be run() with its values (once, as in
+    // prepare(sql).run(values), or once per row) and its rows read.
+    Statement prepare(const QString& sql, SqlFor text = SqlFor::AnyEngine);
+    // Runs sql once with values bound in order.
+    void execute(const QString& sql, const QVariantList& values = {},
+                 SqlFor text = SqlFor::AnyEngine);
     // The number a "select count(*) ..." statement gives.
     qint64 count(const QString& sql, const QVariantList& values = {});
-
-    // A statement only SQLite accepts (its PRAGMAs and schema tables); refused
-    // on any other engine, so that none of them reaches an Access file.
-    Statement sqliteQuery(const QString& sql, const QVariantList& values = {});
-    // The same, prepared once to be run() many times.
-    Statement prepareSqlite(const QString& sql);
-    // Runs the form of statement this file's engine takes.
-    void execute(const EngineStatement& statement);
-    // Runs one of the dialect's own statements (Dialect::prepare).
-    Statement dialectQuery(const QString& sql, const QVariantList& values = {});
 
     // The column that holds the keys of a table's inserted rows
     // (Statement::insertedRowKey), as written into statements: SQLite's
@@ -113,7 +113,6 @@ private:
     // Closes a connection that failed to open or to be set up.
     void discardConnection(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
-    Statement prepared(const QString& sql, bool engineSpecific);
 
     QString m_location;
     QString m_connectionName;

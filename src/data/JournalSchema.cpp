@@ -140,7 +140,7 @@ void addExportJournal(Database& staging)
         if (earlierHistory)
             staging.execute(QStringLiteral("drop view Export_History"));
         for (const EngineStatement& statement : objects)
-            staging.execute(statement);
+            staging.execute(staging.dialect().formOf(statement), {}, SqlFor::ThisEngine);
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(

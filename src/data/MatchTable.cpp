@@ -55,7 +55,7 @@ void addMatchTableWhereMissing(Database& staging)
     }
     try {
         ImmediateWriteTransaction transaction(staging);
-        staging.execute(matchTableCreation());
+        staging.execute(staging.dialect().formOf(matchTableCreation()), {}, SqlFor::ThisEngine);
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(

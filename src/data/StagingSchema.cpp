@@ -70,7 +70,7 @@ void runOnLineIndexes(Database& database, const QString& statement)
         return;
     try {
         for (const QString& column : {QStringLiteral("C_Name"), QStringLiteral("Full_Name")})
-            database.sqliteQuery(statement.arg(column));
+            database.execute(statement.arg(column), {}, SqlFor::SqliteOnly);
     } catch (const DatabaseError&) {
     }
 }

@@ -31,7 +31,7 @@ const RowColumns<StagedCustomer> customerColumns{
 QSet<qint64> numbersInUse(Database& kelvora)
 {
     QSet<qint64> used;
-    Statement query = kelvora.query(QStringLiteral("select c_number from customer"));
+    Statement query = kelvora.prepare(QStringLiteral("select c_number from customer")).run();
     while (query.next())
         used.insert(query.value(0).toLongLong());
     return used;

@@ -121,7 +121,7 @@ struct Workstation {
 
 QStringList column(Database& database, const QString& sql, const QVariantList& values = {})
 {
-    Statement query = database.query(sql, values);
+    Statement query = database.prepare(sql).run(values);
     QStringList found;
     while (query.next())
         found << query.value(0).toString();
@@ -170,8 +170,11 @@ protected:
     std::string recordedLines()
     {
         QStringList lines;
-        Statement query = kelvora->query(QStringLiteral(
-            "select txn_line_id, workstation from halvane.exported_lines order by txn_line_id"));
+        Statement query =
+            kelvora
+                ->prepare(QStringLiteral("select txn_line_id, workstation from "
+                                         "halvane.exported_lines order by txn_line_id"))
+                .run();
         while (query.next())
             lines << query.value(0).toString() + QLatin1Char(' ') +
                          query.value(1).toString().section(QStringLiteral(", "), 1);

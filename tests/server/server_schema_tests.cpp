@@ -220,7 +220,7 @@ TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyOrThePrimaryKeyItWr
         SCOPED_TRACE(insert.sql);
         const QString sql = QString::fromLatin1(insert.sql);
         const QString table = sql.section(QLatin1Char(' '), 2, 2);
-        halvane::Statement statement = kelvora->query(sql, insert.values);
+        halvane::Statement statement = kelvora->prepare(sql).run(insert.values);
         const QVariant key = statement.insertedRowKey();
         EXPECT_EQ(kelvora->rowKeyColumn(table),
                   kelvora->connection().driver()->escapeIdentifier(
@@ -242,10 +242,11 @@ TEST_F(ServerDatabaseTest, ValuesAtTheEndsOf32BitsComeBackAsBound)
         kelvora->execute(QStringLiteral("insert into item_tracking (item_number, c_number, "
                                         "invoice_number) values (?, ?, ?)"),
                          {value, value, value});
-        halvane::Statement row = kelvora->query(
-            QStringLiteral("select c_number, invoice_number from item_tracking where "
-                           "item_number = ?"),
-            {value});
+        halvane::Statement row =
+            kelvora
+                ->prepare(QStringLiteral("select c_number, invoice_number from item_tracking where "
+                                         "item_number = ?"))
+                .run({value});
         ASSERT_TRUE(row.next());
         EXPECT_EQ(row.value(0).toLongLong(), value);
         EXPECT_EQ(row.value(1).toLongLong(), value);

@@ -107,7 +107,7 @@ protected:
     {
         Database staging(QDir(workstation).filePath(QStringLiteral("brimwell.mdb")));
         Statement state =
-            staging.query(QStringLiteral("select State from Export_Journal order by id"));
+            staging.prepare(QStringLiteral("select State from Export_Journal order by id")).run();
         QStringList states;
         while (state.next())
             states << state.value(0).toString();

@@ -14,7 +14,8 @@ void addMatches(Database& staging, const Settings& settings, qint64 count)
 {
     const UnmatchedLists unmatched = unmatchedKeys(staging, settings);
     const auto largest = [&](const QString& column) {
-        Statement query = staging.query(QStringLiteral("select max(%1) from Brimwell").arg(column));
+        Statement query =
+            staging.prepare(QStringLiteral("select max(%1) from Brimwell").arg(column)).run();
         return query.next() ? query.value(0).toLongLong() : 0;
     };
     const qint64 customer = largest(QStringLiteral("C_Number"));
