@@ -233,6 +233,20 @@ TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyOrThePrimaryKeyItWr
     }
 }
 
+TEST_F(ServerDatabaseTest, AStatementOnlySqliteAcceptsIsRefusedUnsent)
+{
+    run(QStringLiteral("insert into customer (c_number, c_name) values (7, 'Corner Deli')"));
+    QString refusal;
+    try {
+        kelvora->execute(QStringLiteral("delete from customer"), {}, halvane::SqlFor::SqliteOnly);
+    } catch (const halvane::DatabaseError& error) {
+        refusal = error.description();
+    }
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Halvane tried a statement only SQLite accepts")))
+        << qPrintable(refusal);
+    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from customer")), 1);
+}
+
 TEST_F(ServerDatabaseTest, ValuesAtTheEndsOf32BitsComeBackAsBound)
 {
     const qint64 values[] = {std::numeric_limits<qint32>::min(), -1, 0,
