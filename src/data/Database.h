@@ -14,14 +14,14 @@
 
 namespace halvane {
 
-// Whose SQL a statement's text is.
+// The SQL a statement is written in, and so the engines it may go to.
 enum class SqlFor {
     // The SQL the program shares, which every engine takes.
     AnyEngine,
     // SQL only SQLite accepts (its PRAGMAs and schema tables): refused on any
     // other engine, so that none of it reaches an Access file.
     SqliteOnly,
-    // One of the database's dialect's own statements.
+    // One of the database's dialect's own statements, in its engine's SQL.
     ThisEngine,
 };
 
@@ -45,8 +45,9 @@ public:
     const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase connection() const;
 
-    // The statement sql, to be run() with its values (once, as in
-    // prepare(sql).run(values), or once per row) and its rows read.
+    // The statement sql, written in the SQL that text names, to be run()
+    // with its values (once, as in prepare(sql).run(values), or once per row)
+    // and its rows read.
     Statement prepare(const QString& sql, SqlFor text = SqlFor::AnyEngine);
     // Runs sql once with values bound in order.
     void execute(const QString& sql, const QVariantList& values = {},

@@ -17,8 +17,8 @@ const QStringList temporaryTables{QStringLiteral("temp.validated_customers"),
 void dropTemporaryTables(Database& staging)
 {
     for (const QString& table : temporaryTables)
-        staging.prepare(QStringLiteral("drop table if exists %1").arg(table), SqlFor::SqliteOnly)
-            .run();
+        staging.execute(QStringLiteral("drop table if exists %1").arg(table), {},
+                        SqlFor::SqliteOnly);
 }
 
 void fill(Database& staging, const QString& table, const QList<std::pair<QString, qint64>>& numbers)
