@@ -11,10 +11,6 @@ class AccessDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::Access; }
 
-    Statement prepare(Database& database, const QString& sql) const override
-    {
-        return database.prepare(sql);
-    }
     const QString& formOf(const EngineStatement& statement) const override
     {
         return statement.access;

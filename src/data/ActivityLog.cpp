@@ -41,9 +41,9 @@ void addActivityLog(Database& staging)
     if (missing.isEmpty())
         return;
     try {
-        Transaction transaction(staging);
+        ImmediateWriteTransaction transaction(staging);
         for (const EngineStatement& statement : missing)
-            staging.execute(statement);
+            staging.execute(staging.dialect().formOf(statement), {}, SqlFor::ThisEngine);
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(
@@ -57,7 +57,7 @@ void addActivityLog(Database& staging)
 
 void recordActivity(Database& staging, const ActivityEntry& entry)
 {
-    Transaction transaction(staging);
+    ImmediateWriteTransaction transaction(staging);
     Statement add =
         staging.prepare(QStringLiteral("insert into Halvane_Activity (Done_At, Place, "
                                        "Command, Counts, Ending) values (?, ?, ?, ?, ?)"));
@@ -68,8 +68,10 @@ void recordActivity(Database& staging, const ActivityEntry& entry)
     // keys: a key far above the others (another program's row, a damaged
     // file) would otherwise take the whole log with it. The entry just added
     // stays whatever key the engine gave it.
-    Statement older = staging.query(
-        QStringLiteral("select id from Halvane_Activity where id <> ? order by id desc"), {added});
+    Statement older = staging
+                          .prepare(QStringLiteral(
+                              "select id from Halvane_Activity where id <> ? order by id desc"))
+                          .run({added});
     qint64 kept = 1;
     while (kept < activityLogLength && older.next())
         ++kept;

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "core/Errors.h"
+#include "data/DatabaseSeam.h"
 #include "data/EngineFault.h"
 #include "data/InsertedColumns.h"
 #include "data/ServerLocation.h"
@@ -37,16 +38,11 @@ FileKind fileKind(const QString& path)
     return FileKind::Other;
 }
 
-Database::StatementRecorder& statementRecorder()
+// The ODBC driver SQLite files are opened through, where a test asks for one.
+QString sqliteOdbcDriver()
 {
-    static Database::StatementRecorder recorder;
-    return recorder;
-}
-
-QString& sqliteOdbcDriver()
-{
-    static QString driver;
-    return driver;
+    const DatabaseSeam* seam = installedDatabaseSeam();
+    return seam ? seam->sqliteOdbcDriver() : QString();
 }
 
 QString nextConnectionName()
@@ -82,11 +78,11 @@ void Database::openFile(const QString& filePath)
     m_dialect = kind == FileKind::Access ? &accessDialect() : &sqliteDialect();
     switch (kind) {
     case FileKind::SQLite:
-        if (!sqliteOdbcDriver().isEmpty()) {
+        if (const QString odbcDriver = sqliteOdbcDriver(); !odbcDriver.isEmpty()) {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
             // The SQLite driver takes the path unbraced; tests' paths hold no ';'.
             db.setDatabaseName(QStringLiteral("DRIVER={%1};Database=%2;Timeout=5000;BigInt=1")
-                                   .arg(sqliteOdbcDriver(), m_location));
+                                   .arg(odbcDriver, m_location));
             break;
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -182,16 +178,6 @@ void Database::discardConnection(QSqlDatabase& db)
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::openSqliteThroughOdbc(const QString& odbcDriver)
-{
-    sqliteOdbcDriver() = odbcDriver;
-}
-
-void Database::recordStatements(StatementRecorder recorder)
-{
-    statementRecorder() = std::move(recorder);
-}
-
 Database::~Database()
 {
     m_insertedKeyQuery.reset();
@@ -208,45 +194,24 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-Statement Database::prepared(const QString& sql, bool engineSpecific)
+Statement Database::prepare(const QString& sql, SqlFor text)
 {
-    if (statementRecorder())
-        statementRecorder()(sql, engineSpecific);
-    return Statement(*this, sql);
-}
-
-Statement Database::prepare(const QString& sql)
-{
-    return prepared(sql, false);
-}
-
-Statement Database::sqliteQuery(const QString& sql, const QVariantList& values)
-{
-    Statement query = prepareSqlite(sql);
-    query.run(values);
-    return query;
-}
-
-Statement Database::prepareSqlite(const QString& sql)
-{
-    if (engine() != Engine::SQLite)
+    if (text == SqlFor::SqliteOnly && engine() != Engine::SQLite)
         throw DatabaseError(QStringLiteral("Halvane tried a statement only SQLite accepts on "
                                            "%1, which is not a SQLite file, and did not send it: "
                                            "%2. Please report this to Halvane's developers.")
                                 .arg(QDir::toNativeSeparators(m_location), sql));
-    return prepared(sql, true);
+    // The dialect's statements are SQLite's own on a SQLite file.
+    const bool engineSpecific =
+        text == SqlFor::SqliteOnly || (text == SqlFor::ThisEngine && engine() == Engine::SQLite);
+    if (DatabaseSeam* seam = installedDatabaseSeam())
+        seam->prepared(sql, engineSpecific);
+    return Statement(*this, sql);
 }
 
-void Database::execute(const EngineStatement& statement)
+void Database::execute(const QString& sql, const QVariantList& values, SqlFor text)
 {
-    dialectQuery(m_dialect->formOf(statement));
-}
-
-Statement Database::dialectQuery(const QString& sql, const QVariantList& values)
-{
-    Statement query = m_dialect->prepare(*this, sql);
-    query.run(values);
-    return query;
+    prepare(sql, text).run(values);
 }
 
 QVariant Database::insertedRowKey(const QSqlQuery& insert)
@@ -281,7 +246,7 @@ QVariant Database::lastInsertedKey()
     // Asked only after an insert into a table the engine numbers: after any
     // other, the query would answer the key of a row of another table.
     if (!m_insertedKeyQuery)
-        m_insertedKeyQuery.emplace(m_dialect->prepare(*this, m_dialect->insertedKeyQuery()));
+        m_insertedKeyQuery.emplace(prepare(m_dialect->insertedKeyQuery(), SqlFor::ThisEngine));
     m_insertedKeyQuery->run();
     QVariant key;
     if (m_insertedKeyQuery->next())
@@ -294,11 +259,12 @@ QString Database::rowKeyColumn(const QString& table)
 {
     if (m_dialect->keyIsRowNumber()) {
         // A column declared INTEGER PRIMARY KEY, alone, is the rowid by its own name.
-        Statement key = sqliteQuery(
-            QStringLiteral("select name from pragma_table_info(?) where pk = 1 and upper(type) = "
-                           "'INTEGER' and (select count(*) from pragma_table_info(?) where pk > 0) "
-                           "= 1"),
-            {table, table});
+        Statement key =
+            prepare(QStringLiteral("select name from pragma_table_info(?) where pk = 1 and "
+                                   "upper(type) = 'INTEGER' and (select count(*) from "
+                                   "pragma_table_info(?) where pk > 0) = 1"),
+                    SqlFor::SqliteOnly)
+                .run({table, table});
         return key.next() ? connection().driver()->escapeIdentifier(key.value(0).toString(),
                                                                     QSqlDriver::FieldName)
                           : QStringLiteral("rowid");
@@ -328,26 +294,9 @@ Database::RowKey Database::rowKey(const QString& table)
     return key;
 }
 
-Statement Database::query(const QString& sql, const QVariantList& values)
-{
-    Statement query = prepare(sql);
-    query.run(values);
-    return query;
-}
-
-void Database::execute(const QString& sql, const QVariantList& values)
-{
-    query(sql, values);
-}
-
-bool Database::hasRows(const QString& sql, const QVariantList& values)
-{
-    return query(sql, values).next();
-}
-
 qint64 Database::count(const QString& sql, const QVariantList& values)
 {
-    Statement counted = query(sql, values);
+    Statement counted = prepare(sql).run(values);
     return counted.next() ? counted.value(0).toLongLong() : 0;
 }
 
@@ -357,7 +306,7 @@ std::optional<QSqlRecord> Database::columnsOf(const QString& table)
     // call a locked or damaged file's tables missing; a statement says why.
     const QString escaped = connection().driver()->escapeIdentifier(table, QSqlDriver::TableName);
     try {
-        return query(QStringLiteral("select * from %1 where 1 = 0").arg(escaped)).record();
+        return prepare(QStringLiteral("select * from %1 where 1 = 0").arg(escaped)).run().record();
     } catch (const DatabaseError& error) {
         if (error.fault() != DatabaseFault::MissingTable)
             throw;
@@ -387,7 +336,7 @@ void Database::requireIntact()
     const std::optional<QString> integrityCheck = m_dialect->integrityCheck();
     if (!integrityCheck)
         return;
-    Statement check = dialectQuery(*integrityCheck);
+    Statement check = prepare(*integrityCheck, SqlFor::ThisEngine).run();
     QStringList problems;
     // Damage that stops the check itself ends the rows with an error.
     while (check.next()) {
@@ -420,7 +369,7 @@ void Database::beginImmediate()
 {
     const std::optional<QString> lockingBegin = m_dialect->lockingBegin();
     if (lockingBegin) {
-        dialectQuery(*lockingBegin);
+        execute(*lockingBegin, {}, SqlFor::ThisEngine);
         m_sqliteTransaction = true;
         return;
     }
@@ -437,7 +386,7 @@ void Database::lockTables(QStringList tables)
         if (!lock)
             continue;
         try {
-            dialectQuery(*lock);
+            execute(*lock, {}, SqlFor::ThisEngine);
         } catch (const DatabaseError& error) {
             if (error.fault() != DatabaseFault::InUse)
                 throw;
@@ -452,7 +401,7 @@ DatabaseError Database::heldTableFailure(const QString& table, const QString& es
     // Asked at once, while whoever held the table through the wait still holds it.
     try {
         if (const std::optional<QString> query = m_dialect->tableHolders()) {
-            Statement holder = dialectQuery(*query, {escaped});
+            Statement holder = prepare(*query, SqlFor::ThisEngine).run({escaped});
             while (holder.next()) {
                 const QString name = holder.value(0).toString();
                 holders << QStringLiteral("%1 (login %2)")
@@ -484,7 +433,7 @@ void Database::commit()
         // SQLite's own COMMIT keeps the engine's error code, which
         // QSqlDatabase::commit() drops.
         if (m_sqliteTransaction) {
-            sqliteQuery(QStringLiteral("COMMIT"));
+            execute(QStringLiteral("COMMIT"), {}, SqlFor::SqliteOnly);
             m_sqliteTransaction = false;
         } else if (!connection().commit())
             throw failure(connection().lastError());
@@ -519,34 +468,34 @@ void Database::rollback()
     m_sqliteTransaction = false;
     // Nothing is left to end when the engine has already rolled back.
     try {
-        sqliteQuery(QStringLiteral("ROLLBACK"));
+        execute(QStringLiteral("ROLLBACK"), {}, SqlFor::SqliteOnly);
     } catch (const DatabaseError&) {
     }
 }
 
-Transaction::Transaction(Database& database) : m_database(database)
+ImmediateWriteTransaction::ImmediateWriteTransaction(Database& database) : m_database(database)
 {
     m_database.beginImmediate();
 }
 
-Transaction::~Transaction()
+ImmediateWriteTransaction::~ImmediateWriteTransaction()
 {
     if (m_open)
         m_database.rollback();
 }
 
-void Transaction::commit()
+void ImmediateWriteTransaction::commit()
 {
     m_open = false; // a refused commit rolls back
     m_database.commit();
 }
 
-KeepingTransaction::KeepingTransaction(Database& database) : m_database(database)
+BatchCommittedOnUnwind::BatchCommittedOnUnwind(Database& database) : m_database(database)
 {
     m_database.begin();
 }
 
-KeepingTransaction::~KeepingTransaction()
+BatchCommittedOnUnwind::~BatchCommittedOnUnwind()
 {
     // The failure that unwinds is the one reported; a refused commit has
     // rolled back and adds nothing to it.
@@ -556,7 +505,7 @@ KeepingTransaction::~KeepingTransaction()
     }
 }
 
-void KeepingTransaction::finish()
+void BatchCommittedOnUnwind::finish()
 {
     if (!m_open)
         return;

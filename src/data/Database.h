@@ -10,10 +10,20 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
 #include <optional>
 
 namespace halvane {
+
+// The SQL a statement is written in, and so the engines it may go to.
+enum class SqlFor {
+    // The SQL the program shares, which every engine takes.
+    AnyEngine,
+    // SQL only SQLite accepts (its PRAGMAs and schema tables): refused on any
+    // other engine, so that none of it reaches an Access file.
+    SqliteOnly,
+    // One of the database's dialect's own statements, in its engine's SQL.
+    ThisEngine,
+};
 
 // One open database: a file, or a database on a server. A file's engine is
 // chosen by what the file is, never by its name: SQLite by its header, Access
@@ -29,42 +39,21 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // For tests: SQLite files opened from now on go through Qt's ODBC driver
-    // with this ODBC driver (for example "SQLite3"), so that the ODBC path an
-    // Access file takes runs where no Access engine exists. Empty: directly.
-    static void openSqliteThroughOdbc(const QString& odbcDriver);
-
-    // For tests: every statement prepared from now on is passed to recorder,
-    // with whether it is one only this file's engine accepts. An empty
-    // recorder ends the recording.
-    using StatementRecorder = std::function<void(const QString& sql, bool engineSpecific)>;
-    static void recordStatements(StatementRecorder recorder);
-
     // The file's path, or the server's Data Path as messages show it.
     const QString& location() const { return m_location; }
     Engine engine() const { return m_dialect->engine(); }
     const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase connection() const;
 
-    // Prepares sql, binds values in order, executes; the statement is
-    // positioned before the first row.
-    Statement query(const QString& sql, const QVariantList& values = {});
-    void execute(const QString& sql, const QVariantList& values = {});
-    // For statements run once per row: prepare once, then run() with each row's values.
-    Statement prepare(const QString& sql);
-    bool hasRows(const QString& sql, const QVariantList& values = {});
+    // The statement sql, written in the SQL that text names, to be run()
+    // with its values (once, as in prepare(sql).run(values), or once per row)
+    // and its rows read.
+    Statement prepare(const QString& sql, SqlFor text = SqlFor::AnyEngine);
+    // Runs sql once with values bound in order.
+    void execute(const QString& sql, const QVariantList& values = {},
+                 SqlFor text = SqlFor::AnyEngine);
     // The number a "select count(*) ..." statement gives.
     qint64 count(const QString& sql, const QVariantList& values = {});
-
-    // A statement only SQLite accepts (its PRAGMAs and schema tables); refused
-    // on any other engine, so that none of them reaches an Access file.
-    Statement sqliteQuery(const QString& sql, const QVariantList& values = {});
-    // The same, prepared once to be run() many times.
-    Statement prepareSqlite(const QString& sql);
-    // Runs the form of statement this file's engine takes.
-    void execute(const EngineStatement& statement);
-    // Runs one of the dialect's own statements (Dialect::prepare).
-    Statement dialectQuery(const QString& sql, const QVariantList& values = {});
 
     // The column that holds the keys of a table's inserted rows
     // (Statement::insertedRowKey), as written into statements: SQLite's
@@ -125,7 +114,6 @@ private:
     // Closes a connection that failed to open or to be set up.
     void discardConnection(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
-    Statement prepared(const QString& sql, bool engineSpecific);
 
     QString m_location;
     QString m_connectionName;
@@ -143,13 +131,14 @@ private:
 // path braced as ODBC requires so that no character of it is read as syntax.
 QString accessConnectionString(const QString& filePath);
 
-// Rolls back unless committed; takes the write lock when it begins.
-class Transaction {
+// Begins holding the write lock (beginImmediate), so that another program's
+// lock fails it before anything is written; rolls back unless committed.
+class ImmediateWriteTransaction {
 public:
-    explicit Transaction(Database& database);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    explicit ImmediateWriteTransaction(Database& database);
+    ~ImmediateWriteTransaction();
+    ImmediateWriteTransaction(const ImmediateWriteTransaction&) = delete;
+    ImmediateWriteTransaction& operator=(const ImmediateWriteTransaction&) = delete;
     void commit();
 
 private:
@@ -157,16 +146,17 @@ private:
     bool m_open = true;
 };
 
-// Batches the writes of one command on the staging file: commits on finish()
-// and when destroyed, also while a failure unwinds, so that what was written
-// before a failure stays written, as if each row had been stored on its own.
+// Batches the writes of one command on the staging file: begins without the
+// write lock (begin), and commits on finish() and when destroyed, also while
+// a failure unwinds, so that what was written before a failure stays
+// written, as if each row had been stored on its own.
 // A refused commit stores none of the batch and leaves no transaction open.
-class KeepingTransaction {
+class BatchCommittedOnUnwind {
 public:
-    explicit KeepingTransaction(Database& database);
-    ~KeepingTransaction();
-    KeepingTransaction(const KeepingTransaction&) = delete;
-    KeepingTransaction& operator=(const KeepingTransaction&) = delete;
+    explicit BatchCommittedOnUnwind(Database& database);
+    ~BatchCommittedOnUnwind();
+    BatchCommittedOnUnwind(const BatchCommittedOnUnwind&) = delete;
+    BatchCommittedOnUnwind& operator=(const BatchCommittedOnUnwind&) = delete;
     void finish();
 
 private:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/Statement.h"
-
 #include <QSqlDriver>
 #include <QString>
 #include <QStringList>
@@ -9,8 +7,6 @@
 #include <optional>
 
 namespace halvane {
-
-class Database;
 
 // The engine a database belongs to. The SQL the program shares goes to any;
 // what differs between them is asked of the database's Dialect. A SQLite file
@@ -39,9 +35,6 @@ public:
     // For the classification of the engine's faults and for messages.
     virtual Engine engine() const = 0;
 
-    // Prepares one of this dialect's own statements on database; SQLite's
-    // are refused on any other engine.
-    virtual Statement prepare(Database& database, const QString& sql) const = 0;
     // The form of statement this engine takes.
     virtual const QString& formOf(const EngineStatement& statement) const = 0;
 

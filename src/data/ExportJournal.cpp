@@ -106,7 +106,7 @@ QList<qint64> entryIds(Database& staging, const QString& where, const QVariantLi
                        qsizetype most = -1)
 {
     Statement query =
-        staging.query(QStringLiteral("select id from Export_Journal ") + where, values);
+        staging.prepare(QStringLiteral("select id from Export_Journal ") + where).run(values);
     QList<qint64> ids;
     while (ids.size() != most && query.next())
         ids << query.value(0).toLongLong();
@@ -128,7 +128,7 @@ void requireEntryChanged(const Statement& statement, qint64 id)
 
 qint64 ExportJournal::addPending(const JournalEntry& entry)
 {
-    Transaction transaction(m_staging);
+    ImmediateWriteTransaction transaction(m_staging);
     Statement add = m_staging.prepare(QStringLiteral(
         "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State, Export_Key) "
         "values (?, ?, ?, ?, ?)"));
@@ -176,29 +176,32 @@ void ExportJournal::update(qint64 id, ExportState state, bool settled)
     if (settled)
         values << now();
     values << id;
-    const Statement update = m_staging.query(
-        QStringLiteral("update Export_Journal set State = ?, Undone_At = ?%1 where id = ?")
-            .arg(settled ? QStringLiteral(", Settled_At = ?") : QString()),
-        values);
+    const Statement update =
+        m_staging
+            .prepare(
+                QStringLiteral("update Export_Journal set State = ?, Undone_At = ?%1 where id = ?")
+                    .arg(settled ? QStringLiteral(", Settled_At = ?") : QString()))
+            .run(values);
     requireEntryChanged(update, id);
 }
 
 void ExportJournal::remove(qint64 id)
 {
-    Transaction transaction(m_staging);
+    ImmediateWriteTransaction transaction(m_staging);
     for (const QString& table :
          {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("Export_Journal_OnHand"),
           QStringLiteral("Export_Journal_Customers"), QStringLiteral("Export_Journal_History")})
         m_staging.execute(QStringLiteral("delete from %1 where Export_Id = ?").arg(table), {id});
     requireEntryChanged(
-        m_staging.query(QStringLiteral("delete from Export_Journal where id = ?"), {id}), id);
+        m_staging.prepare(QStringLiteral("delete from Export_Journal where id = ?")).run({id}), id);
     transaction.commit();
 }
 
 std::optional<ExportState> ExportJournal::stateOf(qint64 id)
 {
     Statement query =
-        m_staging.query(QStringLiteral("select State from Export_Journal where id = ?"), {id});
+        m_staging.prepare(QStringLiteral("select State from Export_Journal where id = ?"))
+            .run({id});
     if (!query.next())
         return std::nullopt;
     return stateNamed(query.value(0).toString());
@@ -246,10 +249,12 @@ std::optional<JournalEntry> ExportJournal::newest(ExportKind kind)
 
 QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 {
-    Statement query = m_staging.query(
-        QStringLiteral("select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
-                       "inner join Export_Journal j on j.id = t.Export_Id "
-                       "where j.State <> 'undone' and t.TxnLineID <> '' order by j.id"));
+    Statement query = m_staging
+                          .prepare(QStringLiteral(
+                              "select t.TxnLineID, j.Exported_At from Export_Journal_Tracking t "
+                              "inner join Export_Journal j on j.id = t.Export_Id "
+                              "where j.State <> 'undone' and t.TxnLineID <> '' order by j.id"))
+                          .run();
     return linesAndMoments(query);
 }
 
@@ -286,9 +291,10 @@ QHash<QString, QList<QDateTime>> linesAndMoments(Statement& rows)
 JournalEntry ExportJournal::read(qint64 id)
 {
     Statement query =
-        m_staging.query(QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key, "
-                                       "Settled_At from Export_Journal where id = ?"),
-                        {id});
+        m_staging
+            .prepare(QStringLiteral("select Kind, Exported_At, Kelvora_File, State, Export_Key, "
+                                    "Settled_At from Export_Journal where id = ?"))
+            .run({id});
     query.next();
     JournalEntry entry;
     entry.id = id;

@@ -26,10 +26,13 @@ const QString keyColumn = QStringLiteral("id");
 // defaults and key positions, which a record of the table does not give.
 QList<Column> declaredColumns(Database& database, const QString& table)
 {
-    Statement query = database.sqliteQuery(
-        QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) "
-                       "order by cid"),
-        {table});
+    Statement query =
+        database
+            .prepare(QStringLiteral(
+                         "select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) "
+                         "order by cid"),
+                     SqlFor::SqliteOnly)
+            .run({table});
     QList<Column> columns;
     while (query.next())
         columns.append({query.value(0).toString(), query.value(1).toString(),
@@ -80,20 +83,24 @@ QStringList keyedDefinitions(const Dialect& dialect, const QList<Column>& column
 // The table's name as the file spells it.
 QString storedName(Database& database, const QString& table)
 {
-    Statement query =
-        database.sqliteQuery(QStringLiteral("select name from sqlite_master where type = "
-                                            "'table' and name = ? collate nocase"),
-                             {table});
+    Statement query = database
+                          .prepare(QStringLiteral("select name from sqlite_master where type = "
+                                                  "'table' and name = ? collate nocase"),
+                                   SqlFor::SqliteOnly)
+                          .run({table});
     return query.next() ? query.value(0).toString() : table;
 }
 
 // The statements that make the table's own indexes and triggers.
 QStringList companionStatements(Database& database, const QString& table)
 {
-    Statement query = database.sqliteQuery(
-        QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and "
-                       "tbl_name = ? collate nocase and sql is not null order by type, rowid"),
-        {table});
+    Statement query =
+        database
+            .prepare(QStringLiteral(
+                         "select sql from sqlite_master where type in ('index', 'trigger') and "
+                         "tbl_name = ? collate nocase and sql is not null order by type, rowid"),
+                     SqlFor::SqliteOnly)
+            .run({table});
     QStringList statements;
     while (query.next())
         statements << query.value(0).toString();
@@ -107,12 +114,14 @@ class LegacyRename {
 public:
     explicit LegacyRename(Database& database) : m_database(database)
     {
-        m_database.sqliteQuery(QStringLiteral("pragma legacy_alter_table = on"));
+        m_database.execute(QStringLiteral("pragma legacy_alter_table = on"), {},
+                           SqlFor::SqliteOnly);
     }
     ~LegacyRename()
     {
         try {
-            m_database.sqliteQuery(QStringLiteral("pragma legacy_alter_table = off"));
+            m_database.execute(QStringLiteral("pragma legacy_alter_table = off"), {},
+                               SqlFor::SqliteOnly);
         } catch (const DatabaseError&) {
         }
     }
@@ -156,16 +165,18 @@ void rebuildWithKey(Database& database, const QString& table)
     const QStringList companions = companionStatements(database, name);
 
     const LegacyRename legacyRename(database);
-    database.sqliteQuery(
+    database.execute(
         QStringLiteral("create table %1 (%2)")
-            .arg(rebuilt, keyedDefinitions(database.dialect(), columns).join(QLatin1String(", "))));
-    database.sqliteQuery(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid")
-                             .arg(rebuilt, columnList, identifier(name)));
-    database.sqliteQuery(QStringLiteral("drop table %1").arg(identifier(name)));
-    database.sqliteQuery(
-        QStringLiteral("alter table %1 rename to %2").arg(rebuilt, identifier(name)));
+            .arg(rebuilt, keyedDefinitions(database.dialect(), columns).join(QLatin1String(", "))),
+        {}, SqlFor::SqliteOnly);
+    database.execute(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid")
+                         .arg(rebuilt, columnList, identifier(name)),
+                     {}, SqlFor::SqliteOnly);
+    database.execute(QStringLiteral("drop table %1").arg(identifier(name)), {}, SqlFor::SqliteOnly);
+    database.execute(QStringLiteral("alter table %1 rename to %2").arg(rebuilt, identifier(name)),
+                     {}, SqlFor::SqliteOnly);
     for (const QString& statement : companions)
-        database.sqliteQuery(statement);
+        database.execute(statement, {}, SqlFor::SqliteOnly);
 }
 
 } // namespace

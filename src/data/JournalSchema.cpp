@@ -134,13 +134,13 @@ void addExportJournal(Database& staging)
     if (columns.isEmpty() && objects.isEmpty())
         return;
     try {
-        Transaction transaction(staging);
+        ImmediateWriteTransaction transaction(staging);
         for (const QString& statement : columns)
             staging.execute(statement);
         if (earlierHistory)
             staging.execute(QStringLiteral("drop view Export_History"));
         for (const EngineStatement& statement : objects)
-            staging.execute(statement);
+            staging.execute(staging.dialect().formOf(statement), {}, SqlFor::ThisEngine);
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(

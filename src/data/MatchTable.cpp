@@ -54,8 +54,8 @@ void addMatchTableWhereMissing(Database& staging)
         return;
     }
     try {
-        Transaction transaction(staging);
-        staging.execute(matchTableCreation());
+        ImmediateWriteTransaction transaction(staging);
+        staging.execute(staging.dialect().formOf(matchTableCreation()), {}, SqlFor::ThisEngine);
         transaction.commit();
     } catch (const DatabaseError& error) {
         throw DatabaseError(

@@ -90,7 +90,7 @@ template <typename Row, typename Visit>
 void forEachRow(Database& database, const RowColumns<Row>& columns, const QString& rest,
                 Visit&& visit, const QVariantList& values = {})
 {
-    Statement query = database.query(selectText(columns.names(), rest), values);
+    Statement query = database.prepare(selectText(columns.names(), rest)).run(values);
     while (query.next())
         visit(columns.read(query));
 }

@@ -23,10 +23,6 @@ public:
 
     Engine engine() const override { return Engine::Server; }
 
-    Statement prepare(Database& database, const QString& sql) const override
-    {
-        return database.prepare(sql);
-    }
     // Halvane keeps no staging tables on a server; its own tables there are
     // made by the server's set-up.
     const QString& formOf(const EngineStatement& statement) const override

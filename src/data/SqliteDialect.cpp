@@ -9,10 +9,6 @@ class SqliteDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::SQLite; }
 
-    Statement prepare(Database& database, const QString& sql) const override
-    {
-        return database.prepareSqlite(sql);
-    }
     const QString& formOf(const EngineStatement& statement) const override
     {
         return statement.sqlite;

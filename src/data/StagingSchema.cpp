@@ -70,7 +70,7 @@ void runOnLineIndexes(Database& database, const QString& statement)
         return;
     try {
         for (const QString& column : {QStringLiteral("C_Name"), QStringLiteral("Full_Name")})
-            database.sqliteQuery(statement.arg(column));
+            database.execute(statement.arg(column), {}, SqlFor::SqliteOnly);
     } catch (const DatabaseError&) {
     }
 }
@@ -95,7 +95,7 @@ void addSettingsColumns(Database& database)
     if (missing.isEmpty())
         return;
     try {
-        Transaction transaction(database);
+        ImmediateWriteTransaction transaction(database);
         for (const QString& column : missing) {
             database.execute(
                 QStringLiteral("alter table settings add column %1 INTEGER").arg(column));
@@ -127,7 +127,7 @@ QString prepareStagingSchema(Database& database)
 
     const QString shown = QDir::toNativeSeparators(database.location());
     try {
-        Transaction transaction(database);
+        ImmediateWriteTransaction transaction(database);
         for (const QString& table : unkeyed)
             addHiddenKey(database, table);
         transaction.commit();

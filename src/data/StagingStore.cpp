@@ -45,7 +45,7 @@ StagingStore::StagingStore(const QString& dbFile) : m_database(dbFile)
 
 Settings StagingStore::getPath()
 {
-    Statement query = m_database.query(QStringLiteral("select * from settings"));
+    Statement query = m_database.prepare(QStringLiteral("select * from settings")).run();
     if (!query.next())
         throw DatabaseError(QStringLiteral("The settings table of %1 holds no row.")
                                 .arg(QDir::toNativeSeparators(m_database.location())));
@@ -74,13 +74,15 @@ void StagingStore::saveSettings(const Settings& settings)
     QStringList assignments;
     for (const QString& column : settingsColumns())
         assignments << column + QStringLiteral(" = ?");
-    const Statement update = m_database.query(
-        QStringLiteral("update settings set ") + assignments.join(QStringLiteral(", ")) +
-            QStringLiteral(" where id = ?"),
-        {settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY, settings.SELECT_ITEMS,
-         settings.SELECT_CHARACTER, settings.ITEM_VALIDATE, settings.CUST_VALIDATE,
-         settings.GROUP_SELECT, settings.GROUP_LEVELS, settings.WARNING_CUSTOMER,
-         settings.WARNING_ITEM, settings.STAGE_GROUP_LINES, m_settingsRowKey});
+    const Statement update =
+        m_database
+            .prepare(QStringLiteral("update settings set ") +
+                     assignments.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"))
+            .run({settings.PM_PATH, settings.DEDUCT_SALES, settings.PROCESS_INVENTORY,
+                  settings.SELECT_ITEMS, settings.SELECT_CHARACTER, settings.ITEM_VALIDATE,
+                  settings.CUST_VALIDATE, settings.GROUP_SELECT, settings.GROUP_LEVELS,
+                  settings.WARNING_CUSTOMER, settings.WARNING_ITEM, settings.STAGE_GROUP_LINES,
+                  m_settingsRowKey});
     if (update.numRowsAffected() == 0)
         throw Failure(
             QStringLiteral(
@@ -95,17 +97,17 @@ void StagingStore::saveSettings(const Settings& settings)
 
 bool StagingStore::hasSalesLines()
 {
-    return m_database.hasRows(QStringLiteral("Select * from Brimwell"));
+    return m_database.prepare(QStringLiteral("Select * from Brimwell")).run().next();
 }
 
 bool StagingStore::hasCustomers()
 {
-    return m_database.hasRows(QStringLiteral("Select * from QB_Customers"));
+    return m_database.prepare(QStringLiteral("Select * from QB_Customers")).run().next();
 }
 
 bool StagingStore::hasInventory()
 {
-    return m_database.hasRows(QStringLiteral("Select * from QB_Inventory"));
+    return m_database.prepare(QStringLiteral("Select * from QB_Inventory")).run().next();
 }
 
 qint64 StagingStore::customerCount()
@@ -121,7 +123,7 @@ qint64 StagingStore::inventoryCount()
 void StagingStore::clearEntries(Operator& op)
 {
     // Both tables or neither: staged lines and staged inventory go together.
-    Transaction transaction(m_database);
+    ImmediateWriteTransaction transaction(m_database);
     m_database.execute(QStringLiteral("Delete From Brimwell"));
     m_database.execute(QStringLiteral("Delete From QB_Inventory"));
     transaction.commit();

@@ -16,12 +16,18 @@ Statement::Statement(Database& database, const QString& sql)
         fail();
 }
 
-void Statement::run(const QVariantList& values)
+void Statement::run(const QVariantList& values) &
 {
     for (qsizetype i = 0; i < values.size(); ++i)
         m_query.bindValue(int(i), m_database.dialect().boundValue(values.at(i)));
     if (!m_query.exec())
         fail();
+}
+
+Statement Statement::run(const QVariantList& values) &&
+{
+    run(values);
+    return std::move(*this);
 }
 
 bool Statement::next()

@@ -22,7 +22,10 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Binds values in order and executes; the rows begin before the first.
-    void run(const QVariantList& values = {});
+    void run(const QVariantList& values = {}) &;
+    // The same on a statement just prepared, which it gives back run, as in
+    // database.prepare(sql).run(values).
+    Statement run(const QVariantList& values = {}) &&;
     // Moves to the next row: false once the rows have run out.
     bool next();
     QVariant value(int column) const { return m_query.value(column); }

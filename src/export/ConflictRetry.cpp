@@ -1,7 +1,5 @@
 #include "export/ConflictRetry.h"
 
-#include "core/Errors.h"
-
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -13,6 +11,8 @@ void retryOnConflict(const std::function<void()>& attempt)
         try {
             attempt();
             return;
+        } catch (const UnretryableConflict&) {
+            throw;
         } catch (const DatabaseError& error) {
             if (error.fault() != DatabaseFault::Conflict)
                 throw;

@@ -32,7 +32,7 @@ const RowColumns<StagedCustomer> customerColumns{
 QSet<qint64> numbersInUse(Database& kelvora)
 {
     QSet<qint64> used;
-    Statement query = kelvora.query(QStringLiteral("select c_number from customer"));
+    Statement query = kelvora.prepare(QStringLiteral("select c_number from customer")).run();
     while (query.next())
         used.insert(query.value(0).toLongLong());
     return used;
@@ -173,7 +173,7 @@ void exportCustomers(CommandContext& ctx)
 
     QList<qint32> numbers;
     retryOnConflict([&] {
-        Transaction transaction(target);
+        ImmediateWriteTransaction transaction(target);
         // The numbers in use hold until the commit: another workstation
         // giving numbers waits for it.
         target.lockTables({QStringLiteral("customer")});

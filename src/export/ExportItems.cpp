@@ -88,7 +88,9 @@ QList<JournalTrackingRow> exportableLines(Database& staging, LinesLeftBehind& le
 // Replacing with none would set every on-hand quantity to 0.
 std::optional<QString> noInventoryToReplace(Database& staging)
 {
-    if (staging.hasRows(QStringLiteral("select * from QB_Inventory where Item_Number <> 0")))
+    if (staging.prepare(QStringLiteral("select * from QB_Inventory where Item_Number <> 0"))
+            .run()
+            .next())
         return std::nullopt;
     const qint64 items = staging.count(QStringLiteral("select count(*) from QB_Inventory"));
     if (items == 0)
@@ -113,7 +115,7 @@ QList<OnHandRow> stagedOnHand(Database& staging)
 void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& lines, Operator& op)
 {
     QSet<qint64> known;
-    Statement query = kelvora.query(QStringLiteral("select item_number from inventory"));
+    Statement query = kelvora.prepare(QStringLiteral("select item_number from inventory")).run();
     while (query.next())
         known.insert(query.value(0).toLongLong());
     for (const JournalTrackingRow& line : lines) {
@@ -188,8 +190,10 @@ void noteExport(CommandOutcome& outcome, qsizetype sent, const LinesLeftBehind& 
 void clearLinesThatWent(CommandContext& ctx)
 {
     Database& staging = ctx.staging.database();
-    Statement cleared = staging.query(
-        QStringLiteral("delete from Brimwell where Item_Number <> 0 and C_Number <> 0"));
+    Statement cleared = staging
+                            .prepare(QStringLiteral(
+                                "delete from Brimwell where Item_Number <> 0 and C_Number <> 0"))
+                            .run();
     const qint64 went = cleared.numRowsAffected();
     const qint64 kept = staging.count(QStringLiteral("select count(*) from Brimwell"));
     const QString stay = kept == 0 ? QStringLiteral("no staged line is left")
@@ -227,7 +231,9 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
     ExportJournal journal(staging);
 
     const bool anyMatchedItem =
-        staging.hasRows(QStringLiteral("select * from brimwell where item_number <> 0"));
+        staging.prepare(QStringLiteral("select * from brimwell where item_number <> 0"))
+            .run()
+            .next();
     const std::optional<QString> noInventory =
         settings.PROCESS_INVENTORY ? noInventoryToReplace(staging) : std::nullopt;
     const bool replaceInventory = settings.PROCESS_INVENTORY && !noInventory;
@@ -304,7 +310,7 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
         JournalEntry entry = newExportEntry(ExportKind::Items, target.location());
         entry.tracking = std::move(lines);
         retryOnConflict([&] {
-            Transaction transaction(target);
+            ImmediateWriteTransaction transaction(target);
             if (deduct || replaceInventory)
                 target.lockTables({QStringLiteral("inventory")});
             // First, so that a line another workstation sends at the same

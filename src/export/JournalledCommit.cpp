@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/KelvoraStore.h"
 #include "data/ServerLocation.h"
+#include "export/ConflictRetry.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -15,15 +16,11 @@ namespace {
 // A commit the server refused for a conflict is tried again only when the
 // journal no longer holds its entry as pending or undoing: otherwise the next
 // check against Kelvora settles that entry first.
-[[noreturn]] void rethrowRefusedCommit(bool journalRestored)
+void throwIfConflictStays(const Failure& refused, bool journalRestored)
 {
-    try {
-        throw;
-    } catch (const DatabaseError& refused) {
-        if (journalRestored || refused.fault() != DatabaseFault::Conflict)
-            throw;
-        throw DatabaseError(refused.description());
-    }
+    const auto* error = dynamic_cast<const DatabaseError*>(&refused);
+    if (!journalRestored && error && error->fault() == DatabaseFault::Conflict)
+        throw UnretryableConflict(error->description());
 }
 
 // Once Kelvora has committed, the journal's last write failing loses nothing:
@@ -101,7 +98,8 @@ bool writesNothing(const JournalEntry& entry)
            entry.history.isEmpty();
 }
 
-void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)
+void commitExport(ImmediateWriteTransaction& kelvora, ExportJournal& journal,
+                  const JournalEntry& entry)
 {
     if (writesNothing(entry)) {
         kelvora.commit();
@@ -120,12 +118,14 @@ void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEnt
             // Left pending; the check against Kelvora finds nothing and removes it.
             removed = false;
         }
-        rethrowRefusedCommit(removed);
+        throwIfConflictStays(failure, removed);
+        throw;
     }
     recordExported(journal, recorded);
 }
 
-void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry)
+void commitUndo(ImmediateWriteTransaction& kelvora, ExportJournal& journal,
+                const JournalEntry& entry)
 {
     journal.setState(entry.id, ExportState::Undoing);
     try {
@@ -139,7 +139,8 @@ void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry
             // Left undoing; the check against Kelvora finds the export in place.
             restored = false;
         }
-        rethrowRefusedCommit(restored);
+        throwIfConflictStays(failure, restored);
+        throw;
     }
     recordFinalState(journal, entry, ExportState::Undone,
                      QStringLiteral("The export was undone in Kelvora"));

@@ -4,7 +4,7 @@
 
 namespace halvane {
 
-class Transaction;
+class ImmediateWriteTransaction;
 
 // Kelvora's commit and the journal are kept in step by the order of writes:
 // the journal's pending state is committed first, Kelvora's transaction next,
@@ -19,10 +19,12 @@ JournalEntry newExportEntry(ExportKind kind, const QString& kelvoraFile);
 
 // Commits the export's writes in kelvora, recorded in the journal as entry.
 // An entry that writes nothing is not recorded.
-void commitExport(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry);
+void commitExport(ImmediateWriteTransaction& kelvora, ExportJournal& journal,
+                  const JournalEntry& entry);
 
 // Commits the writes that undo entry in kelvora and records it as undone.
-void commitUndo(Transaction& kelvora, ExportJournal& journal, const JournalEntry& entry);
+void commitUndo(ImmediateWriteTransaction& kelvora, ExportJournal& journal,
+                const JournalEntry& entry);
 
 // True when the entry holds nothing that Kelvora would show.
 bool writesNothing(const JournalEntry& entry);

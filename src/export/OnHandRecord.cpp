@@ -35,7 +35,8 @@ QMap<qint64, QVariant> OnHandRecord::read() const
     if (!m_everyItem && m_deductions.isEmpty())
         return onHand;
     Statement query =
-        m_kelvora.query(QStringLiteral("select item_number, inventory_onhand from inventory"));
+        m_kelvora.prepare(QStringLiteral("select item_number, inventory_onhand from inventory"))
+            .run();
     while (query.next()) {
         const qint64 item = query.value(0).toLongLong();
         if (m_everyItem || m_deductions.contains(item))

@@ -20,8 +20,10 @@ const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // line has a QuickBooks identity.
 QString stagedCompany(Database& staging, const QString& server)
 {
-    Statement query = staging.query(
-        QStringLiteral("select distinct QB_Company from Brimwell where TxnLineID <> ''"));
+    Statement query = staging
+                          .prepare(QStringLiteral(
+                              "select distinct QB_Company from Brimwell where TxnLineID <> ''"))
+                          .run();
     QStringList companies;
     bool unnamed = false;
     while (query.next()) {
@@ -62,10 +64,12 @@ struct Holder {
 QHash<QString, Holder> otherHolders(Database& kelvora, const QString& company,
                                     const QString& exportKey)
 {
-    Statement query = kelvora.query(
-        QStringLiteral("select txn_line_id, workstation, exported_at from halvane.exported_lines "
-                       "where company = ? and export_key <> ?"),
-        {company, exportKey});
+    Statement query =
+        kelvora
+            .prepare(QStringLiteral(
+                "select txn_line_id, workstation, exported_at from halvane.exported_lines "
+                "where company = ? and export_key <> ?"))
+            .run({company, exportKey});
     QHash<QString, Holder> holders;
     while (query.next())
         holders.insert(query.value(0).toString(),
@@ -127,10 +131,11 @@ QHash<QString, QList<QDateTime>> ServerLineRecord::exportedLines()
 {
     if (m_company.isEmpty())
         return {};
-    Statement query = m_kelvora.query(
-        QStringLiteral(
-            "select txn_line_id, exported_at from halvane.exported_lines where company = ?"),
-        {m_company});
+    Statement query =
+        m_kelvora
+            .prepare(QStringLiteral(
+                "select txn_line_id, exported_at from halvane.exported_lines where company = ?"))
+            .run({m_company});
     return linesAndMoments(query);
 }
 

@@ -56,7 +56,7 @@ bool setUpAppearedMeanwhile(Database& server)
 bool hasServerSetUp(Database& server)
 {
     try {
-        server.query(QStringLiteral("select count(*) from halvane.exported_lines where 1 = 0"));
+        server.execute(QStringLiteral("select count(*) from halvane.exported_lines where 1 = 0"));
         return true;
     } catch (const DatabaseError& error) {
         if (error.fault() != DatabaseFault::MissingTable)
@@ -67,7 +67,7 @@ bool hasServerSetUp(Database& server)
 
 void makeServerSetUp(Database& server)
 {
-    Transaction transaction(server);
+    ImmediateWriteTransaction transaction(server);
     for (const QString& statement : setUpStatements())
         server.execute(statement);
     transaction.commit();

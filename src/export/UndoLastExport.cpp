@@ -193,7 +193,7 @@ void undoLastExport(CommandContext& ctx)
     QStringList inTheWay;
     retryOnConflict([&] {
         // Checked inside the transaction, so nothing changes between the check and the writes.
-        Transaction transaction(kelvora);
+        ImmediateWriteTransaction transaction(kelvora);
         kelvora.lockTables(tablesChanged(*entry));
         inTheWay = rowsInTheWay(kelvora, *entry);
         if (inTheWay.isEmpty()) {

@@ -114,7 +114,7 @@ Unsettled unsettledBy(const JournalEntry& entry, const DatabaseError& error)
 std::variant<QString, Unsettled> lookAtKelvora(ExportJournal& journal, const JournalEntry& entry)
 {
     std::unique_ptr<Database> kelvora;
-    std::optional<Transaction> writeLock; // released before kelvora is closed
+    std::optional<ImmediateWriteTransaction> writeLock; // released before kelvora is closed
     try {
         kelvora = std::make_unique<Database>(entry.kelvoraFile);
         kelvora->requireIntact();

@@ -26,7 +26,7 @@ const QString clearQuestion =
 // The key of the last staged line, null when none is staged.
 QVariant lastStagedLine(Database& staging)
 {
-    Statement last = staging.query(QStringLiteral("select max(id) from Brimwell"));
+    Statement last = staging.prepare(QStringLiteral("select max(id) from Brimwell")).run();
     last.next();
     return last.value(0);
 }

@@ -227,7 +227,7 @@ LinesReadAgain takeLinesReadAgain(Database& staging, const QVariant& lastBefore)
         return {};
     ReadAgainSorter sorter(ExportJournal(staging).lastSentOfLinesStagedAfter(lastBefore));
     {
-        Statement pairs = staging.query(linesReadAgainSelect(), {lastBefore, lastBefore});
+        Statement pairs = staging.prepare(linesReadAgainSelect()).run({lastBefore, lastBefore});
         const int stagedFirst = int(saleColumns.names().size());
         std::optional<StagedSale> read;
         QList<StagedSale> staged;
@@ -243,7 +243,7 @@ LinesReadAgain takeLinesReadAgain(Database& staging, const QVariant& lastBefore)
         if (read)
             sorter.sort(*read, staged);
     }
-    Transaction transaction(staging);
+    ImmediateWriteTransaction transaction(staging);
     replaceStagedLines(staging, sorter.replacements);
     staging.execute(
         QStringLiteral("delete from Brimwell where id > ? and TxnLineID <> '' and TxnLineID in "

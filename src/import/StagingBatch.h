@@ -31,7 +31,7 @@ private:
     void append(std::optional<Statement>& statement, const char* sql, const QVariantList& values);
 
     Database& m_database;
-    KeepingTransaction m_transaction;
+    BatchCommittedOnUnwind m_transaction;
     std::optional<Statement> m_salesLine;
     std::optional<Statement> m_customer;
     std::optional<Statement> m_inventoryItem;

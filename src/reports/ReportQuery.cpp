@@ -84,7 +84,8 @@ constexpr qint64 rowsBetweenLooks = 1024;
 bool indexedByValue(Database& database, const QString& table, const QString& column)
 {
     const std::optional<QString> indexQuery = database.dialect().valueIndexQuery();
-    return indexQuery && database.dialectQuery(*indexQuery, {table, column}).next();
+    return indexQuery &&
+           database.prepare(*indexQuery, SqlFor::ThisEngine).run({table, column}).next();
 }
 
 // A report's statement: what it selects, from where, and the formula's condition.
@@ -150,7 +151,7 @@ void readWhole(Database& database, const ReportStatement& statement, const QList
                const RowReader& reader)
 {
     SortedRows rows(order);
-    Statement query = database.query(statement.where(QString()), statement.values);
+    Statement query = database.prepare(statement.where(QString())).run(statement.values);
     if (reader.readInto(query, statement.width, rows))
         reader.give(rows);
 }
@@ -165,7 +166,7 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
     // is held while the sink takes them. A change another program commits
     // meanwhile would mix two states of the table in one list: it fails the
     // reading instead.
-    Statement version = database.prepareSqlite(QStringLiteral("pragma data_version"));
+    Statement version = database.prepare(QStringLiteral("pragma data_version"), SqlFor::SqliteOnly);
     const auto versionNow = [&version] {
         version.run();
         version.next();
@@ -183,14 +184,15 @@ void readByValue(Database& database, const ReportStatement& statement, const QSt
         QStringLiteral("select distinct %1 collate binary from %2").arg(column, table);
     Statement distinctValues =
         statement.formula.isEmpty()
-            ? database.sqliteQuery(distinct)
-            : database.sqliteQuery(distinct + QStringLiteral(" not indexed where ") +
-                                       statement.formula,
-                                   statement.values);
+            ? database.prepare(distinct, SqlFor::SqliteOnly).run()
+            : database
+                  .prepare(distinct + QStringLiteral(" not indexed where ") + statement.formula,
+                           SqlFor::SqliteOnly)
+                  .run(statement.values);
     if (!reader.readInto(distinctValues, 1, values))
         return;
-    Statement rowsOfValue =
-        database.prepareSqlite(statement.where(column + QStringLiteral(" is ? collate binary")));
+    Statement rowsOfValue = database.prepare(
+        statement.where(column + QStringLiteral(" is ? collate binary")), SqlFor::SqliteOnly);
     for (QVariantList value; values.next(value);) {
         SortedRows rows(order.mid(1));
         rowsOfValue.run(QVariantList{value.first()} + statement.values);

@@ -17,16 +17,19 @@ const QStringList temporaryTables{QStringLiteral("temp.validated_customers"),
 void dropTemporaryTables(Database& staging)
 {
     for (const QString& table : temporaryTables)
-        staging.sqliteQuery(QStringLiteral("drop table if exists %1").arg(table));
+        staging.execute(QStringLiteral("drop table if exists %1").arg(table), {},
+                        SqlFor::SqliteOnly);
 }
 
 void fill(Database& staging, const QString& table, const QList<std::pair<QString, qint64>>& numbers)
 {
-    staging.sqliteQuery(QStringLiteral("create table %1 (matched_text text primary key, "
-                                       "number integer not null) without rowid")
-                            .arg(table));
-    Statement insert = staging.prepareSqlite(
-        QStringLiteral("insert into %1 (matched_text, number) values (?, ?)").arg(table));
+    staging.execute(QStringLiteral("create table %1 (matched_text text primary key, "
+                                   "number integer not null) without rowid")
+                        .arg(table),
+                    {}, SqlFor::SqliteOnly);
+    Statement insert = staging.prepare(
+        QStringLiteral("insert into %1 (matched_text, number) values (?, ?)").arg(table),
+        SqlFor::SqliteOnly);
     // A null column reads as empty text, and is looked up as empty text.
     for (const auto& [text, number] : numbers)
         insert.run({text.isNull() ? QStringLiteral("") : text, number});
@@ -79,14 +82,17 @@ void FoundNumberWriter::finish(const LineMatcher& matcher)
     dropTemporaryTables(m_staging);
     fill(m_staging, temporaryTables[0], matcher.customersFound());
     fill(m_staging, temporaryTables[1], matcher.itemsFound());
-    m_staging.sqliteQuery(QStringLiteral("create table %1 (id integer primary key, "
-                                         "customer_number integer, item_number integer)")
-                              .arg(temporaryTables[2]));
-    m_staging.sqliteQuery(changedLines(m_mode));
-    m_staging.sqliteQuery(QStringLiteral(
-        "update Brimwell set (C_Number, Item_Number) = (select customer_number, item_number "
-        "from temp.validated_lines found where found.id = Brimwell.id) "
-        "where id in (select id from temp.validated_lines)"));
+    m_staging.execute(QStringLiteral("create table %1 (id integer primary key, "
+                                     "customer_number integer, item_number integer)")
+                          .arg(temporaryTables[2]),
+                      {}, SqlFor::SqliteOnly);
+    m_staging.execute(changedLines(m_mode), {}, SqlFor::SqliteOnly);
+    m_staging.execute(
+        QStringLiteral(
+            "update Brimwell set (C_Number, Item_Number) = (select customer_number, item_number "
+            "from temp.validated_lines found where found.id = Brimwell.id) "
+            "where id in (select id from temp.validated_lines)"),
+        {}, SqlFor::SqliteOnly);
     dropTemporaryTables(m_staging);
 }
 

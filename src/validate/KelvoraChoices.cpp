@@ -42,7 +42,7 @@ QString searchFolded(const QString& text)
 
 KelvoraChoices::KelvoraChoices(Database& kelvora, MatchKind kind)
 {
-    Statement rows = kelvora.query(choiceQuery(kind));
+    Statement rows = kelvora.prepare(choiceQuery(kind)).run();
     while (rows.next()) {
         const KelvoraChoice choice{rows.value(0).toLongLong(), rows.value(1).toString(),
                                    detailText(kind, rows.value(2))};

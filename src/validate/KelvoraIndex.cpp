@@ -74,7 +74,7 @@ CustomerIndex::CustomerIndex(Database& kelvora, CustomerMatch mode) : m_mode(mod
         QStringLiteral("customer"),
         {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_phone")});
     Statement query =
-        kelvora.query(QStringLiteral("select c_number, c_name, c_phone from customer"));
+        kelvora.prepare(QStringLiteral("select c_number, c_name, c_phone from customer")).run();
     const int keyColumn = mode == CustomerMatch::Phone ? 2 : 1;
     while (query.next()) {
         const QVariant key = query.value(keyColumn);
@@ -99,7 +99,8 @@ ItemIndex::ItemIndex(Database& kelvora, ItemMatch mode) : m_mode(mode)
                                                               : QStringLiteral("upc_number");
     kelvora.requireColumns(QStringLiteral("inventory"), {QStringLiteral("item_number"), keyColumn});
     Statement query =
-        kelvora.query(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn));
+        kelvora.prepare(QStringLiteral("select item_number, %1 from inventory").arg(keyColumn))
+            .run();
     while (query.next()) {
         const qint64 itemNumber = query.value(0).toLongLong();
         const QVariant key = query.value(1);
@@ -162,7 +163,7 @@ const QSet<qint64>& KelvoraLookups::itemNumbers()
 
 QSet<qint64> KelvoraLookups::numbers(const QString& query)
 {
-    Statement rows = kelvora().query(query);
+    Statement rows = kelvora().prepare(query).run();
     QSet<qint64> found;
     while (rows.next())
         found.insert(rows.value(0).toLongLong());

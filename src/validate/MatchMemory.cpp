@@ -123,7 +123,7 @@ void rememberMatch(Database& staging, const Settings& settings, MatchKind kind,
 
 void forgetMatchAndItsNumbers(Database& staging, const RememberedMatch& match)
 {
-    Transaction transaction(staging);
+    ImmediateWriteTransaction transaction(staging);
     if (const auto key = rememberedKey(match); key && match.kelvoraNumber != 0) {
         if (match.kind == MatchKind::Customer)
             takeCustomerNumberOff(staging, *namedCustomerMatch(match.mode), *key,

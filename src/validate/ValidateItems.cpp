@@ -62,7 +62,7 @@ void validateItems(CommandContext& ctx)
     LineMatcher matcher(settings, staging);
     qint64 remembered = 0;
     if (const qint64 total = stagedLineCount(staging)) {
-        KeepingTransaction transaction(staging);
+        BatchCommittedOnUnwind transaction(staging);
         FoundNumberWriter found(staging, itemMatch(settings.ITEM_VALIDATE));
         qint64 done = 0;
         const auto validateLine = [&](const SalesLine& line) {
@@ -109,7 +109,7 @@ void validateInventory(CommandContext& ctx, LineMatcher& matcher)
     if (stagedItems.isEmpty())
         return;
 
-    KeepingTransaction transaction(staging);
+    BatchCommittedOnUnwind transaction(staging);
     Statement save =
         staging.prepare(QStringLiteral("update QB_Inventory set Item_Number = ? where id = ?"));
     qint64 done = 0;

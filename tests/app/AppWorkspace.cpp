@@ -54,7 +54,7 @@ void AppWorkspace::exec(const QString& sql)
 QStringList AppWorkspace::settingsRow()
 {
     Database database(path(QStringLiteral("brimwell.mdb")));
-    Statement query = database.query(QStringLiteral("select * from settings"));
+    Statement query = database.prepare(QStringLiteral("select * from settings")).run();
     if (!query.next())
         return {};
     const QSqlRecord row = query.record();

@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, ClearPreviousEntriesAsksAndClearsOnYes)
                           {Box::Inform, QStringLiteral("Entries have been cleared"),
                            QStringLiteral("Clear")}}));
     Database database(ws.path(QStringLiteral("brimwell.mdb")));
-    EXPECT_FALSE(database.hasRows(QStringLiteral("select * from Brimwell")));
+    EXPECT_FALSE(database.prepare(QStringLiteral("select * from Brimwell")).run().next());
 }
 
 TEST_F(MainWindowTest, ExitButtonMenuAndEscapeCloseTheWindow)

@@ -55,8 +55,11 @@ protected:
     // The distinct numbers in column of the staged lines whose keyColumn holds key.
     QStringList numbers(const QString& column, const QString& keyColumn, const QString& key)
     {
-        Statement query = staging().query(
-            QString("select distinct %1 from Brimwell where %2 = ?").arg(column, keyColumn), {key});
+        Statement query =
+            staging()
+                .prepare(
+                    QString("select distinct %1 from Brimwell where %2 = ?").arg(column, keyColumn))
+                .run({key});
         QStringList found;
         while (query.next())
             found << query.value(0).toString();

@@ -274,7 +274,7 @@ TEST(WaitingForQuickBooks, NoOtherCommandStartsAndTheWindowClosesOnlyOnceTheImpo
     EXPECT_EQ(watcher.boxes(),
               QStringList{QStringLiteral("Processing complete. 1 lines processed.")});
     Database staging(ws.path(QStringLiteral("brimwell.mdb")));
-    Statement count = staging.query(QStringLiteral("select count(*) from Brimwell"));
+    Statement count = staging.prepare(QStringLiteral("select count(*) from Brimwell")).run();
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 1) << "a command started inside the import";
     EXPECT_EQ(closedDuringWait, QList<bool>(4, false));

@@ -62,7 +62,7 @@ TEST_F(DatabaseTest, OpensBySQLiteHeaderWhateverTheName)
     db.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
                {7, QStringLiteral("O'Neil's; drop table customer; --")});
     Statement query =
-        db.query(QStringLiteral("select c_name from customer where c_number = ?"), {7});
+        db.prepare(QStringLiteral("select c_name from customer where c_number = ?")).run({7});
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("O'Neil's; drop table customer; --"));
 }
@@ -101,7 +101,8 @@ TEST_F(DatabaseTest, EngineTextReachesTheCaller)
     const QString path = dir.filePath(QStringLiteral("torvex.mdb"));
     workspace::createKelvoraDatabase(path);
     Database db(path);
-    const QString message = failureOf([&] { db.query(QStringLiteral("select * from nowhere")); });
+    const QString message =
+        failureOf([&] { db.prepare(QStringLiteral("select * from nowhere")).run(); });
     EXPECT_TRUE(message.contains(QStringLiteral("no such table: nowhere")))
         << message.toStdString();
     EXPECT_TRUE(failureOf([&] {
@@ -124,7 +125,8 @@ TEST_F(DatabaseTest, EveryConnectionOnASQLiteFileSyncsACommitAndItsFolderBeforeG
         std::function<qint64()> synchronous;
     };
     const auto synchronousOf = [](Database& database) {
-        Statement pragma = database.sqliteQuery(QStringLiteral("PRAGMA synchronous"));
+        Statement pragma =
+            database.prepare(QStringLiteral("PRAGMA synchronous"), SqlFor::SqliteOnly).run();
         return pragma.next() ? pragma.value(0).toLongLong() : -1;
     };
     const Case cases[] = {
@@ -149,16 +151,17 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
     workspace::createKelvoraDatabase(path);
     Database db(path);
     {
-        Transaction transaction(db);
+        ImmediateWriteTransaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
     }
-    EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
+    EXPECT_FALSE(db.prepare(QStringLiteral("select * from customer")).run().next());
     {
-        Transaction transaction(db);
+        ImmediateWriteTransaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
         transaction.commit();
     }
-    EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
+    EXPECT_TRUE(
+        db.prepare(QStringLiteral("select * from customer where c_number = ?")).run({2}).next());
 }
 
 TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
@@ -166,7 +169,7 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
     const QString path = kelvoraFile();
     Database db(path);
     {
-        Transaction transaction(db);
+        ImmediateWriteTransaction transaction(db);
         db.execute(QStringLiteral("insert into customer (c_number) values (1)"));
         const halvane::testing::HeldLock reader(path, halvane::testing::HeldLock::Shared);
         EXPECT_EQ(
@@ -175,12 +178,13 @@ TEST_F(DatabaseTest, RefusedCommitIsRolledBackAndTheConnectionGoesOn)
                            "and try again")
                 .arg(QDir::toNativeSeparators(path)));
     }
-    EXPECT_FALSE(db.hasRows(QStringLiteral("select * from customer")));
+    EXPECT_FALSE(db.prepare(QStringLiteral("select * from customer")).run().next());
     // No transaction was left open: the next one begins and stores.
-    KeepingTransaction next(db);
+    BatchCommittedOnUnwind next(db);
     db.execute(QStringLiteral("insert into customer (c_number) values (2)"));
     next.finish();
-    EXPECT_TRUE(db.hasRows(QStringLiteral("select * from customer where c_number = ?"), {2}));
+    EXPECT_TRUE(
+        db.prepare(QStringLiteral("select * from customer where c_number = ?")).run({2}).next());
 }
 
 TEST(AccessConnectionString, BracesThePathSoNoneOfItIsReadAsSyntax)
@@ -275,7 +279,7 @@ TEST_F(DatabaseFaultTest, RowsAndNamesTheEngineRefusesKeepItsText)
 TEST_F(DatabaseFaultTest, FaultsOfTheFileNameIt)
 {
     const auto readCustomers = [](Database& db) {
-        db.query(QStringLiteral("select * from customer"));
+        db.execute(QStringLiteral("select * from customer"));
     };
     const auto writeReadOnly = [](Database& db) {
         db.execute(QStringLiteral("pragma query_only = 1"));
@@ -316,7 +320,7 @@ TEST_F(DatabaseFaultTest, RequiredColumnsOfALockedOrCutShortFileAreNotCalledMiss
 TEST_F(DatabaseFaultTest, TransactionTakesTheWriteLockBeforeTheFirstWrite)
 {
     HeldLock lock(file, HeldLock::Exclusive);
-    EXPECT_EQ(outcomeOf([](Database& db) { Transaction transaction(db); }),
+    EXPECT_EQ(outcomeOf([](Database& db) { ImmediateWriteTransaction transaction(db); }),
               (Outcome{DatabaseFault::InUse, inUse()}));
 }
 
@@ -333,7 +337,9 @@ TEST_F(DatabaseFaultTest, IntegrityCheckRefusesADamagedPage)
                      "range 4085..4092). Nothing was written to it; restore it from a backup, "
                      "then try again."}));
     // Reads elsewhere in the file do not notice the damage.
-    EXPECT_EQ(outcomeOf([](Database& db) { db.query(QStringLiteral("select * from inventory")); }),
+    EXPECT_EQ(outcomeOf([](Database& db) {
+                  db.prepare(QStringLiteral("select * from inventory")).run();
+              }),
               noFailure);
 }
 
@@ -346,7 +352,7 @@ protected:
         DatabaseFaultTest::SetUp();
         {
             Database db(file);
-            Transaction transaction(db);
+            ImmediateWriteTransaction transaction(db);
             db.execute(QStringLiteral("create table notes (id integer primary key, note text)"));
             Statement add = db.prepare(QStringLiteral("insert into notes (note) values (?)"));
             for (int number = 1; number <= notes; ++number)
@@ -365,7 +371,8 @@ TEST_F(DamagedRowsTest, ARowTheEngineCannotReadFailsTheStatementInsteadOfEndingI
     bool direct = false;
     EXPECT_EQ(outcomeOf([&](Database& db) {
                   direct = db.connection().driverName() == QLatin1String("QSQLITE");
-                  Statement rows = db.query(QStringLiteral("select note from notes order by id"));
+                  Statement rows =
+                      db.prepare(QStringLiteral("select note from notes order by id")).run();
                   while (rows.next())
                       ++read;
               }),
@@ -382,10 +389,11 @@ TEST_F(DamagedRowsTest, ARowTheEngineCannotReadFailsTheStatementInsteadOfEndingI
 // lines to ask about before clearing, no matched item to export.
 TEST_F(DamagedRowsTest, WhetherUnreadableRowsAreThereIsDamagedNotNo)
 {
-    EXPECT_EQ(outcomeOf([](Database& db) {
-                  db.hasRows(QStringLiteral("select note from notes where id = ?"), {notes});
-              }),
-              (Outcome{DatabaseFault::Damaged, malformed()}));
+    EXPECT_EQ(
+        outcomeOf([](Database& db) {
+            db.prepare(QStringLiteral("select note from notes where id = ?")).run({notes}).next();
+        }),
+        (Outcome{DatabaseFault::Damaged, malformed()}));
 }
 
 TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
@@ -397,8 +405,8 @@ TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
     {
         Database kelvora(kelvoraFile());
         Database lines(staging);
-        Transaction kelvoraRows(kelvora);
-        Transaction stagedLines(lines);
+        ImmediateWriteTransaction kelvoraRows(kelvora);
+        ImmediateWriteTransaction stagedLines(lines);
         for (int i = 1; i <= 2000; ++i) {
             const QString customer = QStringLiteral("Customer %1").arg(i);
             kelvora.execute(QStringLiteral("insert into customer (c_number, c_name) values (?, ?)"),
@@ -437,7 +445,8 @@ TEST_F(DatabaseTest, AFullTemporaryFolderIsNamedWhenValidateItemsCannotWrite)
                "be written, then try again.")
                   .toStdString());
     Database lines(staging);
-    EXPECT_FALSE(lines.hasRows(QStringLiteral("select * from Brimwell where C_Number <> 0")));
+    EXPECT_FALSE(
+        lines.prepare(QStringLiteral("select * from Brimwell where C_Number <> 0")).run().next());
 }
 
 TEST(AccessFaults, AreToldApartByWhatItsOdbcDriverSaysWithoutTheDriversNames)

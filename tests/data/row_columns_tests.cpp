@@ -89,7 +89,7 @@ TEST_F(RowColumnsTest, EachColumnLandsInItsMemberReadAsTheMembersType)
     // The QVariant member keeps the value as the engine gives it, with its
     // type (which differs between drivers for a column without one), null
     // included.
-    Statement notes = db->query(QStringLiteral("select note from people order by id"));
+    Statement notes = db->prepare(QStringLiteral("select note from people order by id")).run();
     for (qsizetype i = 0; i < people.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(people[i].number, expected[i].number);

@@ -259,7 +259,7 @@ TEST_F(StagingStoreTest, NewInventoryRowTakesItemNumberZero)
     exec(QStringLiteral(
         "insert into QB_Inventory (Item_Name, Quantity_OnHand) values ('Hammer', 5)"));
     Statement query =
-        staging->database().query(QStringLiteral("select Item_Number from QB_Inventory"));
+        staging->database().prepare(QStringLiteral("select Item_Number from QB_Inventory")).run();
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 0);
 }

@@ -69,7 +69,8 @@ int main(int argc, char** argv)
         StagingStore staging(QString::fromLocal8Bit(argv[1]));
         session.settings = staging.getPath();
         // Temporary tables leave memory, for the small disk, after a few pages.
-        staging.database().sqliteQuery(QStringLiteral("PRAGMA temp.cache_size = 2"));
+        staging.database().execute(QStringLiteral("PRAGMA temp.cache_size = 2"), {},
+                                   SqlFor::SqliteOnly);
         CommandContext ctx{session, op, staging, {}};
         op.answerYes();
         validateItems(ctx);

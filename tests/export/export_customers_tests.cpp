@@ -19,7 +19,7 @@ protected:
     }
     QStringList kelvoraColumn(const QString& sql)
     {
-        Statement query = kelvora->query(sql);
+        Statement query = kelvora->prepare(sql).run();
         QStringList values;
         while (query.next())
             values << query.value(0).toString();

@@ -1,3 +1,4 @@
+#include "DatabaseSeams.h"
 #include "ExportItemsTexts.h"
 #include "JournalFixture.h"
 #include "core/Errors.h"
@@ -8,6 +9,7 @@
 #include "export/UndoLastExport.h"
 
 #include <QDir>
+#include <optional>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -340,7 +342,8 @@ TEST_F(ExportJournalTest, EachJournalledRowNamesItsOwnKeyAtAFixedStatementCost)
         kelvora->execute("insert into item_tracking (item_number) values (999)");
     kelvora->execute("delete from item_tracking where id < 40");
     qsizetype prepared = 0;
-    Database::recordStatements([&](const QString&, bool) { ++prepared; });
+    std::optional<StatementRecording> recording(std::in_place,
+                                                [&](const QString&, bool) { ++prepared; });
     const auto statementsToExport = [&](const QStringList& lines) {
         for (const QString& line : lines)
             stageSale(line, line.mid(2), 500, 1);
@@ -351,7 +354,7 @@ TEST_F(ExportJournalTest, EachJournalledRowNamesItsOwnKeyAtAFixedStatementCost)
     const qsizetype forTwo = statementsToExport({"L-1001", "L-1002"});
     const qsizetype forFive =
         statementsToExport({"L-1003", "L-1004", "L-1005", "L-1006", "L-1007"});
-    Database::recordStatements({});
+    recording.reset();
 
     EXPECT_LE(forFive, forTwo);
     EXPECT_EQ(
@@ -366,7 +369,8 @@ TEST_F(ExportJournalTest, EachJournalledRowNamesItsOwnKeyAtAFixedStatementCost)
 TEST_F(ExportJournalTest, UndoChecksEveryRowAtAFixedStatementCost)
 {
     qsizetype prepared = 0;
-    Database::recordStatements([&](const QString&, bool) { ++prepared; });
+    std::optional<StatementRecording> recording(std::in_place,
+                                                [&](const QString&, bool) { ++prepared; });
     const auto statementsToUndo = [&](const QStringList& lines) {
         for (const QString& line : lines)
             stageSale(line, line.mid(2), 500, 1);
@@ -379,7 +383,7 @@ TEST_F(ExportJournalTest, UndoChecksEveryRowAtAFixedStatementCost)
     };
     const qsizetype forTwo = statementsToUndo({"L-1001", "L-1002"});
     const qsizetype forFive = statementsToUndo({"L-1003", "L-1004", "L-1005", "L-1006", "L-1007"});
-    Database::recordStatements({});
+    recording.reset();
 
     EXPECT_LE(forFive, forTwo);
     EXPECT_TRUE(kelvoraRows(trackingRows).isEmpty());

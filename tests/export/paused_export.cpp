@@ -15,6 +15,7 @@
 // it finishes, prints
 // each message it showed, one a line, and exits with 0, or 1 when the export
 // failed.
+#include "DatabaseSeams.h"
 #include "core/CommandContext.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
@@ -71,13 +72,14 @@ int main(int argc, char** argv)
         print(QStringLiteral("paused"));
         std::raise(SIGSTOP);
     };
-    Database::openSqliteThroughOdbc(qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
+    const halvane::testing::SqliteThroughOdbc odbc(
+        qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
     // The journal's entry goes in with its insert and is committed by the
     // next COMMIT; the one after it is Kelvora's.
     int commitsSincePending = -1;
     const int commitToPauseAt = pauseAt == QLatin1String("before-pending-commit") ? 1 : 2;
     const bool customers = pauseAt == QLatin1String("customers-after-commit");
-    Database::recordStatements([&](const QString& sql, bool) {
+    const halvane::testing::StatementRecording recording([&](const QString& sql, bool) {
         if (pauseAt.endsWith(QLatin1String("after-commit"))) {
             if (sql.startsWith(QLatin1String("update Export_Journal set State = ?")))
                 pause();

@@ -1,3 +1,4 @@
+#include "DatabaseSeams.h"
 #include "ReportFixture.h"
 #include "data/Database.h"
 #include "data/StagingSchema.h"
@@ -19,13 +20,12 @@ namespace {
 class ReadByValueProbe {
 public:
     ReadByValueProbe()
+        : m_recording([this](const QString& sql, bool) {
+              if (sql.contains(QStringLiteral(" is ? collate binary")))
+                  m_seen = true;
+          })
     {
-        Database::recordStatements([this](const QString& sql, bool) {
-            if (sql.contains(QStringLiteral(" is ? collate binary")))
-                m_seen = true;
-        });
     }
-    ~ReadByValueProbe() { Database::recordStatements({}); }
     ReadByValueProbe(const ReadByValueProbe&) = delete;
     ReadByValueProbe& operator=(const ReadByValueProbe&) = delete;
 
@@ -33,6 +33,7 @@ public:
 
 private:
     bool m_seen = false;
+    StatementRecording m_recording;
 };
 
 class RowReadingTest : public ReportFixture {

@@ -1,6 +1,7 @@
 // The operator's whole routine on a generated demo workspace, headless: the
 // sample was built to match some records and miss others on purpose.
 #include "AccessSql.h"
+#include "DatabaseSeams.h"
 #include "ScriptedOperator.h"
 #include "StagingFixture.h"
 #include "core/CommandContext.h"
@@ -24,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pugixml.hpp>
 
 using namespace halvane;
@@ -103,7 +105,8 @@ protected:
         QList<QStringList> all;
         for (const char* table : {"customer", "inventory", "item_tracking", "cust_sales_history"}) {
             Statement query =
-                kelvora.query(QStringLiteral("select rowid, * from %1 order by rowid").arg(table));
+                kelvora.prepare(QStringLiteral("select rowid, * from %1 order by rowid").arg(table))
+                    .run();
             while (query.next()) {
                 QStringList row{QString::fromLatin1(table)};
                 for (int i = 0; i < query.record().count(); ++i)
@@ -126,7 +129,7 @@ protected:
     }
     int number(Database& db, const QString& sql)
     {
-        Statement query = db.query(sql);
+        Statement query = db.prepare(sql).run();
         query.next();
         return query.value(0).toInt();
     }
@@ -162,7 +165,7 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
     validateItems(*ctx);
     const workspace::SampleMisses misses = workspace::sampleMisses();
     Statement lines =
-        db.query("select C_Name, Item_Description, C_Number, Item_Number from Brimwell");
+        db.prepare("select C_Name, Item_Description, C_Number, Item_Number from Brimwell").run();
     int bothMatched = 0;
     while (lines.next()) {
         const QString customer = lines.value(0).toString();
@@ -177,7 +180,7 @@ TEST_F(DemoRoutineTest, ImportValidateAndExportLandWhatTheSampleWasBuiltFor)
         EXPECT_EQ(lines.value(3).toInt() == 0, itemMissed) << description.toStdString();
         bothMatched += !customerMissed && !itemMissed;
     }
-    Statement items = db.query("select Item_Description, Item_Number from QB_Inventory");
+    Statement items = db.prepare("select Item_Description, Item_Number from QB_Inventory").run();
     while (items.next()) {
         const bool missed =
             std::any_of(misses.items.begin(), misses.items.end(), [&](const QString& desc) {
@@ -308,16 +311,17 @@ class RoutineStatementsTest : public DemoRoutineTest {
 protected:
     void beforeStartUp() override
     {
-        Database::recordStatements([this](const QString& sql, bool engineSpecific) {
+        recording.emplace([this](const QString& sql, bool engineSpecific) {
             (engineSpecific ? sqliteOnly : shared) << sql;
         });
     }
     void TearDown() override
     {
-        Database::recordStatements({});
+        recording.reset();
         DemoRoutineTest::TearDown();
     }
 
+    std::optional<StatementRecording> recording;
     QStringList shared;
     QStringList sqliteOnly;
 };

@@ -134,10 +134,11 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
               (QList<QStringList>{{sent.value(0).value(0)}}));
     QList<QStringList> deducted = before;
     for (QStringList& item : deducted) {
-        Statement shipped = staging.query(
-            QStringLiteral(
-                "select sum(Quantity_Shipped) from Export_Journal_Tracking where Item_Number = ?"),
-            {item.value(0).toLongLong()});
+        Statement shipped =
+            staging
+                .prepare(QStringLiteral("select sum(Quantity_Shipped) from Export_Journal_Tracking "
+                                        "where Item_Number = ?"))
+                .run({item.value(0).toLongLong()});
         shipped.next();
         item[1] = QString::number(item.value(1).toDouble() - shipped.value(0).toDouble());
     }

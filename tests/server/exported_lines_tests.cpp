@@ -130,7 +130,7 @@ struct Workstation {
 
 QStringList column(Database& database, const QString& sql, const QVariantList& values = {})
 {
-    Statement query = database.query(sql, values);
+    Statement query = database.prepare(sql).run(values);
     QStringList found;
     while (query.next())
         found << query.value(0).toString();
@@ -179,8 +179,11 @@ protected:
     std::string recordedLines()
     {
         QStringList lines;
-        Statement query = kelvora->query(QStringLiteral(
-            "select txn_line_id, workstation from halvane.exported_lines order by txn_line_id"));
+        Statement query =
+            kelvora
+                ->prepare(QStringLiteral("select txn_line_id, workstation from "
+                                         "halvane.exported_lines order by txn_line_id"))
+                .run();
         while (query.next())
             lines << query.value(0).toString() + QLatin1Char(' ') +
                          query.value(1).toString().section(QStringLiteral(", "), 1);
@@ -275,7 +278,7 @@ private:
         bool made = false;
         try {
             Database other(m_server.dataPath());
-            Transaction transaction(other);
+            ImmediateWriteTransaction transaction(other);
             QFile script(QStringLiteral(":/server/halvane-server.sql"));
             if (!script.open(QIODevice::ReadOnly))
                 throw Failure(QStringLiteral("no set-up script built in"));

@@ -1,6 +1,7 @@
 // Undo Last Export on a Kelvora on the server while another connection
 // changes a row the undo has checked: the server stops the undo as a
 // conflict, and the undo is tried again whole, or fails whole saying so.
+#include "DatabaseSeams.h"
 #include "ServerDatabase.h"
 #include "StagingFixture.h"
 #include "export/ExportItems.h"
@@ -13,6 +14,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -62,7 +64,6 @@ protected:
 
     void TearDown() override
     {
-        Database::recordStatements({});
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(otherName);
@@ -96,7 +97,7 @@ TEST_P(ServerUndoConflictTest, TriesAgainWholeOrFailsWholeSayingSo)
               (QList<QStringList>{{"8"}}));
 
     int changesLeft = c.times;
-    Database::recordStatements([&](const QString& sql, bool) {
+    std::optional<StatementRecording> recording(std::in_place, [&](const QString& sql, bool) {
         if (changesLeft > 0 && sql.startsWith("delete from item_tracking")) {
             --changesLeft;
             changeElsewhere(QString::fromLatin1(c.change));
@@ -110,7 +111,7 @@ TEST_P(ServerUndoConflictTest, TriesAgainWholeOrFailsWholeSayingSo)
     } catch (const DatabaseError& error) {
         failure = error.description();
     }
-    Database::recordStatements({});
+    recording.reset();
 
     EXPECT_EQ(changesLeft, 0);
     const QString told = failure.isEmpty() ? op.boxes().last().text : failure;

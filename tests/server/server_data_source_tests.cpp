@@ -91,7 +91,7 @@ TEST_F(DataSourceTest, EachFormOfTheDataPathReachesTheServer)
         try {
             Database kelvora(c.dataPath);
             EXPECT_EQ(kelvora.location(), c.shown);
-            Statement name = kelvora.query(QStringLiteral("select current_database()"));
+            Statement name = kelvora.prepare(QStringLiteral("select current_database()")).run();
             ASSERT_TRUE(name.next());
             EXPECT_EQ(name.value(0).toString(), c.database);
         } catch (const Failure& failure) {

@@ -58,8 +58,10 @@ protected:
     Held held()
     {
         StagingStore staging(stagingFile());
-        Statement journal = staging.database().query(
-            QStringLiteral("select Kind, State from Export_Journal order by id"));
+        Statement journal =
+            staging.database()
+                .prepare(QStringLiteral("select Kind, State from Export_Journal order by id"))
+                .run();
         QStringList entries;
         while (journal.next())
             entries << journal.value(0).toString() + QLatin1Char(' ') + journal.value(1).toString();

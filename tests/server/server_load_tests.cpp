@@ -55,7 +55,8 @@ protected:
     {
         QHash<qint64, double> items;
         Statement row =
-            kelvora->query(QStringLiteral("select item_number, inventory_onhand from inventory"));
+            kelvora->prepare(QStringLiteral("select item_number, inventory_onhand from inventory"))
+                .run();
         while (row.next())
             items.insert(row.value(0).toLongLong(), row.value(1).toDouble());
         return items;
@@ -98,25 +99,35 @@ protected:
         Journalled found;
         for (int i = 0; i < workstations.size(); ++i) {
             Database staging(QDir(workstations[i]).filePath(QStringLiteral("brimwell.mdb")));
-            Statement state = staging.query(QStringLiteral(
-                "select State from Export_Journal where State in ('pending', 'undoing')"));
+            Statement state =
+                staging
+                    .prepare(QStringLiteral(
+                        "select State from Export_Journal where State in ('pending', 'undoing')"))
+                    .run();
             while (state.next())
                 found.unsettled << QStringLiteral("workstation %1: %2")
                                        .arg(i + 1)
                                        .arg(state.value(0).toString());
-            Statement line = staging.query(QStringLiteral(
-                "select t.Kelvora_Row, t.TxnLineID, t.Item_Number, t.C_Number, t.Invoice_Number, "
-                "t.Quantity_Shipped from Export_Journal_Tracking t join Export_Journal j on j.id "
-                "= t.Export_Id where j.State = 'exported'"));
+            Statement line =
+                staging
+                    .prepare(QStringLiteral("select t.Kelvora_Row, t.TxnLineID, t.Item_Number, "
+                                            "t.C_Number, t.Invoice_Number, "
+                                            "t.Quantity_Shipped from Export_Journal_Tracking t "
+                                            "join Export_Journal j on j.id "
+                                            "= t.Export_Id where j.State = 'exported'"))
+                    .run();
             while (line.next()) {
                 const qint64 key = line.value(0).toLongLong();
                 EXPECT_FALSE(found.lines.contains(key)) << "Kelvora row " << key << " twice";
                 found.lines.insert(key, lineText(line, 2));
                 found.quickBooks[line.value(1).toString()] << i + 1;
             }
-            Statement customer = staging.query(QStringLiteral(
-                "select c.C_Number from Export_Journal_Customers c join Export_Journal j on j.id "
-                "= c.Export_Id where j.State = 'exported'"));
+            Statement customer =
+                staging
+                    .prepare(QStringLiteral("select c.C_Number from Export_Journal_Customers c "
+                                            "join Export_Journal j on j.id "
+                                            "= c.Export_Id where j.State = 'exported'"))
+                    .run();
             while (customer.next())
                 found.customerNumbers << customer.value(0).toLongLong();
         }
@@ -130,9 +141,12 @@ protected:
         EXPECT_EQ(journals.unsettled, QStringList());
         QMap<qint64, QString> inKelvora;
         QHash<qint64, double> sold;
-        Statement line = kelvora->query(QStringLiteral(
-            "select id, item_number, c_number, invoice_number, quantity_shipped from "
-            "item_tracking"));
+        Statement line =
+            kelvora
+                ->prepare(QStringLiteral(
+                    "select id, item_number, c_number, invoice_number, quantity_shipped from "
+                    "item_tracking"))
+                .run();
         while (line.next()) {
             inKelvora.insert(line.value(0).toLongLong(), lineText(line, 1));
             sold[line.value(1).toLongLong()] += line.value(4).toDouble();

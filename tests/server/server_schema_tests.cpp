@@ -220,7 +220,7 @@ TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyOrThePrimaryKeyItWr
         SCOPED_TRACE(insert.sql);
         const QString sql = QString::fromLatin1(insert.sql);
         const QString table = sql.section(QLatin1Char(' '), 2, 2);
-        halvane::Statement statement = kelvora->query(sql, insert.values);
+        halvane::Statement statement = kelvora->prepare(sql).run(insert.values);
         const QVariant key = statement.insertedRowKey();
         EXPECT_EQ(kelvora->rowKeyColumn(table),
                   kelvora->connection().driver()->escapeIdentifier(
@@ -233,6 +233,20 @@ TEST_F(ServerDatabaseTest, AnInsertGivesTheIdentityColumnsKeyOrThePrimaryKeyItWr
     }
 }
 
+TEST_F(ServerDatabaseTest, AStatementOnlySqliteAcceptsIsRefusedUnsent)
+{
+    run(QStringLiteral("insert into customer (c_number, c_name) values (7, 'Corner Deli')"));
+    QString refusal;
+    try {
+        kelvora->execute(QStringLiteral("delete from customer"), {}, halvane::SqlFor::SqliteOnly);
+    } catch (const halvane::DatabaseError& error) {
+        refusal = error.description();
+    }
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Halvane tried a statement only SQLite accepts")))
+        << qPrintable(refusal);
+    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from customer")), 1);
+}
+
 TEST_F(ServerDatabaseTest, ValuesAtTheEndsOf32BitsComeBackAsBound)
 {
     const qint64 values[] = {std::numeric_limits<qint32>::min(), -1, 0,
@@ -242,10 +256,11 @@ TEST_F(ServerDatabaseTest, ValuesAtTheEndsOf32BitsComeBackAsBound)
         kelvora->execute(QStringLiteral("insert into item_tracking (item_number, c_number, "
                                         "invoice_number) values (?, ?, ?)"),
                          {value, value, value});
-        halvane::Statement row = kelvora->query(
-            QStringLiteral("select c_number, invoice_number from item_tracking where "
-                           "item_number = ?"),
-            {value});
+        halvane::Statement row =
+            kelvora
+                ->prepare(QStringLiteral("select c_number, invoice_number from item_tracking where "
+                                         "item_number = ?"))
+                .run({value});
         ASSERT_TRUE(row.next());
         EXPECT_EQ(row.value(0).toLongLong(), value);
         EXPECT_EQ(row.value(1).toLongLong(), value);

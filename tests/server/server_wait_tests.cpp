@@ -107,7 +107,7 @@ protected:
     {
         Database staging(QDir(workstation).filePath(QStringLiteral("brimwell.mdb")));
         Statement state =
-            staging.query(QStringLiteral("select State from Export_Journal order by id"));
+            staging.prepare(QStringLiteral("select State from Export_Journal order by id")).run();
         QStringList states;
         while (state.next())
             states << state.value(0).toString();
@@ -148,7 +148,7 @@ TEST_F(ServerWaitTest, AWaitThatEndsNamesTheWorkstationThatHeldTheTable)
     second.execute(QStringLiteral("set lock_timeout = '200ms'"));
     QString failure;
     try {
-        Transaction transaction(second);
+        ImmediateWriteTransaction transaction(second);
         second.lockTables({QStringLiteral("inventory")});
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.fault(), DatabaseFault::InUse);

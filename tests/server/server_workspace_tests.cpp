@@ -30,7 +30,7 @@ const QString items = QStringLiteral(
 QStringList fileRows(const QString& file, const QString& sql)
 {
     Database database(file);
-    Statement query = database.query(sql);
+    Statement query = database.prepare(sql).run();
     QStringList rows;
     while (query.next()) {
         QStringList columns;
@@ -152,7 +152,7 @@ TEST(ServerWorkspace, TheEveningRoutineRunsAndIsUndoneOnTheServer)
     // The journal and the Export History name the server as its Data Path shows it.
     StagingStore staging(ws + QStringLiteral("/brimwell.mdb"));
     Statement journal =
-        staging.database().query(QStringLiteral("select Kelvora_File from Export_Journal"));
+        staging.database().prepare(QStringLiteral("select Kelvora_File from Export_Journal")).run();
     ASSERT_TRUE(journal.next());
     EXPECT_EQ(journal.value(0).toString(), server.dataPath().chopped(1)); // without the last ';'
 

@@ -44,7 +44,7 @@ TEST(TestFiles, AConnectionThroughTheDriverLeavesNoLogInTmp)
     ServerDatabase server;
     ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
     Database kelvora(server.dataPath());
-    Statement one = kelvora.query(QStringLiteral("select 1"));
+    Statement one = kelvora.prepare(QStringLiteral("select 1")).run();
     ASSERT_TRUE(one.next());
     const QStringList logs = driverLogsOfThisProcess(started);
     EXPECT_TRUE(logs.isEmpty()) << qPrintable(logs.join(QLatin1Char(' ')));

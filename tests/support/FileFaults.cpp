@@ -19,7 +19,7 @@ constexpr qint64 cellPointerSize = 2;
 
 qint64 singleNumber(Database& database, const QString& sql, const QVariantList& values = {})
 {
-    Statement query = database.query(sql, values);
+    Statement query = database.prepare(sql).run(values);
     if (!query.next())
         throw std::runtime_error("no row for " + sql.toStdString());
     return query.value(0).toLongLong();

@@ -24,7 +24,8 @@ void StagingFixture::exec(const QString& sql, const QVariantList& values)
 
 int StagingFixture::count(const QString& table)
 {
-    Statement query = staging->database().query(QStringLiteral("select count(*) from ") + table);
+    Statement query =
+        staging->database().prepare(QStringLiteral("select count(*) from ") + table).run();
     query.next();
     return query.value(0).toInt();
 }
@@ -49,7 +50,7 @@ QString shownValue(const QVariant& value)
 
 QList<QStringList> rowsOf(Database& database, const QString& sql)
 {
-    Statement query = database.query(sql);
+    Statement query = database.prepare(sql).run();
     QList<QStringList> result;
     while (query.next()) {
         QStringList row;

@@ -78,9 +78,11 @@ void stampStagedLinesWithCompany(Database& staging)
 {
     if (!kelvoraOnServer())
         return;
-    staging.sqliteQuery(QStringLiteral(
-        "create trigger test_company after insert on Brimwell when new.QB_Company is null "
-        "begin update Brimwell set QB_Company = 'Test Company' where rowid = new.rowid; end"));
+    staging.execute(
+        QStringLiteral(
+            "create trigger test_company after insert on Brimwell when new.QB_Company is null "
+            "begin update Brimwell set QB_Company = 'Test Company' where rowid = new.rowid; end"),
+        {}, SqlFor::SqliteOnly);
 }
 
 } // namespace halvane::testing

@@ -1,8 +1,8 @@
 // Test entry point: a QApplication exists, so widget and SQL code run as in the program.
+#include "DatabaseSeams.h"
 #include "TestEnvironment.h"
 #include "TestKelvora.h"
 #include "core/Errors.h"
-#include "data/Database.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     // The same tests a second time through ODBC, as an Access file is opened.
-    halvane::Database::openSqliteThroughOdbc(qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
+    const halvane::testing::SqliteThroughOdbc odbc(
+        qEnvironmentVariable("HALVANE_TEST_ODBC_DRIVER"));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     try {

@@ -33,7 +33,7 @@ QString failureOf(const std::function<void()>& action)
 QStringList column(const QString& databasePath, const QString& sql)
 {
     Database database(databasePath);
-    Statement query = database.query(sql);
+    Statement query = database.prepare(sql).run();
     QStringList values;
     while (query.next())
         values << query.value(0).toString();
@@ -103,13 +103,18 @@ TEST(Workspace, StagingDatabaseHoldsTheSettingsRow)
         expected.WARNING_ITEM = true;
         EXPECT_EQ(staging.getPath(), expected) << "process inventory " << processInventory;
 
-        Statement row = staging.database().query(
-            QStringLiteral("select count(*), max(Select_Group is null) from settings"));
+        Statement row =
+            staging.database()
+                .prepare(QStringLiteral("select count(*), max(Select_Group is null) from settings"))
+                .run();
         ASSERT_TRUE(row.next());
         EXPECT_EQ(row.value(0).toInt(), 1);
         EXPECT_EQ(row.value(1).toInt(), 1);
         for (const char* table : {"Brimwell", "QB_Customers", "QB_Inventory"})
-            EXPECT_FALSE(staging.database().hasRows(QStringLiteral("select * from %1").arg(table)))
+            EXPECT_FALSE(staging.database()
+                             .prepare(QStringLiteral("select * from %1").arg(table))
+                             .run()
+                             .next())
                 << table;
     }
 }

@@ -38,7 +38,7 @@ void registerUcase(Database& database)
 
 std::optional<qint64> firstNumber(Database& database, const QString& sql, const QVariant& key)
 {
-    Statement query = database.query(sql, {key});
+    Statement query = database.prepare(sql).run({key});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();

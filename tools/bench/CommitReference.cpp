@@ -28,7 +28,8 @@ QString columnList()
 QList<QVariantList> stagedRows(Database& staging)
 {
     Statement query =
-        staging.query(QStringLiteral("select %1 from Brimwell order by id").arg(columnList()));
+        staging.prepare(QStringLiteral("select %1 from Brimwell order by id").arg(columnList()))
+            .run();
     QList<QVariantList> rows;
     while (query.next()) {
         QVariantList row;

@@ -14,12 +14,13 @@ void addMatches(Database& staging, const Settings& settings, qint64 count)
 {
     const UnmatchedLists unmatched = unmatchedKeys(staging, settings);
     const auto largest = [&](const QString& column) {
-        Statement query = staging.query(QStringLiteral("select max(%1) from Brimwell").arg(column));
+        Statement query =
+            staging.prepare(QStringLiteral("select max(%1) from Brimwell").arg(column)).run();
         return query.next() ? query.value(0).toLongLong() : 0;
     };
     const qint64 customer = largest(QStringLiteral("C_Number"));
     const qint64 item = largest(QStringLiteral("Item_Number"));
-    KeepingTransaction transaction(staging);
+    BatchCommittedOnUnwind transaction(staging);
     qint64 added = 0;
     auto add = [&](MatchKind kind, const QString& text, qint64 number) {
         storeMatch(staging,

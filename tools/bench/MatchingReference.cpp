@@ -23,9 +23,10 @@ bool found(Statement& lookup, const QString& key)
 ReferenceMatching matchByQueryPerLine(Database& staging, const QString& kelvoraFile, qint64 lines)
 {
     QList<std::pair<QString, QString>> keys; // customer name, item description
-    Statement staged = staging.query(
-        QStringLiteral("select C_Name, Item_Description from Brimwell order by id limit ?"),
-        {lines});
+    Statement staged = staging
+                           .prepare(QStringLiteral(
+                               "select C_Name, Item_Description from Brimwell order by id limit ?"))
+                           .run({lines});
     while (staged.next())
         keys.append({staged.value(0).toString(), staged.value(1).toString()});
     staged.finish();

@@ -34,7 +34,7 @@ std::vector<const Record*> byKelvoraNumber(const std::vector<Record>& records)
 void fillKelvoraDatabase(const QString& path, const SampleCompany& company)
 {
     Database database(path);
-    Transaction transaction(database);
+    ImmediateWriteTransaction transaction(database);
     {
         Statement customer = database.prepare(
             QStringLiteral("insert into customer (c_number, c_name, c_phone, c_address, c_city, "

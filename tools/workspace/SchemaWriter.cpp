@@ -76,7 +76,7 @@ void createKelvoraOnServer(const QString& dataPath)
                                          "string.")
                               .arg(database.location(), QLatin1String(table)));
     }
-    Transaction transaction(database);
+    ImmediateWriteTransaction transaction(database);
     applySchema(database, QStringLiteral(":/schema/kelvora-server.sql"));
     transaction.commit();
 }
