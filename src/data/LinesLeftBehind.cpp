@@ -51,8 +51,10 @@ StagedLinesSent stagedLinesSent(Database& staging)
     const QHash<QString, QList<QDateTime>> sent = ExportJournal(staging).exportedLines();
     StagedLinesSent lines;
     LinesLeftBehind& left = lines.neverSent;
-    Statement staged = staging.query(
-        QStringLiteral("select Item_Number, C_Number, TxnLineID from Brimwell order by id"));
+    Statement staged = staging
+                           .prepare(QStringLiteral(
+                               "select Item_Number, C_Number, TxnLineID from Brimwell order by id"))
+                           .run();
     while (staged.next()) {
         // A missing number reads as 0, which leaves the line unmatched.
         const bool hasItem = staged.value(0).toLongLong() != 0;

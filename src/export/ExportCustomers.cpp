@@ -65,7 +65,7 @@ QList<qint32> newCustomerNumbers(qint32 start, qsizetype count, const QSet<qint6
 qsizetype customersKelvoraHas(Database& kelvora, const QList<StagedCustomer>& customers)
 {
     QSet<QString> names;
-    Statement query = kelvora.query(QStringLiteral("select c_name from customer"));
+    Statement query = kelvora.prepare(QStringLiteral("select c_name from customer")).run();
     while (query.next()) {
         if (!query.value(0).isNull())
             names.insert(customerNameKey(query.value(0).toString()));

@@ -143,10 +143,11 @@ QHash<QString, QString> ServerLineRecord::linesOtherWorkstationsSent()
 {
     if (m_company.isEmpty())
         return {};
-    Statement query = m_kelvora.query(
-        QStringLiteral("select txn_line_id, workstation from halvane.exported_lines where "
-                       "company = ? and workstation <> ?"),
-        {m_company, m_workstation});
+    Statement query = m_kelvora
+                          .prepare(QStringLiteral(
+                              "select txn_line_id, workstation from halvane.exported_lines where "
+                              "company = ? and workstation <> ?"))
+                          .run({m_company, m_workstation});
     QHash<QString, QString> senders;
     while (query.next())
         senders.insert(query.value(0).toString(), query.value(1).toString());

@@ -20,9 +20,11 @@ QList<StagedKey> stagedAmong(Database& staging, const QVariant& lastBefore,
                              const QSet<QString>& notStaged)
 {
     QList<StagedKey> keys;
-    Statement staged = staging.query(
-        QStringLiteral("select id, TxnLineID from Brimwell where id <= ? and TxnLineID <> ''"),
-        {lastBefore});
+    Statement staged =
+        staging
+            .prepare(QStringLiteral(
+                "select id, TxnLineID from Brimwell where id <= ? and TxnLineID <> ''"))
+            .run({lastBefore});
     while (staged.next()) {
         const QString txnLineId = staged.value(1).toString();
         if (notStaged.contains(txnLineId))
@@ -80,7 +82,7 @@ LinesTakenOut takeOutLinesNoLongerStaged(Database& staging, const QVariant& last
         return {};
     const auto sent = ExportJournal(staging).exportedLines();
     LinesTakenOut taken;
-    Transaction transaction(staging);
+    ImmediateWriteTransaction transaction(staging);
     Statement remove = staging.prepare(QStringLiteral("delete from Brimwell where id = ?"));
     for (const StagedKey& key : keys) {
         if (sent.contains(key.txnLineId))
