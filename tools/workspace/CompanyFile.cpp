@@ -1,6 +1,7 @@
 #include "workspace/CompanyFile.h"
 
 #include "workspace/SalesSample.h"
+#include "workspace/SampleEdits.h"
 #include "workspace/XmlStream.h"
 
 namespace halvane::workspace {
@@ -20,8 +21,8 @@ const TransactionKind creditMemoKind{"CreditMemoRet", "CreditMemoLineRet", "Cred
 
 class CompanyWriter {
 public:
-    CompanyWriter(const QString& path, const SampleCompany& company)
-        : m_xml(path), m_company(company), m_refs(company.refs())
+    CompanyWriter(const QString& path, const SampleCompany& company, const QDate& editedOn)
+        : m_xml(path), m_company(company), m_refs(company.refs()), m_editedOn(editedOn)
     {
     }
 
@@ -45,15 +46,51 @@ public:
         m_xml.end();
         startResponse("InvoiceQueryRs");
         for (int i = 0; i < sales.size().invoices; ++i)
-            writeTransaction(sales.nextInvoice(), invoiceKind);
+            writeEdited(sales.nextInvoice(), invoiceKind, i, invoiceEdit(i));
         m_xml.end();
         startResponse("CreditMemoQueryRs");
         for (int i = 0; i < sales.size().creditMemos(); ++i)
-            writeTransaction(sales.nextCreditMemo(), creditMemoKind);
+            writeEdited(sales.nextCreditMemo(), creditMemoKind, i, creditMemoEdit(i));
+        if (!m_deleted.empty()) {
+            m_xml.end();
+            startResponse("TxnDeletedQueryRs");
+            for (const DeletedTransaction& deleted : m_deleted)
+                writeDeleted(deleted);
+        }
         m_xml.finish();
     }
 
 private:
+    struct DeletedTransaction {
+        SampleTransaction txn;
+        QbMoment deletedAt;
+        const TransactionKind* kind;
+    };
+
+    // The transaction as it stands after its edit, when the company is written as edited.
+    void writeEdited(SampleTransaction txn, const TransactionKind& kind, int index, SampleEdit edit)
+    {
+        if (!m_editedOn.isValid() || edit == SampleEdit::None) {
+            writeTransaction(txn, kind);
+        } else if (edit == SampleEdit::Deleted) {
+            m_deleted.push_back({std::move(txn), editMoment(m_editedOn, index), &kind});
+        } else {
+            applyEdit(txn, edit, index, m_editedOn, m_company);
+            writeTransaction(txn, kind);
+        }
+    }
+
+    void writeDeleted(const DeletedTransaction& deleted)
+    {
+        m_xml.start("TxnDeletedRet");
+        m_xml.element("TxnDelType", deleted.kind->invoice ? "Invoice" : "CreditMemo");
+        m_xml.element("TxnID", deleted.txn.txnId);
+        m_xml.element("TimeCreated", qbDateTime(deleted.txn.created));
+        m_xml.element("TimeDeleted", qbDateTime(deleted.deletedAt));
+        m_xml.textElement("RefNumber", deleted.txn.refNumber);
+        m_xml.end();
+    }
+
     void startResponse(const char* name)
     {
         m_xml.start(name, {{"requestID", ""},
@@ -216,13 +253,16 @@ private:
     XmlStream m_xml;
     const SampleCompany& m_company;
     const CompanyRefs& m_refs;
+    QDate m_editedOn;
+    std::vector<DeletedTransaction> m_deleted;
 };
 
 } // namespace
 
-void writeCompanyFile(const QString& path, const SampleCompany& company, SalesSample& sales)
+void writeCompanyFile(const QString& path, const SampleCompany& company, SalesSample& sales,
+                      const QDate& editedOn)
 {
-    CompanyWriter(path, company).write(sales);
+    CompanyWriter(path, company, editedOn).write(sales);
 }
 
 } // namespace halvane::workspace
