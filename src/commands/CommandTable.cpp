@@ -9,6 +9,7 @@
 #include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
+#include "reconcile/CheckQuickBooksChanges.h"
 #include "reports/EditLists.h"
 #include "validate/ValidateItems.h"
 
@@ -48,6 +49,15 @@ void contextOnly(const Command&, CommandContext& ctx, CommandHost&)
 void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
 {
     const ImportDataOutcome outcome = importData(ctx, host.importFrom(), host.importTo());
+    if (outcome != ImportDataOutcome::Completed)
+        host.dateRefused(outcome);
+}
+
+// Takes its dates where Import Data does.
+void checkChangesCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    const ImportDataOutcome outcome =
+        checkQuickBooksChanges(ctx, host.importFrom(), host.importTo());
     if (outcome != ImportDataOutcome::Completed)
         host.dateRefused(outcome);
 }
@@ -165,6 +175,11 @@ QList<Command> table()
          .run = contextOnly<undoLastExport>},
         listCommand(QStringLiteral("mnuHistory"), QStringLiteral("Export History"),
                     exportHistoryReport),
+        {.entry = QStringLiteral("mnuCheckChanges"),
+         .name = QStringLiteral("Check QuickBooks Changes\u2026"),
+         .step = StepKind::Reconcile,
+         .stepWord = QStringLiteral("reconcile"),
+         .run = checkChangesCommand},
         listCommand(QStringLiteral("mnuActivity"), QStringLiteral("Activity Log"),
                     activityLogReport),
     };
