@@ -25,6 +25,9 @@ public:
     // What Export Items does when its question about clearing is answered No:
     // the window keeps every staged line, a run may clear those that went.
     virtual AfterExport afterNoToClearing() const { return AfterExport::KeepStaged; }
+    // Whether a command that finds something shows its list after it: the
+    // window previews it; a run prints lists in its edit-list steps alone.
+    virtual bool showsListAfterCommand() const { return true; }
 };
 
 } // namespace halvane

@@ -53,13 +53,15 @@ void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
         host.dateRefused(outcome);
 }
 
-// Takes its dates where Import Data does.
+// Takes its dates where Import Data does; what it finds is listed after it.
 void checkChangesCommand(const Command&, CommandContext& ctx, CommandHost& host)
 {
     const ImportDataOutcome outcome =
         checkQuickBooksChanges(ctx, host.importFrom(), host.importTo());
     if (outcome != ImportDataOutcome::Completed)
         host.dateRefused(outcome);
+    else if (host.showsListAfterCommand() && !ctx.outcome.attention.isEmpty())
+        printList(host.printer(), ctx.op, quickBooksChangesReport, QString());
 }
 
 void exportItemsCommand(const Command&, CommandContext& ctx, CommandHost& host)
@@ -145,6 +147,9 @@ QList<Command> table()
         menuEditList(QStringLiteral("mnuINot"), QStringLiteral("Inventory Not Found")),
         // The review window prints this one from its own button.
         editListCommand(QString(), QStringLiteral("Customer List"), customerListReport),
+        // Check QuickBooks Changes prints this one after it finds a difference.
+        editListCommand(QString(), QStringLiteral("QuickBooks Changes Since Export"),
+                        quickBooksChangesReport),
         {.entry = QStringLiteral("mnuExport"),
          .name = QStringLiteral("Export Items to Kelvora"),
          .step = StepKind::Export,

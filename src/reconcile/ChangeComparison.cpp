@@ -66,8 +66,9 @@ LineChange changeOf(const QuickBooksSale& sale, const QString& txnLineId)
 class Comparison {
 public:
     Comparison(const QHash<QString, SentLine>& sent, const QDate& from, const QDate& to,
-               bool groupLinesStaged)
-        : m_sent(sent), m_from(from), m_to(to), m_groupLinesStaged(groupLinesStaged)
+               bool groupLinesStaged, const QSet<QString>& staged)
+        : m_sent(sent), m_from(from), m_to(to), m_groupLinesStaged(groupLinesStaged),
+          m_staged(staged)
     {
         for (const SentLine& line : sent) {
             QDateTime& last = m_lastSentOfSale[line.row.txnId];
@@ -89,7 +90,7 @@ public:
             if (sent != m_sent.cend()) {
                 compareLine(sent->row, sale, line, saleInRange);
             } else if (isStagedKind(line, m_groupLinesStaged) && sale.modified.isValid() &&
-                       sale.modified > *lastSent) {
+                       sale.modified > *lastSent && !m_staged.contains(line.txnLineId)) {
                 LineChange added = changeOf(sale, line.txnLineId);
                 added.now = line;
                 added.kinds << LineChangeKind::LineAdded;
@@ -193,6 +194,7 @@ private:
     QDate m_from;
     QDate m_to;
     bool m_groupLinesStaged;
+    const QSet<QString>& m_staged;
     QHash<QString, QDateTime> m_lastSentOfSale;
     QSet<QString> m_answered; // sales QuickBooks gave
     QSet<QString> m_checked;  // exported lines compared
@@ -226,9 +228,10 @@ QStringList txnIdsNotInRange(const QHash<QString, SentLine>& sent,
 }
 
 ChangeFindings compareWithQuickBooks(const QHash<QString, SentLine>& sent, const QuickBooksNow& now,
-                                     const QDate& from, const QDate& to, bool groupLinesStaged)
+                                     const QDate& from, const QDate& to, bool groupLinesStaged,
+                                     const QSet<QString>& staged)
 {
-    Comparison comparison(sent, from, to, groupLinesStaged);
+    Comparison comparison(sent, from, to, groupLinesStaged, staged);
     for (const QuickBooksSale& sale : now.inRange)
         comparison.compareSale(sale, true);
     for (const QuickBooksSale& sale : now.byTxnId)

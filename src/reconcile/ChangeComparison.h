@@ -75,9 +75,11 @@ QStringList txnIdsNotInRange(const QHash<QString, SentLine>& sent,
 
 // Compares each exported line dated in the range, or of a sale QuickBooks now
 // dates in it, with QuickBooks. A line of an exported sale that no export sent
-// is an added one where QuickBooks modified the sale after the line's export;
-// lines of item groups count where the settings stage them.
+// is an added one where QuickBooks modified the sale after its last export
+// and the line is not staged (waiting there to be matched); lines of item
+// groups count where the settings stage them.
 ChangeFindings compareWithQuickBooks(const QHash<QString, SentLine>& sent, const QuickBooksNow& now,
-                                     const QDate& from, const QDate& to, bool groupLinesStaged);
+                                     const QDate& from, const QDate& to, bool groupLinesStaged,
+                                     const QSet<QString>& staged);
 
 } // namespace halvane

@@ -46,6 +46,39 @@ const QString dayByDayHeading =
     QStringLiteral("The range day by day: QuickBooks' quantities, Kelvora's from Halvane's "
                    "exports, the difference");
 
+// The table's columns as the check writes them; a column a row does not give is null.
+const QStringList changeColumns{QStringLiteral("Part"),
+                                QStringLiteral("Group_Order"),
+                                QStringLiteral("Sale"),
+                                QStringLiteral("Line"),
+                                QStringLiteral("Change"),
+                                QStringLiteral("TxnID"),
+                                QStringLiteral("TxnLineID"),
+                                QStringLiteral("Invoice_Date"),
+                                QStringLiteral("Invoice_Number"),
+                                QStringLiteral("C_Number"),
+                                QStringLiteral("Item_Number"),
+                                QStringLiteral("Sent_Ref"),
+                                QStringLiteral("Sent_Customer"),
+                                QStringLiteral("Sent_Item"),
+                                QStringLiteral("Kelvora_Quantity"),
+                                QStringLiteral("QB_Date"),
+                                QStringLiteral("QB_Ref"),
+                                QStringLiteral("QB_Customer"),
+                                QStringLiteral("QB_Item"),
+                                QStringLiteral("QB_Quantity"),
+                                QStringLiteral("Difference")};
+
+using ChangeRow = QHash<QString, QVariant>;
+
+QVariantList valuesOf(const ChangeRow& row)
+{
+    QVariantList values;
+    for (const QString& column : changeColumns)
+        values << row.value(column);
+    return values;
+}
+
 } // namespace
 
 QString changeText(const LineChange& change)
@@ -62,71 +95,51 @@ void recordChanges(Database& staging, const ChangeFindings& findings)
 {
     Transaction transaction(staging);
     staging.execute(QStringLiteral("delete from ") + changesTable);
-    Statement insert = staging.prepare(
-        QStringLiteral("insert into %1 (Part, Group_Order, Sale, Line, Change, TxnID, TxnLineID, "
-                       "Invoice_Date, Invoice_Number, C_Number, Item_Number, Sent_Ref, "
-                       "Sent_Customer, Sent_Item, Kelvora_Quantity, QB_Date, QB_Ref, "
-                       "QB_Customer, QB_Item, QB_Quantity, Difference) values (?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(changesTable));
+    Statement insert =
+        staging.prepare(QStringLiteral("insert into %1 (%2) values (?%3)")
+                            .arg(changesTable, changeColumns.join(QStringLiteral(", ")),
+                                 QStringLiteral(", ?").repeated(changeColumns.size() - 1)));
     // A sale's lines share its place in the list, in the order the check found them.
     QHash<QString, qint64> groupOfSale;
     for (const LineChange& line : findings.changes) {
         if (!groupOfSale.contains(line.txnId))
             groupOfSale.insert(line.txnId, groupOfSale.size() + 1);
-        const qint64 order = groupOfSale.value(line.txnId);
-        const JournalTrackingRow sent = line.sent.value_or(JournalTrackingRow{});
-        const auto ifSent = [&](const QVariant& value) { return line.sent ? value : QVariant(); };
-        const auto ifInQuickBooks = [&](const QVariant& value) {
-            return line.now ? value : QVariant();
-        };
-        insert.run({1,
-                    order,
-                    saleName(line),
-                    line.txnLineId,
-                    changeText(line),
-                    line.txnId,
-                    line.txnLineId,
-                    ifSent(sent.invoiceDate),
-                    ifSent(sent.invoiceNumber),
-                    ifSent(sent.customerNumber),
-                    ifSent(sent.itemNumber),
-                    textOrNull(sent.invoiceRef),
-                    textOrNull(sent.qbCustomer),
-                    textOrNull(sent.qbItem),
-                    ifSent(sent.quantity),
-                    ifInQuickBooks(dayText(line.date)),
-                    ifInQuickBooks(textOrNull(line.reference)),
-                    ifInQuickBooks(textOrNull(line.customer)),
-                    line.now ? textOrNull(line.now->item) : QVariant(),
-                    line.now ? QVariant(line.now->quantity) : QVariant(),
-                    line.difference()});
+        ChangeRow row{{"Part", 1},
+                      {"Group_Order", groupOfSale.value(line.txnId)},
+                      {"Sale", saleName(line)},
+                      {"Line", line.txnLineId},
+                      {"Change", changeText(line)},
+                      {"TxnID", line.txnId},
+                      {"TxnLineID", line.txnLineId},
+                      {"Difference", line.difference()}};
+        if (const std::optional<JournalTrackingRow>& sent = line.sent) {
+            row.insert({{"Invoice_Date", sent->invoiceDate},
+                        {"Invoice_Number", sent->invoiceNumber},
+                        {"C_Number", sent->customerNumber},
+                        {"Item_Number", sent->itemNumber},
+                        {"Sent_Ref", textOrNull(sent->invoiceRef)},
+                        {"Sent_Customer", textOrNull(sent->qbCustomer)},
+                        {"Sent_Item", textOrNull(sent->qbItem)},
+                        {"Kelvora_Quantity", sent->quantity}});
+        }
+        if (const std::optional<QuickBooksLine>& now = line.now) {
+            row.insert({{"QB_Date", dayText(line.date)},
+                        {"QB_Ref", textOrNull(line.reference)},
+                        {"QB_Customer", textOrNull(line.customer)},
+                        {"QB_Item", textOrNull(now->item)},
+                        {"QB_Quantity", now->quantity}});
+        }
+        insert.run(valuesOf(row));
     }
     const qint64 daysGroup = groupOfSale.size() + 1;
-    for (auto day = findings.days.cbegin(); day != findings.days.cend(); ++day) {
-        const QVariant none;
-        insert.run({2,
-                    daysGroup,
-                    dayByDayHeading,
-                    operatorDate(day.key()),
-                    none,
-                    none,
-                    none,
-                    dayText(day.key()),
-                    none,
-                    none,
-                    none,
-                    none,
-                    none,
-                    none,
-                    day->kelvora,
-                    dayText(day.key()),
-                    none,
-                    none,
-                    none,
-                    day->quickBooks,
-                    day->quickBooks - day->kelvora});
-    }
+    for (auto day = findings.days.cbegin(); day != findings.days.cend(); ++day)
+        insert.run(valuesOf({{"Part", 2},
+                             {"Group_Order", daysGroup},
+                             {"Sale", dayByDayHeading},
+                             {"Line", operatorDate(day.key())},
+                             {"Kelvora_Quantity", day->kelvora},
+                             {"QB_Quantity", day->quickBooks},
+                             {"Difference", day->quickBooks - day->kelvora}}));
     transaction.commit();
 }
 

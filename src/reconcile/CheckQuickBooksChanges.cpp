@@ -5,6 +5,7 @@
 #include "core/Dates.h"
 #include "core/Operator.h"
 #include "core/Session.h"
+#include "data/Database.h"
 #include "data/ServerLocation.h"
 #include "data/StagingStore.h"
 #include "import/CompanyIdentity.h"
@@ -121,6 +122,16 @@ QString findingsSentence(const ChangeFindings& findings, const QDate& from, cons
                     kindsClause(findings));
 }
 
+QSet<QString> stagedLineIds(Database& staging)
+{
+    QSet<QString> ids;
+    Statement lines =
+        staging.query(QStringLiteral("select TxnLineID from Brimwell where TxnLineID <> ''"));
+    while (lines.next())
+        ids.insert(lines.value(0).toString());
+    return ids;
+}
+
 } // namespace
 
 ImportDataOutcome checkQuickBooksChanges(CommandContext& ctx, const QString& fromText,
@@ -143,8 +154,8 @@ ImportDataOutcome checkQuickBooksChanges(CommandContext& ctx, const QString& fro
     const QHash<QString, SentLine> sent = sentLines(staging, company);
     QString noDeletedList;
     const QuickBooksNow now = askQuickBooks(ctx, sent, *from, *to, noDeletedList);
-    const ChangeFindings findings =
-        compareWithQuickBooks(sent, now, *from, *to, ctx.session.settings.STAGE_GROUP_LINES);
+    const ChangeFindings findings = compareWithQuickBooks(
+        sent, now, *from, *to, ctx.session.settings.STAGE_GROUP_LINES, stagedLineIds(staging));
     recordChanges(staging, findings);
     ctx.op.status(QString());
 

@@ -343,11 +343,14 @@ TEST_F(QuickBooksChangesTest, TheLastPageComparesTheRangeDayByDay)
 
 TEST_F(QuickBooksChangesTest, LinesNeverExportedAreNotItsBusiness)
 {
-    // Old Mill's invoice of a customer Kelvora does not know stays unexported.
+    // An invoice of a customer Kelvora does not know stays unexported, and
+    // so does a line of an item it does not know, which stays staged.
     Company company = exportedCompany();
     company.sales << Sale{"D-1", "2005-01-08", "1003", "Nobody Known", {{"D-1-1", "Bolt", "9"}}};
+    company.sale("A-1").lines << Line{"A-1-3", "Gadget", "1"};
     exportCompany(company);
     company.edit("D-1").lines[0].quantity = "1";
+    company.edit("A-1");
     writeCompany(company);
 
     checkQuickBooksChanges(*ctx, january, januaryEnd);

@@ -249,6 +249,18 @@ protected:
         return texts;
     }
 
+    // The invoices as they were that the edited company changed (or deleted), in order.
+    std::vector<pugi::xml_node> editedInvoices() const
+    {
+        std::vector<pugi::xml_node> edited;
+        for (const pugi::xpath_node& node : records(before, "InvoiceQueryRs", "InvoiceRet")) {
+            const pugi::xml_node is = byTxnId(after, "InvoiceRet", textOf(node.node(), "TxnID"));
+            if (!is || textOf(is, "EditSequence") != textOf(node.node(), "EditSequence"))
+                edited.push_back(node.node());
+        }
+        return edited;
+    }
+
     QTemporaryDir dir;
     workspace::WorkspaceOptions options = fixedOptions();
     pugi::xml_document before;
@@ -259,22 +271,21 @@ protected:
 
 TEST_F(EditedCompanyTest, EachEditedInvoiceDiffersByItsEditAloneAndIsModifiedOnTheEditDay)
 {
-    const pugi::xpath_node_set invoices = records(before, "InvoiceQueryRs", "InvoiceRet");
     const char* line = "InvoiceLineRet";
     struct Case {
-        int index;
+        int position; // among the edited invoices
         std::function<void(const pugi::xml_node& was, const pugi::xml_node& is)> check;
     };
     const auto quantities = [&](const pugi::xml_node& txn) {
         return lineTexts(txn, line, "Quantity");
     };
     const Case cases[] = {
-        {1,
+        {0,
          [&](auto& was, auto& is) {
              EXPECT_EQ(textOf(is.child(line), "Quantity").toDouble(),
                        textOf(was.child(line), "Quantity").toDouble() + 2);
          }},
-        {2,
+        {1,
          [&](auto& was, auto& is) {
              double wasTotal = 0, isTotal = 0;
              for (const QString& q : quantities(was))
@@ -283,61 +294,66 @@ TEST_F(EditedCompanyTest, EachEditedInvoiceDiffersByItsEditAloneAndIsModifiedOnT
                  isTotal += q.toDouble();
              EXPECT_LT(isTotal, wasTotal);
          }},
-        {3,
+        {2,
          [&](auto& was, auto& is) {
              EXPECT_NE(lineTexts(is, line, "ItemRef").constFirst(),
                        lineTexts(was, line, "ItemRef").constFirst());
              EXPECT_EQ(quantities(is), quantities(was));
          }},
-        {4,
+        {3,
          [&](auto& was, auto& is) {
              EXPECT_NE(textOf(is.child("CustomerRef"), "FullName"),
                        textOf(was.child("CustomerRef"), "FullName"));
          }},
-        {5,
+        {4,
          [&](auto& was, auto& is) {
              QStringList ids = lineTexts(was, line, "TxnLineID");
              ids.removeLast();
              EXPECT_EQ(lineTexts(is, line, "TxnLineID"), ids);
          }},
-        {7,
+        {6,
          [&](auto& was, auto& is) {
              EXPECT_EQ(lineTexts(is, line, "TxnLineID"), lineTexts(was, line, "TxnLineID"));
              for (const QString& q : quantities(is))
                  EXPECT_EQ(q.toDouble(), 0);
          }},
-        {8,
+        {7,
          [&](auto& was, auto& is) {
              EXPECT_EQ(QDate::fromString(textOf(is, "TxnDate"), Qt::ISODate),
                        QDate::fromString(textOf(was, "TxnDate"), Qt::ISODate).addDays(-40));
          }},
-        {9,
+        {8,
          [&](auto& was, auto& is) {
              const QStringList ids = lineTexts(is, line, "TxnLineID");
              EXPECT_EQ(ids.mid(0, ids.size() - 1), lineTexts(was, line, "TxnLineID"));
              EXPECT_EQ(quantities(is).constLast(), QStringLiteral("3"));
          }},
-        {10, [&](auto& was,
-                 auto& is) { EXPECT_NE(textOf(is, "RefNumber"), textOf(was, "RefNumber")); }},
+        {9, [&](auto& was,
+                auto& is) { EXPECT_NE(textOf(is, "RefNumber"), textOf(was, "RefNumber")); }},
     };
+    const std::vector<pugi::xml_node> edited = editedInvoices();
+    ASSERT_EQ(edited.size(), 10u);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.index);
-        const pugi::xml_node was = invoices[size_t(c.index)].node();
+        SCOPED_TRACE(c.position);
+        const pugi::xml_node was = edited[size_t(c.position)];
         const pugi::xml_node is = byTxnId(after, "InvoiceRet", textOf(was, "TxnID"));
         ASSERT_TRUE(is);
         c.check(was, is);
         EXPECT_TRUE(textOf(is, "TimeModified").startsWith(options.editedOn.toString(Qt::ISODate)));
         EXPECT_NE(textOf(is, "EditSequence"), textOf(was, "EditSequence"));
     }
-    // Those after the edited ones stay as they were.
-    const pugi::xml_node untouched = invoices[12].node();
-    EXPECT_EQ(textOf(byTxnId(after, "InvoiceRet", textOf(untouched, "TxnID")), "EditSequence"),
-              textOf(untouched, "EditSequence"));
+    // Each went whole to Kelvora, so that its change shows in what went.
+    const workspace::SampleMisses misses = workspace::sampleMisses();
+    for (const pugi::xml_node& was : edited) {
+        EXPECT_FALSE(misses.customers.contains(textOf(was.child("CustomerRef"), "FullName")));
+        for (const QString& description : lineTexts(was, line, "Desc"))
+            EXPECT_FALSE(misses.items.contains(description)) << description.toStdString();
+    }
 }
 
 TEST_F(EditedCompanyTest, TheDeletedInvoiceIsListedAsDeletedAndTheCreditMemoEdited)
 {
-    const pugi::xml_node deleted = records(before, "InvoiceQueryRs", "InvoiceRet")[6].node();
+    const pugi::xml_node deleted = editedInvoices()[5];
     const QString txnId = textOf(deleted, "TxnID");
     EXPECT_FALSE(byTxnId(after, "InvoiceRet", txnId));
     const pugi::xml_node listed = byTxnId(after, "TxnDeletedRet", txnId);
@@ -345,8 +361,15 @@ TEST_F(EditedCompanyTest, TheDeletedInvoiceIsListedAsDeletedAndTheCreditMemoEdit
     EXPECT_EQ(textOf(listed, "TxnDelType"), QStringLiteral("Invoice"));
     EXPECT_EQ(textOf(listed, "RefNumber"), textOf(deleted, "RefNumber"));
 
-    const pugi::xml_node memo = records(before, "CreditMemoQueryRs", "CreditMemoRet")[0].node();
-    const pugi::xml_node edited = byTxnId(after, "CreditMemoRet", textOf(memo, "TxnID"));
+    // One credit memo alone is edited.
+    std::vector<std::pair<pugi::xml_node, pugi::xml_node>> memos;
+    for (const pugi::xpath_node& node : records(before, "CreditMemoQueryRs", "CreditMemoRet")) {
+        const pugi::xml_node is = byTxnId(after, "CreditMemoRet", textOf(node.node(), "TxnID"));
+        if (textOf(is, "EditSequence") != textOf(node.node(), "EditSequence"))
+            memos.emplace_back(node.node(), is);
+    }
+    ASSERT_EQ(memos.size(), 1u);
+    const auto [memo, edited] = memos.front();
     EXPECT_EQ(textOf(edited.child("CreditMemoLineRet"), "Quantity").toDouble(),
               textOf(memo.child("CreditMemoLineRet"), "Quantity").toDouble() + 2);
     // The company as it was is the workspace's own, unedited.

@@ -4,6 +4,8 @@
 #include "workspace/SampleEdits.h"
 #include "workspace/XmlStream.h"
 
+#include <algorithm>
+
 namespace halvane::workspace {
 
 namespace {
@@ -46,11 +48,11 @@ public:
         m_xml.end();
         startResponse("InvoiceQueryRs");
         for (int i = 0; i < sales.size().invoices; ++i)
-            writeEdited(sales.nextInvoice(), invoiceKind, i, invoiceEdit(i));
+            writeEdited(sales.nextInvoice(), invoiceKind, i);
         m_xml.end();
         startResponse("CreditMemoQueryRs");
         for (int i = 0; i < sales.size().creditMemos(); ++i)
-            writeEdited(sales.nextCreditMemo(), creditMemoKind, i, creditMemoEdit(i));
+            writeEdited(sales.nextCreditMemo(), creditMemoKind, i);
         if (!m_deleted.empty()) {
             m_xml.end();
             startResponse("TxnDeletedQueryRs");
@@ -67,10 +69,31 @@ private:
         const TransactionKind* kind;
     };
 
-    // The transaction as it stands after its edit, when the company is written as edited.
-    void writeEdited(SampleTransaction txn, const TransactionKind& kind, int index, SampleEdit edit)
+    // Whether every line of txn goes to Kelvora with the generated settings,
+    // so that a change to it shows in what went.
+    bool goesWhole(const SampleTransaction& txn) const
     {
-        if (!m_editedOn.isValid() || edit == SampleEdit::None) {
+        if (m_misses.customers.contains(m_company.customers()[size_t(txn.customer)].ref.fullName))
+            return false;
+        return std::none_of(txn.lines.begin(), txn.lines.end(), [&](const SampleLine& line) {
+            return m_misses.items.contains(m_company.items()[size_t(line.item)].salesDesc);
+        });
+    }
+
+    SampleEdit editOf(const SampleTransaction& txn, const TransactionKind& kind, int index)
+    {
+        // The first invoice's kit stays as it was.
+        if (!m_editedOn.isValid() || (kind.invoice && index == 0) || !goesWhole(txn))
+            return SampleEdit::None;
+        int& position = kind.invoice ? m_invoicesEdited : m_creditMemosEdited;
+        return kind.invoice ? invoiceEdit(position++) : creditMemoEdit(position++);
+    }
+
+    // The transaction as it stands after its edit, when the company is written as edited.
+    void writeEdited(SampleTransaction txn, const TransactionKind& kind, int index)
+    {
+        const SampleEdit edit = editOf(txn, kind, index);
+        if (edit == SampleEdit::None) {
             writeTransaction(txn, kind);
         } else if (edit == SampleEdit::Deleted) {
             m_deleted.push_back({std::move(txn), editMoment(m_editedOn, index), &kind});
@@ -254,6 +277,9 @@ private:
     const SampleCompany& m_company;
     const CompanyRefs& m_refs;
     QDate m_editedOn;
+    const SampleMisses m_misses = sampleMisses();
+    int m_invoicesEdited = 0;
+    int m_creditMemosEdited = 0;
     std::vector<DeletedTransaction> m_deleted;
 };
 

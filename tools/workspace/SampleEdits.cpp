@@ -9,14 +9,13 @@ namespace halvane::workspace {
 
 namespace {
 
-// In the order of the invoices they change, from the second.
+// In the order of the invoices they change.
 const SampleEdit invoiceEdits[] = {
     SampleEdit::QuantityUp,       SampleEdit::QuantityDown, SampleEdit::ItemChanged,
     SampleEdit::CustomerChanged,  SampleEdit::LineRemoved,  SampleEdit::Deleted,
     SampleEdit::Voided,           SampleEdit::DateMovedOut, SampleEdit::LineAdded,
     SampleEdit::ReferenceChanged,
 };
-constexpr int firstEditedInvoice = 1;
 constexpr int dateMovedDays = 40;
 // Above the serials of any sample: a line added on the edit day is new to the company.
 constexpr quint32 addedLineSerial = 0xFF00000;
@@ -29,17 +28,16 @@ void setQuantity(SampleLine& line, double quantity)
 
 } // namespace
 
-SampleEdit invoiceEdit(int index)
+SampleEdit invoiceEdit(int position)
 {
-    const int position = index - firstEditedInvoice;
     if (position < 0 || position >= int(std::size(invoiceEdits)))
         return SampleEdit::None;
     return invoiceEdits[position];
 }
 
-SampleEdit creditMemoEdit(int index)
+SampleEdit creditMemoEdit(int position)
 {
-    return index == 0 ? SampleEdit::QuantityUp : SampleEdit::None;
+    return position == 0 ? SampleEdit::QuantityUp : SampleEdit::None;
 }
 
 QbMoment editMoment(const QDate& editedOn, int index)

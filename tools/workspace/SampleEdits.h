@@ -6,9 +6,10 @@
 
 namespace halvane::workspace {
 
-// What an office changes in QuickBooks after the evening export, one change
-// to each of a few early invoices (the second onwards, so the first one's kit
-// stays as it was) and to the first credit memo.
+// What an office changes in QuickBooks after the evening export: one change
+// to each of the first invoices that go to Kelvora whole (from the second
+// on, so the first one's kit stays as it was), and to the first such credit
+// memo.
 enum class SampleEdit {
     None,
     QuantityUp,
@@ -23,9 +24,10 @@ enum class SampleEdit {
     ReferenceChanged,
 };
 
-// The edit made to the invoice of that index, or to the credit memo.
-SampleEdit invoiceEdit(int index);
-SampleEdit creditMemoEdit(int index);
+// The edit made to the invoice, or credit memo, at that position among those
+// edited, from 0.
+SampleEdit invoiceEdit(int position);
+SampleEdit creditMemoEdit(int position);
 
 // Changes txn as edit says, on the day editedOn: it is modified then, with
 // the next edit sequence. Deleted leaves it for the writer to list as deleted.
