@@ -5,6 +5,7 @@
 #include "core/CommandOutcome.h"
 #include "core/Errors.h"
 #include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
 #include "import/ImportData.h"
 #include "reconcile/CheckQuickBooksChanges.h"
 #include "standin/StandInProcessor.h"
@@ -356,4 +357,22 @@ TEST_F(QuickBooksChangesTest, LinesNeverExportedAreNotItsBusiness)
     checkQuickBooksChanges(*ctx, january, januaryEnd);
     EXPECT_EQ(listed(), QList<QStringList>{});
     EXPECT_FALSE(ctx->outcome.needsAttention());
+}
+
+// Kelvora holds nothing of an undone export: its lines are no longer compared.
+TEST_F(QuickBooksChangesTest, AnUndoneExportsLinesAreNotCompared)
+{
+    exportCompany(exportedCompany());
+    op.answerYes();
+    undoLastExport(*ctx);
+    ASSERT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"), QList<QStringList>{{"0"}});
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].quantity = "5";
+    writeCompany(changed);
+
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(listed(), QList<QStringList>{});
+    EXPECT_EQ(ctx->outcome.summary.toStdString(),
+              "Checked 0 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: no "
+              "difference.");
 }
