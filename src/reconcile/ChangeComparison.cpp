@@ -12,11 +12,6 @@ bool sameQuantity(double a, double b)
     return std::abs(a - b) < 1e-9;
 }
 
-QDate sentDate(const JournalTrackingRow& row)
-{
-    return row.invoiceDate.toDate();
-}
-
 bool isBetween(const QDate& date, const QDate& from, const QDate& to)
 {
     return date >= from && date <= to;
@@ -30,9 +25,10 @@ bool isStagedKind(const QuickBooksLine& line, bool groupLinesStaged)
 
 // How the line differs from what went; the journal of an earlier version
 // kept no item, customer or reference, which are then not compared.
-QList<LineChangeKind> differences(const JournalTrackingRow& sent, const QuickBooksSale& sale,
+QList<LineChangeKind> differences(const SentLine& went, const QuickBooksSale& sale,
                                   const QuickBooksLine& line, bool saleInRange)
 {
+    const JournalTrackingRow& sent = went.row;
     if (sale.voided() && sent.quantity != 0)
         return {LineChangeKind::Voided};
     QList<LineChangeKind> kinds;
@@ -44,7 +40,7 @@ QList<LineChangeKind> differences(const JournalTrackingRow& sent, const QuickBoo
         kinds << LineChangeKind::Customer;
     if (!saleInRange)
         kinds << LineChangeKind::MovedOutOfRange;
-    else if (sale.date != sentDate(sent))
+    else if (sale.date != went.date)
         kinds << LineChangeKind::Date;
     if (!sent.invoiceRef.isEmpty() && sale.reference != sent.invoiceRef)
         kinds << LineChangeKind::Reference;
@@ -88,7 +84,7 @@ public:
             present.insert(line.txnLineId);
             const auto sent = m_sent.constFind(line.txnLineId);
             if (sent != m_sent.cend()) {
-                compareLine(sent->row, sale, line, saleInRange);
+                compareLine(*sent, sale, line, saleInRange);
             } else if (isStagedKind(line, m_groupLinesStaged) && sale.modified.isValid() &&
                        sale.modified > *lastSent && !m_staged.contains(line.txnLineId)) {
                 LineChange added = changeOf(sale, line.txnLineId);
@@ -114,14 +110,14 @@ public:
     void noteSalesGone(const std::optional<QSet<QString>>& deleted)
     {
         for (const SentLine* line : ordered()) {
-            if (m_answered.contains(line->row.txnId) || !inDates(sentDate(line->row)))
+            if (m_answered.contains(line->row.txnId) || !inDates(line->date))
                 continue;
             m_checked.insert(line->row.txnLineId);
             LineChange gone;
             gone.txnId = line->row.txnId;
             gone.txnLineId = line->row.txnLineId;
             gone.sent = line->row;
-            gone.date = sentDate(line->row);
+            gone.date = line->date;
             gone.reference = line->row.invoiceRef;
             // Credit memos' lines go as quantities taken back.
             gone.creditMemo = line->row.quantity < 0;
@@ -135,7 +131,7 @@ public:
     ChangeFindings finish()
     {
         for (const SentLine& line : m_sent) {
-            const QDate date = sentDate(line.row);
+            const QDate date = line.date;
             if (inDates(date))
                 m_findings.days[date].kelvora += line.row.quantity;
         }
@@ -146,16 +142,16 @@ public:
 private:
     bool inDates(const QDate& date) const { return isBetween(date, m_from, m_to); }
 
-    void compareLine(const JournalTrackingRow& sent, const QuickBooksSale& sale,
+    void compareLine(const SentLine& sent, const QuickBooksSale& sale,
                      const QuickBooksLine& line, bool saleInRange)
     {
-        m_checked.insert(sent.txnLineId);
+        m_checked.insert(sent.row.txnLineId);
         countOnDay(sale, saleInRange, line.quantity);
         const QList<LineChangeKind> kinds = differences(sent, sale, line, saleInRange);
         if (kinds.isEmpty())
             return;
         LineChange change = changeOf(sale, line.txnLineId);
-        change.sent = sent;
+        change.sent = sent.row;
         change.now = line;
         change.kinds = kinds;
         m_findings.changes << change;
@@ -174,8 +170,8 @@ private:
             for (const SentLine& line : m_sent)
                 m_ordered << &line;
             std::sort(m_ordered.begin(), m_ordered.end(), [](const SentLine* a, const SentLine* b) {
-                return std::tuple(sentDate(a->row), a->row.txnId, a->row.txnLineId) <
-                       std::tuple(sentDate(b->row), b->row.txnId, b->row.txnLineId);
+                return std::tuple(a->date, a->row.txnId, a->row.txnLineId) <
+                       std::tuple(b->date, b->row.txnId, b->row.txnLineId);
             });
         }
         return m_ordered;
@@ -219,7 +215,7 @@ QStringList txnIdsNotInRange(const QHash<QString, SentLine>& sent,
         answered.insert(sale.txnId);
     QSet<QString> missing;
     for (const SentLine& line : sent) {
-        if (isBetween(sentDate(line.row), from, to) && !answered.contains(line.row.txnId))
+        if (isBetween(line.date, from, to) && !answered.contains(line.row.txnId))
             missing.insert(line.row.txnId);
     }
     QStringList sorted(missing.begin(), missing.end());

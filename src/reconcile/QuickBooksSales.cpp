@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Text.h"
 #include "import/QbxmlValues.h"
+#include "qbxml/RecordDocument.h"
 #include "qbxml/XmlDocument.h"
 
 namespace halvane {
@@ -80,13 +81,18 @@ QuickBooksSale readSale(const XmlNode& record, const SaleElements& elements, boo
     return sale;
 }
 
+[[noreturn]] void unreadable(const QString& reason)
+{
+    throw Failure(QStringLiteral("QuickBooks' answer could not be read (%1); nothing was "
+                                 "compared. Check QuickBooks Changes again.")
+                      .arg(reason));
+}
+
 // The answers named so in response; throws where it does not parse.
 QList<XmlNode> answersIn(XmlDocument& document, const QByteArray& response, const char* name)
 {
     if (!document.loadUtf8(response))
-        throw Failure(QStringLiteral("QuickBooks' answer could not be read (%1); nothing was "
-                                     "compared. Check QuickBooks Changes again.")
-                          .arg(document.parseErrorReason()));
+        unreadable(document.parseErrorReason());
     return document.elementsByTagName(QLatin1StringView(name));
 }
 
@@ -109,9 +115,14 @@ bool QuickBooksSale::voided() const
 QList<QuickBooksSale> readSales(const QByteArray& response, bool creditMemos)
 {
     const SaleElements& elements = creditMemos ? creditMemoElements : invoiceElements;
-    XmlDocument document;
+    // A record at a time, as Import Data reads them: a whole response's nodes
+    // would outweigh its text.
+    RecordDocument document;
+    if (!document.load(response, {{elements.record}, elements.response}))
+        unreadable(document.parseErrorReason());
     QList<QuickBooksSale> sales;
-    for (const XmlNode& answer : answersIn(document, response, elements.response)) {
+    for (const XmlNode& answer :
+         document.outline().elementsByTagName(QLatin1StringView(elements.response))) {
         if (isError(answer.attribute(u"statusCode")))
             throw Failure(
                 QStringLiteral("QuickBooks refused the query of %1: %2; nothing was "
@@ -120,7 +131,7 @@ QList<QuickBooksSale> readSales(const QByteArray& response, bool creditMemos)
                          answer.attribute(u"statusMessage")));
         for (const XmlNode& record : answer.childNodes()) {
             if (record.hasName(QLatin1StringView(elements.record)))
-                sales << readSale(record, elements, creditMemos);
+                sales << readSale(document.record(record), elements, creditMemos);
         }
     }
     return sales;

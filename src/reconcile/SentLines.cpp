@@ -32,6 +32,9 @@ const RowColumns<SentRow> sentColumns{
 QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
 {
     QHash<QString, SentLine> lines;
+    QHash<QString, QDateTime> moments;
+    QString lastDateText;
+    QDate lastDate;
     // Oldest first, so that a line's newest row is the one kept.
     forEachRow(staging, sentColumns,
                QStringLiteral("from Export_Journal_Tracking t inner join Export_Journal j on "
@@ -40,9 +43,19 @@ QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
                [&](SentRow&& sent) {
                    if (sent.row.qbCompany != company)
                        return;
+                   // An export's lines share its moment, and a sale's lines its date:
+                   // each text is read once.
+                   auto moment = moments.constFind(sent.sentAt);
+                   if (moment == moments.cend())
+                       moment = moments.insert(
+                           sent.sentAt, QDateTime::fromString(sent.sentAt, journalTimeFormat));
+                   const QString dateText = sent.row.invoiceDate.toString();
+                   if (dateText != lastDateText) {
+                       lastDateText = dateText;
+                       lastDate = sent.row.invoiceDate.toDate();
+                   }
                    const QString txnLineId = sent.row.txnLineId;
-                   lines.insert(txnLineId, {std::move(sent.row),
-                                            QDateTime::fromString(sent.sentAt, journalTimeFormat)});
+                   lines.insert(txnLineId, {std::move(sent.row), *moment, lastDate});
                });
     return lines;
 }

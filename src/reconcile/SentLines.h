@@ -14,6 +14,7 @@ class Database;
 struct SentLine {
     JournalTrackingRow row;
     QDateTime sentAt;
+    QDate date; // row.invoiceDate, read once
 };
 
 // For each QuickBooks line of the company that an export not undone sent, the

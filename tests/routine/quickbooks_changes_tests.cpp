@@ -88,7 +88,10 @@ QString companyText(const Company& company)
                        .arg(txnId);
     const QString status = QStringLiteral(
         "requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"");
+    // The company's name is asked first where Kelvora is on a server.
     return QStringLiteral("<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n"
+                          "<CompanyQueryRs %1><CompanyRet><CompanyName>Brook Supplies"
+                          "</CompanyName></CompanyRet></CompanyQueryRs>\n"
                           "<InvoiceQueryRs %1>\n%2</InvoiceQueryRs>\n"
                           "<CreditMemoQueryRs %1>\n%3</CreditMemoQueryRs>\n"
                           "<TxnDeletedQueryRs %1>\n%4</TxnDeletedQueryRs>\n"
