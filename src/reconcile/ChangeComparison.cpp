@@ -70,8 +70,6 @@ public:
             QDateTime& last = m_lastSentOfSale[line.row.txnId];
             last = std::max(last, line.sentAt);
         }
-        for (QDate day = from; day <= to; day = day.addDays(1))
-            m_findings.days.insert(day, {});
     }
 
     void compareSale(const QuickBooksSale& sale, bool saleInRange)

@@ -55,7 +55,10 @@ struct DayQuantities {
 struct ChangeFindings {
     QList<LineChange> changes; // by sale, in the order QuickBooks gives them
     qsizetype linesChecked = 0;
-    QMap<QDate, DayQuantities> days; // every day of the range
+    // Each day of the range with a sale of an exported sale's in QuickBooks or
+    // in Kelvora: on the others both have nothing, and a range of years would
+    // list thousands of them.
+    QMap<QDate, DayQuantities> days;
 };
 
 // What QuickBooks answered: the sales of the range, those asked for by TxnID

@@ -43,8 +43,8 @@ QString saleName(const LineChange& change)
 }
 
 const QString dayByDayHeading =
-    QStringLiteral("The range day by day: QuickBooks' quantities, Kelvora's from Halvane's "
-                   "exports, the difference");
+    QStringLiteral("The range day by day (the days with sales): QuickBooks' quantities, "
+                   "Kelvora's from Halvane's exports, the difference");
 
 // The table's columns as the check writes them; a column a row does not give is null.
 const QStringList changeColumns{QStringLiteral("Part"),

@@ -86,8 +86,8 @@ TEST_F(ReportFixture, QuickBooksChangesListsEachSaleThenTheRangeDayByDay)
             {"Credit memo 5001"},
             {"C-1-1", "deleted", "01/05/2005", "1001", "7", "500", "-1.00", "", "", "", "", "",
              "1.00"},
-            {"The range day by day: QuickBooks' quantities, Kelvora's from Halvane's exports, the "
-             "difference"},
+            {"The range day by day (the days with sales): QuickBooks' quantities, Kelvora's from "
+             "Halvane's exports, the difference"},
             {"01/05/2005", "", "", "", "", "", "1.00", "", "", "", "", "5.00", "4.00"},
             {"01/06/2005", "", "", "", "", "", "0.00", "", "", "", "", "0.00", "0.00"},
         }));
