@@ -140,8 +140,8 @@ public:
 private:
     bool inDates(const QDate& date) const { return isBetween(date, m_from, m_to); }
 
-    void compareLine(const SentLine& sent, const QuickBooksSale& sale,
-                     const QuickBooksLine& line, bool saleInRange)
+    void compareLine(const SentLine& sent, const QuickBooksSale& sale, const QuickBooksLine& line,
+                     bool saleInRange)
     {
         m_checked.insert(sent.row.txnLineId);
         countOnDay(sale, saleInRange, line.quantity);
