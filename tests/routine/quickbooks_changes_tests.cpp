@@ -1,6 +1,7 @@
 // Sales exported to Kelvora, then changed in QuickBooks: what Check
 // QuickBooks Changes finds of each change, says, and lists for the edit list.
 #include "KelvoraFixture.h"
+#include "RunSupport.h"
 #include "SampleCompany.h"
 #include "core/CommandOutcome.h"
 #include "core/Errors.h"
@@ -376,4 +377,29 @@ TEST_F(QuickBooksChangesTest, AnUndoneExportsLinesAreNotCompared)
     EXPECT_EQ(ctx->outcome.summary.toStdString(),
               "Checked 0 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: no "
               "difference.");
+}
+
+// An evening run's step reconcile: the sentence in the run's log, the
+// activity log's row needing attention, status 3, and no list opened.
+TEST_F(QuickBooksChangesTest, ARunsReconcileStepNeedsAttentionForADifference)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("B-1").lines[0].quantity = "1";
+    writeCompany(changed);
+
+    const ProgramRun run =
+        runInProcess({QStringLiteral("--workspace"), dir.path(), QStringLiteral("--from"),
+                      QStringLiteral("2005-01-01"), QStringLiteral("--to"),
+                      QStringLiteral("2005-01-31"), QStringLiteral("reconcile")});
+    EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Step 1 (reconcile): Checked 4 exported lines from 01/01/2005 to "
+                       "01/31/2005 with QuickBooks: 1 line differs in 1 sale (1 quantity "
+                       "changed).")))
+        << run.out.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select Ending from Halvane_Activity order by id desc limit 1")),
+              (QList<QStringList>{{"needs attention: 1 exported line differs in QuickBooks now "
+                                   "from what went to Kelvora"}}));
+    EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1002", "B-1-1", "quantity changed", "-3"}}));
 }
