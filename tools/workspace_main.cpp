@@ -76,6 +76,15 @@ QString sampleDescription(const WorkspaceOptions& defaults)
            "selected and item levels above 0 they also match by item number. Nothing matches by\n"
            "UPC number. With Selected Items Only on, Halvane stages the descriptions ending in *\n"
            "without it, on sales lines and inventory alike, so those match no Kelvora item.\n"
+           "\nWith --edited-on DATE (after --today), company-edited.qbxml is the same company as\n"
+           "it stands after an office corrected it in QuickBooks on DATE, each change modifying\n"
+           "its transaction then: invoice 1002 (the second) has its first line's quantity up by\n"
+           "2, the next its largest quantity down, then an item changed on the first line, the\n"
+           "customer changed, the last line removed, the invoice deleted (listed by\n"
+           "TxnDeletedQueryRq), voided (every quantity 0), dated 40 days earlier, a line of 3\n"
+           "added, and the reference changed to 9001 and more; the first credit memo has its\n"
+           "first line's quantity up by 2. Export from company.qbxml, copy company-edited.qbxml\n"
+           "over it, and Check QuickBooks Changes finds each of them.\n"
            "\nThe same options, --seed and --today give the same files, byte for byte. Defaults: "
         << defaults.customers << " customers, " << defaults.items << " items, "
         << defaults.sales.invoices << " invoices of " << defaults.sales.linesPerInvoice
@@ -120,7 +129,7 @@ bool processInventoryFrom(const QCommandLineParser& parser)
 void refuseSampleOptions(const QCommandLineParser& parser)
 {
     for (const char* option : {"customers", "items", "invoices", "lines-per-invoice", "seed",
-                               "today", "force", "kelvora-odbc"}) {
+                               "today", "force", "kelvora-odbc", "edited-on"}) {
         if (parser.isSet(QLatin1String(option)))
             throw Failure(QStringLiteral("--empty makes a workspace without sample data: leave "
                                          "out --%1.")
@@ -144,6 +153,13 @@ WorkspaceOptions optionsFrom(const QCommandLineParser& parser)
     options.today = parser.isSet(QStringLiteral("today"))
                         ? QDate::fromString(parser.value(QStringLiteral("today")), Qt::ISODate)
                         : QDate::currentDate();
+    if (parser.isSet(QStringLiteral("edited-on"))) {
+        options.editedOn =
+            QDate::fromString(parser.value(QStringLiteral("edited-on")), Qt::ISODate);
+        if (!options.editedOn.isValid())
+            throw Failure(QStringLiteral("--edited-on takes a date written yyyy-mm-dd, not \"%1\".")
+                              .arg(parser.value(QStringLiteral("edited-on"))));
+    }
     options.processInventory = processInventoryFrom(parser);
     options.force = parser.isSet(QStringLiteral("force"));
     if (parser.isSet(QStringLiteral("kelvora-odbc")))
@@ -181,6 +197,10 @@ int main(int argc, char** argv)
                            QStringLiteral("S"), QString::number(defaults.seed)),
         QCommandLineOption(QStringLiteral("today"),
                            QStringLiteral("The last day sales are dated (default: today)."),
+                           QStringLiteral("yyyy-mm-dd")),
+        QCommandLineOption(QStringLiteral("edited-on"),
+                           QStringLiteral("Also write company-edited.qbxml: the company as "
+                                          "corrected in QuickBooks on this day (see below)."),
                            QStringLiteral("yyyy-mm-dd")),
         QCommandLineOption(QStringLiteral("process-inventory"),
                            QStringLiteral("ProcessInventory of the settings row."),

@@ -24,7 +24,8 @@ enum class StepKind {
     Export,
     ExportCustomers,
     SettleExport,
-    SetUpServer
+    SetUpServer,
+    Reconcile
 };
 
 // What decides whether a command is available: the settings and the site.

@@ -42,6 +42,10 @@ public:
     // The activity log's name for command: its caption as activityName()
     // gives it. A run names a row without a caption by its step.
     virtual QString loggedName(const Command& command) const;
+
+    // Whether a command that finds something shows its list after it: the
+    // window previews it; a run prints lists in its edit-list steps alone.
+    virtual bool showsListAfterCommand() const { return true; }
 };
 
 } // namespace halvane

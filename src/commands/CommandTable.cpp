@@ -11,6 +11,7 @@
 #include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
+#include "reconcile/CheckQuickBooksChanges.h"
 #include "reports/EditLists.h"
 #include "validate/ValidateItems.h"
 
@@ -52,6 +53,17 @@ void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
     const ImportDataOutcome outcome = importData(ctx, host.importFrom(), host.importTo());
     if (outcome != ImportDataOutcome::Completed)
         host.dateRefused(outcome);
+}
+
+// Takes its dates where Import Data does; what it finds is listed after it.
+void checkChangesCommand(const Command&, CommandContext& ctx, CommandHost& host)
+{
+    const ImportDataOutcome outcome =
+        checkQuickBooksChanges(ctx, host.importFrom(), host.importTo());
+    if (outcome != ImportDataOutcome::Completed)
+        host.dateRefused(outcome);
+    else if (host.showsListAfterCommand() && !ctx.outcome.attention.isEmpty())
+        printList(host.printer(), ctx.op, quickBooksChangesReport, QString());
 }
 
 void exportItemsCommand(const Command&, CommandContext& ctx, CommandHost& host)
@@ -162,6 +174,9 @@ QList<Command> table()
         menuEditList(QStringLiteral("mnuINot"), QStringLiteral("Inventory Not Found")),
         // The review window prints this one from its own button.
         editListCommand(QString(), QStringLiteral("Customer List"), customerListReport),
+        // Check QuickBooks Changes prints this one after it finds a difference.
+        editListCommand(QString(), QStringLiteral("QuickBooks Changes Since Export"),
+                        quickBooksChangesReport),
         {.entry = QStringLiteral("mnuExport"),
          .name = QStringLiteral("Export Items to Kelvora"),
          .step = StepKind::Export,
@@ -199,6 +214,11 @@ QList<Command> table()
          .run = contextOnly<undoLastExport>},
         listCommand(QStringLiteral("mnuHistory"), QStringLiteral("Export History"),
                     exportHistoryReport),
+        {.entry = QStringLiteral("mnuCheckChanges"),
+         .name = QStringLiteral("Check QuickBooks Changes\u2026"),
+         .step = StepKind::Reconcile,
+         .stepWord = QStringLiteral("reconcile"),
+         .run = checkChangesCommand},
         listCommand(QStringLiteral("mnuActivity"), QStringLiteral("Activity Log"),
                     activityLogReport),
     };

@@ -7,7 +7,7 @@ namespace halvane {
 
 namespace {
 
-const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString& timeFormat = journalTimeFormat;
 
 const QList<std::pair<ExportKind, QString>> kindNames{
     {ExportKind::Items, QStringLiteral("Items")},
@@ -59,6 +59,10 @@ const RowColumns<JournalTrackingRow> trackingColumns{
     {"Invoice_Date", &JournalTrackingRow::invoiceDate},
     {"Invoice_Number", &JournalTrackingRow::invoiceNumber},
     {"Quantity_Shipped", &JournalTrackingRow::quantity},
+    {"QB_Company", &JournalTrackingRow::qbCompany},
+    {"QB_Item", &JournalTrackingRow::qbItem},
+    {"QB_Customer", &JournalTrackingRow::qbCustomer},
+    {"Invoice_Ref", &JournalTrackingRow::invoiceRef},
 };
 
 const RowColumns<JournalOnHand> onHandColumns{
@@ -141,7 +145,8 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
         prepareDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns);
     for (const JournalTrackingRow& row : entry.tracking)
         tracking.run({id, row.kelvoraRow, row.txnId, row.txnLineId, row.itemNumber,
-                      row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity});
+                      row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity,
+                      row.qbCompany, row.qbItem, row.qbCustomer, row.invoiceRef});
     Statement onHand =
         prepareDetail(m_staging, QStringLiteral("Export_Journal_OnHand"), onHandColumns);
     for (const JournalOnHand& row : entry.onHand)

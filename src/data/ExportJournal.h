@@ -14,6 +14,9 @@ namespace halvane {
 class Database;
 class Statement;
 
+// How the journal writes a moment (Exported_At and the rest): local time.
+inline const QString journalTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
 // One item_tracking row an export wrote, with the QuickBooks line it came from.
 struct JournalTrackingRow {
     QVariant kelvoraRow; // the row's key in item_tracking
@@ -24,6 +27,14 @@ struct JournalTrackingRow {
     QVariant invoiceDate;
     qint64 invoiceNumber = 0;
     double quantity = 0;
+    // The line as QuickBooks had it when it went, which a later look at
+    // QuickBooks compares with: its company (where Kelvora is on a server),
+    // item and customer full names, and the sale's reference. Empty where a
+    // row is recorded without them, as an older journal kept its rows.
+    QString qbCompany{};
+    QString qbItem{};
+    QString qbCustomer{};
+    QString invoiceRef{};
 };
 
 } // namespace halvane

@@ -20,6 +20,10 @@ const QList<std::pair<QString, QString>> addedColumns{
     {QStringLiteral("Brimwell"), QStringLiteral("QB_Company")},
     {QStringLiteral("Export_Journal"), QStringLiteral("Export_Key")},
     {QStringLiteral("Export_Journal"), QStringLiteral("Settled_At")},
+    {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("QB_Company")},
+    {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("QB_Item")},
+    {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("QB_Customer")},
+    {QStringLiteral("Export_Journal_Tracking"), QStringLiteral("Invoice_Ref")},
 };
 const QString onHandTable = QStringLiteral("Export_Journal_OnHand");
 const QString deductedColumn = QStringLiteral("OnHand_Deducted");
@@ -35,11 +39,14 @@ const QList<std::pair<QString, QString>> journalTables{
      QStringLiteral("Kind TEXT NOT NULL, Exported_At TEXT NOT NULL, Kelvora_File TEXT NOT NULL, "
                     "State TEXT NOT NULL, Undone_At TEXT, Export_Key TEXT, Settled_At TEXT")},
     // Kelvora_Row is the row's key in Kelvora's table, so that undo removes
-    // exactly the rows the export wrote.
+    // exactly the rows the export wrote. The QuickBooks side of each line as
+    // it went (company, item, customer, reference) is what Check QuickBooks
+    // Changes compares QuickBooks with.
     {QStringLiteral("Export_Journal_Tracking"),
      QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, TxnID TEXT, TxnLineID TEXT, "
                     "Item_Number INTEGER, C_Number INTEGER, Invoice_Date TEXT, "
-                    "Invoice_Number INTEGER, Quantity_Shipped DOUBLE")},
+                    "Invoice_Number INTEGER, Quantity_Shipped DOUBLE, QB_Company TEXT, "
+                    "QB_Item TEXT, QB_Customer TEXT, Invoice_Ref TEXT")},
     // OnHand_Deducted is what a deduction took off; null where the export
     // replaced the value.
     {onHandTable,
@@ -51,6 +58,16 @@ const QList<std::pair<QString, QString>> journalTables{
     {QStringLiteral("Export_Journal_History"),
      QStringLiteral("Export_Id INTEGER NOT NULL, Kelvora_Row INTEGER, C_Number INTEGER, "
                     "Sales_Category INTEGER")},
+    // What Check QuickBooks Changes found last, as its edit list reads it:
+    // part 1, each exported line that differs, by sale (Group_Order), as
+    // Kelvora has it (its numbers and what went, Sent_) and as QuickBooks has
+    // it now (QB_); part 2, the range's quantities day by day.
+    {QStringLiteral("QB_Changes"),
+     QStringLiteral("Part INTEGER, Group_Order INTEGER, Sale TEXT, Line TEXT, Change TEXT, "
+                    "TxnID TEXT, TxnLineID TEXT, Invoice_Date TEXT, Invoice_Number INTEGER, "
+                    "C_Number INTEGER, Item_Number INTEGER, Sent_Ref TEXT, Sent_Customer TEXT, "
+                    "Sent_Item TEXT, Kelvora_Quantity DOUBLE, QB_Date TEXT, QB_Ref TEXT, "
+                    "QB_Customer TEXT, QB_Item TEXT, QB_Quantity DOUBLE, Difference DOUBLE")},
 };
 
 const QString historyView = QStringLiteral("Export_History");

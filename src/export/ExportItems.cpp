@@ -30,20 +30,18 @@ namespace {
 
 const QString exportTitle = QStringLiteral("Export Data");
 
-// A staged line as it reads, with the reference its invoice number is taken from.
-struct StagedLine {
-    JournalTrackingRow tracking;
-    QString invoiceRef;
-};
-
-const RowColumns<StagedLine> stagedLineColumns{
-    {"Item_Number", &StagedLine::tracking, &JournalTrackingRow::itemNumber},
-    {"C_Number", &StagedLine::tracking, &JournalTrackingRow::customerNumber},
-    {"Invoice_Date", &StagedLine::tracking, &JournalTrackingRow::invoiceDate},
-    {"Invoice_Ref", &StagedLine::invoiceRef},
-    {"Quantity", &StagedLine::tracking, &JournalTrackingRow::quantity},
-    {"TxnID", &StagedLine::tracking, &JournalTrackingRow::txnId},
-    {"TxnLineID", &StagedLine::tracking, &JournalTrackingRow::txnLineId},
+// A staged line as it goes; its invoice number is taken from its reference.
+const RowColumns<JournalTrackingRow> stagedLineColumns{
+    {"Item_Number", &JournalTrackingRow::itemNumber},
+    {"C_Number", &JournalTrackingRow::customerNumber},
+    {"Invoice_Date", &JournalTrackingRow::invoiceDate},
+    {"Invoice_Ref", &JournalTrackingRow::invoiceRef},
+    {"Quantity", &JournalTrackingRow::quantity},
+    {"TxnID", &JournalTrackingRow::txnId},
+    {"TxnLineID", &JournalTrackingRow::txnLineId},
+    {"QB_Company", &JournalTrackingRow::qbCompany},
+    {"Full_Name", &JournalTrackingRow::qbItem},
+    {"C_Name", &JournalTrackingRow::qbCustomer},
 };
 
 struct OnHandRow {
@@ -67,19 +65,18 @@ QList<JournalTrackingRow> exportableLines(Database& staging, LinesLeftBehind& le
     QString lastRef;
     qint64 lastNumber = invoiceNumber(lastRef);
     forEachRow(staging, stagedLineColumns, QStringLiteral("from Brimwell order by id"),
-               [&](StagedLine&& line) {
+               [&](JournalTrackingRow&& line) {
                    // A missing number reads as 0, which leaves the line unmatched.
-                   if (line.tracking.itemNumber == 0 || line.tracking.customerNumber == 0) {
-                       left.countUnmatched(line.tracking.itemNumber != 0,
-                                           line.tracking.customerNumber != 0);
+                   if (line.itemNumber == 0 || line.customerNumber == 0) {
+                       left.countUnmatched(line.itemNumber != 0, line.customerNumber != 0);
                        return;
                    }
                    if (line.invoiceRef != lastRef) {
                        lastRef = line.invoiceRef;
                        lastNumber = invoiceNumber(lastRef);
                    }
-                   line.tracking.invoiceNumber = lastNumber;
-                   rows.append(std::move(line.tracking));
+                   line.invoiceNumber = lastNumber;
+                   rows.append(std::move(line));
                });
     return rows;
 }

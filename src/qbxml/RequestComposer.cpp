@@ -1,5 +1,6 @@
 #include "qbxml/RequestComposer.h"
 
+#include "core/Errors.h"
 #include "qbxml/XMLBuilder.h"
 
 namespace halvane {
@@ -13,13 +14,18 @@ QString qbxmlDate(const QDate& date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void addRequestHeader(XMLBuilder& builder)
+QString qbxmlMoment(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+void addRequestHeader(XMLBuilder& builder, const QString& qbxmlVersion = QStringLiteral("1.0"))
 {
     builder.AddTagTopLevel(QStringLiteral("?xml version=") + QStringLiteral("\"1.0\"") +
                            QStringLiteral(" ?"));
-    builder.AddTagTopLevel(
-        QStringLiteral("!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' '") +
-        qbxmlSystemId + QStringLiteral("' "));
+    builder.AddTagTopLevel(QStringLiteral("!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD ") +
+                           qbxmlVersion + QStringLiteral("//EN' '") + qbxmlSystemId +
+                           QStringLiteral("' "));
     builder.AddAggregateTagOnly(QStringLiteral("QBXML"));
     builder.AddAggregate(QStringLiteral("QBXMLMsgsRq"), {QStringLiteral("onError")},
                          {QStringLiteral("stopOnError")}, 1);
@@ -69,7 +75,65 @@ void addRequestFooter(XMLBuilder& builder)
     builder.AddEndAggregate(QStringLiteral("QBXML"));
 }
 
+QString transactionQueryTag(RequestKind kind)
+{
+    if (kind == RequestKind::Invoices)
+        return QStringLiteral("InvoiceQueryRq");
+    if (kind == RequestKind::CreditMemos)
+        return QStringLiteral("CreditMemoQueryRq");
+    throw Failure(QStringLiteral("Only invoices and credit memos are asked for by TxnID or by "
+                                 "the moment they were modified."));
+}
+
+// A transaction query whose filter the caller adds.
+template <typename AddFilter> QString transactionRequest(RequestKind kind, AddFilter addFilter)
+{
+    const QString queryTag = transactionQueryTag(kind);
+    XMLBuilder builder;
+    builder.Init();
+    addRequestHeader(builder);
+    builder.AddAggregate(queryTag, {requestIdName}, {QString()}, 1);
+    addFilter(builder);
+    builder.AddElement(QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
+    builder.AddEndAggregate(queryTag);
+    addRequestFooter(builder);
+    return builder.GetXML();
+}
+
 } // namespace
+
+QString buildTransactionsByIdRequest(RequestKind kind, const QStringList& txnIds)
+{
+    return transactionRequest(kind, [&](XMLBuilder& builder) {
+        for (const QString& txnId : txnIds)
+            builder.AddElement(QStringLiteral("TxnID"), txnId);
+    });
+}
+
+QString buildModifiedTransactionsRequest(RequestKind kind, const QDateTime& from,
+                                         const QDateTime& to)
+{
+    return transactionRequest(kind, [&](XMLBuilder& builder) {
+        builder.AddAggregateTagOnly(QStringLiteral("ModifiedDateRangeFilter"));
+        builder.AddElement(QStringLiteral("FromModifiedDate"), qbxmlMoment(from));
+        builder.AddElement(QStringLiteral("ToModifiedDate"), qbxmlMoment(to));
+        builder.AddEndAggregate(QStringLiteral("ModifiedDateRangeFilter"));
+    });
+}
+
+QString buildDeletedTransactionsRequest()
+{
+    XMLBuilder builder;
+    builder.Init();
+    addRequestHeader(builder, QStringLiteral("2.0"));
+    const QString queryTag = QStringLiteral("TxnDeletedQueryRq");
+    builder.AddAggregate(queryTag, {requestIdName}, {QString()}, 1);
+    builder.AddElement(QStringLiteral("TxnDelType"), QStringLiteral("Invoice"));
+    builder.AddElement(QStringLiteral("TxnDelType"), QStringLiteral("CreditMemo"));
+    builder.AddEndAggregate(queryTag);
+    addRequestFooter(builder);
+    return builder.GetXML();
+}
 
 QString buildRequest(RequestKind kind, const QDate& fromDate, const QDate& toDate)
 {

@@ -8,6 +8,7 @@ namespace halvane {
 
 const QString customerListReport = QStringLiteral("qb_CustEditList.rpt");
 const QString exportHistoryReport = QStringLiteral("qb_ExportHistory.rpt");
+const QString quickBooksChangesReport = QStringLiteral("qb_QuickBooksChanges.rpt");
 
 const QList<EditList>& editLists()
 {

@@ -24,6 +24,9 @@ extern const QString customerListReport;
 // The export journal's list, every export with its lines, newest first.
 extern const QString exportHistoryReport;
 
+// What the last Check QuickBooks Changes found, by sale, then its range day by day.
+extern const QString quickBooksChangesReport;
+
 // Runs a report the way every print command does: sets the file name and the
 // formula, then runs it. A failed run is shown as "An error occurred during
 // printing." titled "Print Error: " and its number, followed by what to do

@@ -287,6 +287,8 @@ QString helpText()
                "                     journal could not settle reached Kelvora, once you have\n"
                "                     looked there; the oldest such one, for a Kelvora file\n"
                "                     Halvane cannot read\n"
+               "  reconcile          Check QuickBooks Changes for the dates --from to --to:\n"
+               "                     compare what went to Kelvora with QuickBooks now\n"
                "  setup-server       make Halvane's own tables (the schema halvane) on the\n"
                "                     database server the Data Path names (odbc:...), beside\n"
                "                     Kelvora's; needed once for each server before the first\n"

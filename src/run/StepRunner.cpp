@@ -41,6 +41,7 @@ public:
     QString importTo() const override { return operatorDate(m_options.to); }
     // The arguments were checked before the run began.
     void dateRefused(ImportDataOutcome) override {}
+    bool showsListAfterCommand() const override { return false; }
     AfterExport afterNoToClearing() const override
     {
         return m_options.choices.clearExported ? AfterExport::ClearLinesThatWent

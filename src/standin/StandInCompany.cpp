@@ -12,13 +12,22 @@ namespace halvane {
 
 namespace {
 
-const RecordNames companyRecords{
-    {"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet", "CompanyRet"}, {}};
+// A deleted transaction is kept as QuickBooks lists it: a TxnDeletedRet.
+const RecordNames companyRecords{{"InvoiceRet", "CreditMemoRet", "CustomerRet", "ItemInventoryRet",
+                                  "CompanyRet", "TxnDeletedRet"},
+                                 {}};
 
-QDate dateOf(pugi::xml_node record)
+QString childText(pugi::xml_node record, const char* name)
 {
-    return QDate::fromString(QString::fromUtf8(record.child("TxnDate").child_value()).trimmed(),
-                             Qt::ISODate);
+    return QString::fromUtf8(record.child(name).child_value()).trimmed();
+}
+
+RecordKeys keysOf(pugi::xml_node record)
+{
+    return {QDate::fromString(childText(record, "TxnDate"), Qt::ISODate),
+            childText(record, "TxnID"),
+            QDateTime::fromString(childText(record, "TimeModified"), Qt::ISODate),
+            childText(record, "TxnDelType")};
 }
 
 std::string_view view(const QByteArray& text)
@@ -43,11 +52,33 @@ bool DateRange::admits(const QDate& date) const
            ((from.isNull() || date >= from) && (to.isNull() || date <= to));
 }
 
+bool RecordFilter::isOpen() const
+{
+    return range.isOpen() && txnIds.isEmpty() && modifiedFrom.isNull() && modifiedTo.isNull() &&
+           deletedTypes.isEmpty();
+}
+
+// A moment QuickBooks writes with its offset from UTC is compared as the same
+// moment; a filter's moment without one is the company's local time, as is
+// a record's.
+bool RecordFilter::admits(const RecordKeys& keys) const
+{
+    if (!txnIds.isEmpty())
+        return txnIds.contains(keys.txnId);
+    if (!deletedTypes.isEmpty() && !deletedTypes.contains(keys.deletedType))
+        return false;
+    if ((!modifiedFrom.isNull() || !modifiedTo.isNull()) &&
+        (!keys.modified.isValid() || (!modifiedFrom.isNull() && keys.modified < modifiedFrom) ||
+         (!modifiedTo.isNull() && keys.modified > modifiedTo)))
+        return false;
+    return range.admits(keys.date);
+}
+
 struct StandInCompany::IndexedRecord {
     qint64 offset = 0;
     qint64 size = 0;
     std::string_view name; // one of companyRecords' names
-    QDate date;
+    RecordKeys keys;
     bool printsAsStored = false;
 };
 
@@ -122,7 +153,7 @@ bool StandInCompany::loadIndex(const QByteArray& text)
         const auto known =
             std::find(companyRecords.names.begin(), companyRecords.names.end(), name);
         records.push_back(
-            {span.begin, span.size(), *known, dateOf(record), printsAsStored(record, stored)});
+            {span.begin, span.size(), *known, keysOf(record), printsAsStored(record, stored)});
     }
     m_records = std::move(records);
     return true;
@@ -140,13 +171,13 @@ void StandInCompany::loadWhole(QByteArray text)
     m_whole = std::move(whole);
 }
 
-std::vector<std::size_t> StandInCompany::select(const char* recordName, const DateRange& range)
+std::vector<std::size_t> StandInCompany::select(const char* recordName, const RecordFilter& filter)
 {
     std::vector<std::size_t> handles;
     if (m_whole) {
         const QByteArray path = QByteArrayLiteral("//") + recordName;
         for (const pugi::xpath_node& node : m_whole->document.select_nodes(path.constData())) {
-            if (range.isOpen() || range.admits(dateOf(node.node()))) {
+            if (filter.isOpen() || filter.admits(keysOf(node.node()))) {
                 handles.push_back(m_whole->selected.size());
                 m_whole->selected.push_back(node.node());
             }
@@ -155,7 +186,7 @@ std::vector<std::size_t> StandInCompany::select(const char* recordName, const Da
     }
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         const IndexedRecord& record = m_records[i];
-        if (record.name == recordName && range.admits(record.date))
+        if (record.name == recordName && filter.admits(record.keys))
             handles.push_back(i);
     }
     return handles;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
@@ -19,6 +20,27 @@ struct DateRange {
     // dropping it would hide it from the operator.
     bool admits(const QDate& date) const;
     bool isOpen() const { return from.isNull() && to.isNull(); }
+};
+
+// What a query may select a record by besides its name.
+struct RecordKeys {
+    QDate date;          // TxnDate
+    QString txnId;       // TxnID
+    QDateTime modified;  // TimeModified
+    QString deletedType; // TxnDelType of a deleted transaction's record
+};
+
+// Which records a query selects: by TxnID when it names any, whatever the
+// rest; otherwise by date, by moment of modification (null ends open) and,
+// for deleted transactions, by their types.
+struct RecordFilter {
+    DateRange range;
+    QStringList txnIds;
+    QDateTime modifiedFrom;
+    QDateTime modifiedTo;
+    QStringList deletedTypes;
+    bool admits(const RecordKeys& keys) const;
+    bool isOpen() const;
 };
 
 // The stand-in's company file, read once and kept while the file keeps its
@@ -40,9 +62,9 @@ public:
     // Ends a request: lets go of the file.
     void release();
 
-    // The records so named anywhere in the company, in document order, whose
-    // TxnDate the range admits; with an open range every one, undated ones too.
-    std::vector<std::size_t> select(const char* recordName, const DateRange& range);
+    // The records so named anywhere in the company, in document order, that
+    // the filter admits; with an open filter every one, undated ones too.
+    std::vector<std::size_t> select(const char* recordName, const RecordFilter& filter);
     // The record a selected handle stands for: valid until the next call.
     pugi::xml_node record(std::size_t handle);
     // The record's text as stored, when printing it whole (as a response

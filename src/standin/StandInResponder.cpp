@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <pugixml.hpp>
@@ -17,13 +18,15 @@ namespace halvane {
 
 namespace {
 
-// What each supported query returns. Transaction queries honour a date range
-// and leave their lines out unless asked for them.
+// What each supported query returns. Transaction queries honour a date range,
+// TxnIDs and a range of modification and leave their lines out unless asked
+// for them; the query of deleted transactions honours their types.
 struct QueryKind {
     const char* request;
     const char* record;
     bool transactions;
     std::array<const char*, 2> lineElements;
+    bool deleted = false;
 };
 
 const QueryKind queryKinds[] = {
@@ -32,7 +35,11 @@ const QueryKind queryKinds[] = {
     {"CustomerQueryRq", "CustomerRet", false, {}},
     {"ItemInventoryQueryRq", "ItemInventoryRet", false, {}},
     {"CompanyQueryRq", "CompanyRet", false, {}},
+    {"TxnDeletedQueryRq", "TxnDeletedRet", false, {}, true},
 };
+
+const char* const transactionFields[] = {"TxnDateRangeFilter", "IncludeLineItems", "TxnID",
+                                         "ModifiedDateRangeFilter"};
 
 // A status QuickBooks answers a query with instead of records.
 struct QueryStatus {
@@ -52,7 +59,7 @@ const QueryStatus nothingFound{
     1, QStringLiteral("A query request did not find a matching object in QuickBooks")};
 
 struct Selection {
-    DateRange range;
+    RecordFilter filter;
     bool includeLines = false;
 };
 
@@ -70,26 +77,93 @@ QString textOf(pugi::xml_node element)
     return QString::fromUtf8(element.child_value()).trimmed();
 }
 
-// Reads the date range and IncludeLineItems of a transaction query; a date
-// that is no date refuses the query.
+QueryStatus unconvertedDate(pugi::xml_node element)
+{
+    return QueryStatus{3020, QStringLiteral("There was an error when converting the date "
+                                            "value \"%1\" in the field \"%2\".")
+                                 .arg(textOf(element), QString::fromUtf8(element.name()))};
+}
+
+// A date alone stands for the first moment of that day where it opens a range
+// and for the last where it closes one, as QuickBooks reads them.
+std::optional<QDateTime> momentOf(pugi::xml_node element, bool rangeEnd)
+{
+    const QString text = textOf(element);
+    if (const QDate day = QDate::fromString(text, Qt::ISODate); day.isValid() && text.size() == 10)
+        return rangeEnd ? QDateTime(day, QTime(23, 59, 59)) : QDateTime(day, QTime(0, 0));
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    return moment.isValid() ? std::optional(moment) : std::nullopt;
+}
+
+// Reads the filters and IncludeLineItems of a transaction query; a date that
+// is no date refuses the query.
 std::optional<QueryStatus> readSelection(pugi::xml_node query, Selection& selection)
 {
+    RecordFilter& filter = selection.filter;
     const pugi::xml_node range = query.child("TxnDateRangeFilter");
-    const std::pair<const char*, QDate*> ends[] = {{"FromTxnDate", &selection.range.from},
-                                                   {"ToTxnDate", &selection.range.to}};
+    const std::pair<const char*, QDate*> ends[] = {{"FromTxnDate", &filter.range.from},
+                                                   {"ToTxnDate", &filter.range.to}};
     for (const auto& [name, date] : ends) {
         const pugi::xml_node element = range.child(name);
         if (!element)
             continue; // that end of the range stays open
         *date = QDate::fromString(textOf(element), Qt::ISODate);
-        if (!date->isValid()) {
-            return QueryStatus{3020, QStringLiteral("There was an error when converting the date "
-                                                    "value \"%1\" in the field \"%2\".")
-                                         .arg(textOf(element), QString::fromUtf8(name))};
-        }
+        if (!date->isValid())
+            return unconvertedDate(element);
     }
+    const pugi::xml_node modified = query.child("ModifiedDateRangeFilter");
+    const std::pair<const char*, QDateTime*> moments[] = {
+        {"FromModifiedDate", &filter.modifiedFrom}, {"ToModifiedDate", &filter.modifiedTo}};
+    for (const auto& [name, moment] : moments) {
+        const pugi::xml_node element = modified.child(name);
+        if (!element)
+            continue;
+        const std::optional<QDateTime> read = momentOf(element, moment == &filter.modifiedTo);
+        if (!read)
+            return unconvertedDate(element);
+        *moment = *read;
+    }
+    for (pugi::xml_node txnId : query.children("TxnID"))
+        filter.txnIds.append(textOf(txnId));
     selection.includeLines = textOf(query.child("IncludeLineItems")) == u"true";
     return std::nullopt;
+}
+
+// The types a query of deleted transactions names; QuickBooks requires one.
+std::optional<QueryStatus> readDeletedTypes(pugi::xml_node query, Selection& selection)
+{
+    for (pugi::xml_node type : query.children("TxnDelType"))
+        selection.filter.deletedTypes.append(textOf(type));
+    if (selection.filter.deletedTypes.isEmpty())
+        return QueryStatus{3120, QStringLiteral("The request TxnDeletedQueryRq needs at least one "
+                                                "TxnDelType.")};
+    return std::nullopt;
+}
+
+bool isHonoured(pugi::xml_node field, const QueryKind& kind)
+{
+    if (kind.deleted)
+        return qstrcmp(field.name(), "TxnDelType") == 0;
+    if (!kind.transactions)
+        return false;
+    return std::any_of(std::begin(transactionFields), std::end(transactionFields),
+                       [&](const char* name) { return qstrcmp(field.name(), name) == 0; });
+}
+
+// QuickBooks' warning for TxnIDs it does not know: the records it knows are answered.
+std::optional<QueryStatus> unknownTxnId(const RecordFilter& filter,
+                                        const std::vector<std::size_t>& records,
+                                        StandInCompany& company)
+{
+    QStringList missing = filter.txnIds;
+    for (std::size_t record : records)
+        missing.removeAll(textOf(company.record(record).child("TxnID")));
+    if (missing.isEmpty())
+        return std::nullopt;
+    return QueryStatus{500, QStringLiteral("The query request has not been fully completed. There "
+                                           "was a required element (\"%1\") that could not be "
+                                           "found in QuickBooks.")
+                                .arg(missing.constFirst())};
 }
 
 // QuickBooks' warning for a field it does not support, here the first one the
@@ -99,10 +173,7 @@ std::optional<QueryStatus> unhonouredField(pugi::xml_node query, const QueryKind
     for (pugi::xml_node child : query.children()) {
         if (child.type() != pugi::node_element)
             continue;
-        const bool honoured =
-            kind.transactions && (qstrcmp(child.name(), "TxnDateRangeFilter") == 0 ||
-                                  qstrcmp(child.name(), "IncludeLineItems") == 0);
-        if (!honoured)
+        if (!isHonoured(child, kind))
             return QueryStatus{
                 530, QStringLiteral("The field \"%1\" is not supported by this implementation.")
                          .arg(QString::fromUtf8(child.name()))};
@@ -137,16 +208,21 @@ QueryAnswer answerQuery(pugi::xml_node query, StandInCompany& company)
         return answer;
     }
     Selection selection;
-    if (answer.kind->transactions) {
-        if (auto refused = readSelection(query, selection)) {
+    const auto read = answer.kind->transactions ? readSelection
+                      : answer.kind->deleted    ? readDeletedTypes
+                                                : nullptr;
+    if (read) {
+        if (auto refused = read(query, selection)) {
             answer.status = *refused;
             return answer;
         }
     }
     answer.includeLines = selection.includeLines;
-    answer.records = company.select(answer.kind->record, selection.range);
+    answer.records = company.select(answer.kind->record, selection.filter);
     if (auto warning = unhonouredField(query, *answer.kind))
         answer.status = *warning;
+    else if (auto unknown = unknownTxnId(selection.filter, answer.records, company))
+        answer.status = *unknown;
     else if (answer.records.empty())
         answer.status = nothingFound;
     return answer;

@@ -88,6 +88,7 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("  mnuMatch Match Unmatched…"),
                          QStringLiteral("  mnuUndoExport Undo Last Export"),
                          QStringLiteral("  mnuHistory Export History"),
+                         QStringLiteral("  mnuCheckChanges Check QuickBooks Changes…"),
                          QStringLiteral("  mnuActivity Activity Log"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),

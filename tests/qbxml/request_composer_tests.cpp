@@ -1,5 +1,7 @@
 #include "qbxml/RequestComposer.h"
 
+#include "core/Errors.h"
+
 #include <gtest/gtest.h>
 
 using namespace halvane;
@@ -84,4 +86,56 @@ TEST(RequestComposerTest, DatesAreWrittenAsGivenEvenWhenTheRangeIsReversed)
         request.contains(QStringLiteral("                <FromTxnDate>2009-12-05</FromTxnDate>\r\n"
                                         "                <ToTxnDate>0987-03-01</ToTxnDate>\r\n")))
         << request.toStdString();
+}
+
+TEST(RequestComposerTest, QueriesOfTheCheckOfExportedLinesHaveTheirOwnTexts)
+{
+    const QString header = QStringLiteral(
+        "<?xml version=\"1.0\" ?>\r\n"
+        "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD %1//EN' 'http://developer.intuit.com' "
+        ">\r\n"
+        "<QBXML>\r\n"
+        "    <QBXMLMsgsRq onError=\"stopOnError\" >\r\n");
+    const QString footer = QStringLiteral("    </QBXMLMsgsRq>\r\n"
+                                          "</QBXML>\r\n");
+    struct Case {
+        QString request;
+        QString version;
+        QString body;
+    };
+    const Case cases[] = {
+        {buildTransactionsByIdRequest(RequestKind::Invoices,
+                                      {QStringLiteral("1A-1"), QStringLiteral("2B&-2")}),
+         QStringLiteral("1.0"),
+         QStringLiteral("        <InvoiceQueryRq requestID=\"\" >\r\n"
+                        "            <TxnID>1A-1</TxnID>\r\n"
+                        "            <TxnID>2B&amp;-2</TxnID>\r\n"
+                        "            <IncludeLineItems>true</IncludeLineItems>\r\n"
+                        "        </InvoiceQueryRq>\r\n")},
+        {buildModifiedTransactionsRequest(RequestKind::CreditMemos,
+                                          QDateTime(QDate(2005, 1, 1), QTime(0, 0)),
+                                          QDateTime(QDate(2005, 1, 31), QTime(23, 59, 59))),
+         QStringLiteral("1.0"),
+         QStringLiteral(
+             "        <CreditMemoQueryRq requestID=\"\" >\r\n"
+             "            <ModifiedDateRangeFilter>\r\n"
+             "                <FromModifiedDate>2005-01-01T00:00:00</FromModifiedDate>\r\n"
+             "                <ToModifiedDate>2005-01-31T23:59:59</ToModifiedDate>\r\n"
+             "            </ModifiedDateRangeFilter>\r\n"
+             "            <IncludeLineItems>true</IncludeLineItems>\r\n"
+             "        </CreditMemoQueryRq>\r\n")},
+        {buildDeletedTransactionsRequest(), QStringLiteral("2.0"),
+         QStringLiteral("        <TxnDeletedQueryRq requestID=\"\" >\r\n"
+                        "            <TxnDelType>Invoice</TxnDelType>\r\n"
+                        "            <TxnDelType>CreditMemo</TxnDelType>\r\n"
+                        "        </TxnDeletedQueryRq>\r\n")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.request, header.arg(c.version) + c.body + footer);
+}
+
+TEST(RequestComposerTest, OnlyTransactionsAreAskedForByTxnId)
+{
+    EXPECT_THROW(buildTransactionsByIdRequest(RequestKind::Customers, {QStringLiteral("1")}),
+                 Failure);
 }

@@ -231,7 +231,7 @@ TEST_F(ReportFileTest, EveryShippedDefinitionReadsTheStagingDatabase)
         if (name.endsWith(QStringLiteral(".rpt")))
             definitions << name;
     }
-    EXPECT_EQ(definitions.size(), 9) << definitions.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(definitions.size(), 10) << definitions.join(QLatin1Char(' ')).toStdString();
     for (const QString& name : definitions) {
         SCOPED_TRACE(name.toStdString());
         const ReportDefinition definition = readReportDefinition(name);

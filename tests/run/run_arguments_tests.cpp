@@ -94,7 +94,7 @@ TEST(RunArguments, UsageErrorsExitWithStatusTwoTouchingNothing)
     const Case cases[] = {
         {{"import", "fetch"},
          "Unknown step \"fetch\"; the steps are import, inventory, customers, validate, "
-         "edit-list, export, export-customers, settle-export, setup-server."},
+         "edit-list, export, export-customers, settle-export, setup-server, reconcile."},
         {{"settle-export"}, "settle-export needs what you found in Kelvora: \"went\""},
         {{"settle-export", "sent", "export"}, "settle-export needs what you found in Kelvora"},
         {{"--frm", "2026-03-01", "import"}, "Unknown option --frm."},

@@ -709,3 +709,135 @@ TEST_F(StandInTest, OnlyRecordsLaidOutAsAResponsePrintsThemAreCopiedAsStored)
         copied << company.storedPrint(handle).toByteArray();
     EXPECT_EQ(copied, (QList<QByteArray>{asPrinted, QByteArray(), "<CustomerRet />"}));
 }
+
+namespace {
+
+// A company edited in QuickBooks: 1001 modified on 10 January, 1003 moved to
+// March and modified on 12 January, and two transactions deleted since.
+const QString editedCompany = QStringLiteral(R"(<?xml version="1.0" ?>
+<QBXML>
+<QBXMLMsgsRs>
+<InvoiceQueryRs requestID="" statusCode="0" statusSeverity="Info" statusMessage="Status OK">
+<InvoiceRet><TxnID>9-1</TxnID><TimeModified>2005-01-10T09:30:00</TimeModified><EditSequence>2</EditSequence><TxnDate>2005-01-01</TxnDate><RefNumber>1001</RefNumber><InvoiceLineRet><TxnLineID>10-1</TxnLineID><Quantity>2</Quantity></InvoiceLineRet></InvoiceRet>
+<InvoiceRet><TxnID>13-1</TxnID><TimeModified>2005-01-01T08:00:00</TimeModified><EditSequence>1</EditSequence><TxnDate>2005-01-02</TxnDate><RefNumber>1002</RefNumber></InvoiceRet>
+<InvoiceRet><TxnID>14-1</TxnID><TimeModified>2005-01-12T17:00:00</TimeModified><EditSequence>3</EditSequence><TxnDate>2005-03-01</TxnDate><RefNumber>1003</RefNumber></InvoiceRet>
+</InvoiceQueryRs>
+<CreditMemoQueryRs requestID="" statusCode="0" statusSeverity="Info" statusMessage="Status OK">
+<CreditMemoRet><TxnID>15-1</TxnID><TimeModified>2005-01-11T12:00:00</TimeModified><TxnDate>2005-01-15</TxnDate><RefNumber>C1</RefNumber></CreditMemoRet>
+</CreditMemoQueryRs>
+<TxnDeletedQueryRs requestID="" statusCode="0" statusSeverity="Info" statusMessage="Status OK">
+<TxnDeletedRet><TxnDelType>Invoice</TxnDelType><TxnID>20-1</TxnID><TimeDeleted>2005-01-13T10:00:00</TimeDeleted><RefNumber>1004</RefNumber></TxnDeletedRet>
+<TxnDeletedRet><TxnDelType>CreditMemo</TxnDelType><TxnID>21-1</TxnID><TimeDeleted>2005-01-14T10:00:00</TimeDeleted><RefNumber>C2</RefNumber></TxnDeletedRet>
+<TxnDeletedRet><TxnDelType>Check</TxnDelType><TxnID>22-1</TxnID><TimeDeleted>2005-01-14T11:00:00</TimeDeleted></TxnDeletedRet>
+</TxnDeletedQueryRs>
+</QBXMLMsgsRs>
+</QBXML>
+)");
+
+// The company held whole (a DOCTYPE stops the index) answers as the indexed one.
+const QString editedCompanies[] = {
+    editedCompany,
+    QString(editedCompany)
+        .replace(QStringLiteral("<QBXML>"), QStringLiteral("<!DOCTYPE QBXML>\n<QBXML>"))};
+
+QString statusOf(const XmlDocument& response, const char* name)
+{
+    const QList<XmlNode> answers = response.elementsByTagName(name);
+    return answers.isEmpty() ? QString() : answers.constFirst().attribute("statusCode");
+}
+
+} // namespace
+
+TEST_F(StandInTest, TransactionsAskedForByTxnIdAreAnsweredWhateverTheirDates)
+{
+    struct Case {
+        RequestKind kind;
+        QStringList txnIds;
+        const char* response;
+        const char* record;
+        QStringList refs;
+        QString status;
+    };
+    const Case cases[] = {
+        {RequestKind::Invoices,
+         {"14-1", "9-1"},
+         "InvoiceQueryRs",
+         "InvoiceRet",
+         {"1001", "1003"},
+         "0"},
+        {RequestKind::Invoices, {"9-1", "20-1"}, "InvoiceQueryRs", "InvoiceRet", {"1001"}, "500"},
+        {RequestKind::Invoices, {"15-1"}, "InvoiceQueryRs", "InvoiceRet", {}, "500"},
+        {RequestKind::CreditMemos, {"15-1"}, "CreditMemoQueryRs", "CreditMemoRet", {"C1"}, "0"},
+    };
+    for (const QString& company : editedCompanies) {
+        writeFile(companyPath(), company);
+        for (const Case& c : cases) {
+            XmlDocument response;
+            answer(buildTransactionsByIdRequest(c.kind, c.txnIds), response);
+            EXPECT_EQ(childTexts(response, c.record, "RefNumber"), c.refs)
+                << c.txnIds.join(' ').toStdString();
+            EXPECT_EQ(statusOf(response, c.response), c.status) << c.txnIds.join(' ').toStdString();
+        }
+    }
+    XmlDocument unknown;
+    answer(buildTransactionsByIdRequest(RequestKind::Invoices, {QStringLiteral("20-1")}), unknown);
+    EXPECT_TRUE(unknown.elementsByTagName("InvoiceQueryRs")
+                    .constFirst()
+                    .attribute("statusMessage")
+                    .contains(QStringLiteral("(\"20-1\")")));
+}
+
+TEST_F(StandInTest, TransactionsAreSelectedByWhenTheyWereLastModified)
+{
+    struct Case {
+        QDateTime from;
+        QDateTime to;
+        QStringList invoices;
+        QStringList creditMemos;
+    };
+    const QTime midnight(0, 0);
+    const Case cases[] = {
+        {QDateTime({2005, 1, 10}, midnight),
+         QDateTime({2005, 1, 31}, midnight),
+         {"1001", "1003"},
+         {"C1"}},
+        {QDateTime({2005, 1, 10}, QTime(9, 30)),
+         QDateTime({2005, 1, 12}, QTime(16, 59)),
+         {"1001"},
+         {"C1"}},
+        {QDateTime({2005, 1, 1}, midnight), QDateTime({2005, 1, 9}, midnight), {"1002"}, {}},
+        {QDateTime({2005, 2, 1}, midnight), QDateTime({2005, 2, 28}, midnight), {}, {}},
+    };
+    for (const QString& company : editedCompanies) {
+        writeFile(companyPath(), company);
+        for (const Case& c : cases) {
+            XmlDocument invoices;
+            answer(buildModifiedTransactionsRequest(RequestKind::Invoices, c.from, c.to), invoices);
+            EXPECT_EQ(childTexts(invoices, "InvoiceRet", "RefNumber"), c.invoices)
+                << c.from.toString(Qt::ISODate).toStdString();
+            XmlDocument creditMemos;
+            answer(buildModifiedTransactionsRequest(RequestKind::CreditMemos, c.from, c.to),
+                   creditMemos);
+            EXPECT_EQ(childTexts(creditMemos, "CreditMemoRet", "RefNumber"), c.creditMemos)
+                << c.from.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+TEST_F(StandInTest, DeletedInvoicesAndCreditMemosAreListedByTheirTypes)
+{
+    for (const QString& company : editedCompanies) {
+        writeFile(companyPath(), company);
+        XmlDocument response;
+        answer(buildDeletedTransactionsRequest(), response);
+        EXPECT_EQ(childTexts(response, "TxnDeletedRet", "TxnID"), (QStringList{"20-1", "21-1"}));
+        EXPECT_EQ(statusOf(response, "TxnDeletedQueryRs"), QStringLiteral("0"));
+    }
+    writeFile(companyPath(), sampleCompany);
+    XmlDocument none;
+    answer(buildDeletedTransactionsRequest(), none);
+    EXPECT_EQ(statusOf(none, "TxnDeletedQueryRs"), QStringLiteral("1"));
+    XmlDocument untyped;
+    answer(qbxmlRequest(QStringLiteral("<TxnDeletedQueryRq requestID=\"\"/>")), untyped);
+    EXPECT_EQ(statusOf(untyped, "TxnDeletedQueryRs"), QStringLiteral("3120"));
+}

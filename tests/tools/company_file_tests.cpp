@@ -1,7 +1,9 @@
 #include "WorkspaceSupport.h"
+#include "core/Errors.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace halvane;
@@ -210,4 +212,180 @@ TEST_F(CompanyFileTest, EscapesTextsAsAnXmlWriterDoes)
     EXPECT_TRUE(raw.contains("<SalesDesc>Wood Screws #8 x 1-1/4&quot; 100 pk</SalesDesc>"));
     EXPECT_TRUE(raw.contains("<Name>Caf\xc3\xa9 \xc3\x89lan</Name>")); // UTF-8, no entity
     EXPECT_FALSE(raw.contains("Corner's"));
+}
+
+namespace {
+
+// A workspace whose company is also written as edited the day after its today.
+class EditedCompanyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        options.editedOn = options.today.addDays(1);
+        workspace::createWorkspace(dir.path(), options);
+        loadCompany(dir.path(), before);
+        const QByteArray edited = fileBytes(dir.filePath(workspace::editedCompanyFileName));
+        ASSERT_TRUE(after.load_buffer(edited.constData(), size_t(edited.size())));
+    }
+
+    static pugi::xml_node byTxnId(const pugi::xml_document& doc, const char* record,
+                                  const QString& txnId)
+    {
+        for (const pugi::xpath_node& node : doc.select_nodes(
+                 (QStringLiteral("//") + QLatin1String(record)).toUtf8().constData())) {
+            if (textOf(node.node(), "TxnID") == txnId)
+                return node.node();
+        }
+        return {};
+    }
+
+    static QStringList lineTexts(const pugi::xml_node& txn, const char* line, const char* child)
+    {
+        QStringList texts;
+        for (const pugi::xml_node& node : txn.children(line))
+            texts << (qstrcmp(child, "ItemRef") == 0 ? textOf(node.child("ItemRef"), "FullName")
+                                                     : textOf(node, child));
+        return texts;
+    }
+
+    // The invoices as they were that the edited company changed (or deleted), in order.
+    std::vector<pugi::xml_node> editedInvoices() const
+    {
+        std::vector<pugi::xml_node> edited;
+        for (const pugi::xpath_node& node : records(before, "InvoiceQueryRs", "InvoiceRet")) {
+            const pugi::xml_node is = byTxnId(after, "InvoiceRet", textOf(node.node(), "TxnID"));
+            if (!is || textOf(is, "EditSequence") != textOf(node.node(), "EditSequence"))
+                edited.push_back(node.node());
+        }
+        return edited;
+    }
+
+    QTemporaryDir dir;
+    workspace::WorkspaceOptions options = fixedOptions();
+    pugi::xml_document before;
+    pugi::xml_document after;
+};
+
+} // namespace
+
+TEST_F(EditedCompanyTest, EachEditedInvoiceDiffersByItsEditAloneAndIsModifiedOnTheEditDay)
+{
+    const char* line = "InvoiceLineRet";
+    struct Case {
+        int position; // among the edited invoices
+        std::function<void(const pugi::xml_node& was, const pugi::xml_node& is)> check;
+    };
+    const auto quantities = [&](const pugi::xml_node& txn) {
+        return lineTexts(txn, line, "Quantity");
+    };
+    const Case cases[] = {
+        {0,
+         [&](auto& was, auto& is) {
+             EXPECT_EQ(textOf(is.child(line), "Quantity").toDouble(),
+                       textOf(was.child(line), "Quantity").toDouble() + 2);
+         }},
+        {1,
+         [&](auto& was, auto& is) {
+             double wasTotal = 0, isTotal = 0;
+             for (const QString& q : quantities(was))
+                 wasTotal += q.toDouble();
+             for (const QString& q : quantities(is))
+                 isTotal += q.toDouble();
+             EXPECT_LT(isTotal, wasTotal);
+         }},
+        {2,
+         [&](auto& was, auto& is) {
+             EXPECT_NE(lineTexts(is, line, "ItemRef").constFirst(),
+                       lineTexts(was, line, "ItemRef").constFirst());
+             EXPECT_EQ(quantities(is), quantities(was));
+         }},
+        {3,
+         [&](auto& was, auto& is) {
+             EXPECT_NE(textOf(is.child("CustomerRef"), "FullName"),
+                       textOf(was.child("CustomerRef"), "FullName"));
+         }},
+        {4,
+         [&](auto& was, auto& is) {
+             QStringList ids = lineTexts(was, line, "TxnLineID");
+             ids.removeLast();
+             EXPECT_EQ(lineTexts(is, line, "TxnLineID"), ids);
+         }},
+        {6,
+         [&](auto& was, auto& is) {
+             EXPECT_EQ(lineTexts(is, line, "TxnLineID"), lineTexts(was, line, "TxnLineID"));
+             for (const QString& q : quantities(is))
+                 EXPECT_EQ(q.toDouble(), 0);
+         }},
+        {7,
+         [&](auto& was, auto& is) {
+             EXPECT_EQ(QDate::fromString(textOf(is, "TxnDate"), Qt::ISODate),
+                       QDate::fromString(textOf(was, "TxnDate"), Qt::ISODate).addDays(-40));
+         }},
+        {8,
+         [&](auto& was, auto& is) {
+             const QStringList ids = lineTexts(is, line, "TxnLineID");
+             EXPECT_EQ(ids.mid(0, ids.size() - 1), lineTexts(was, line, "TxnLineID"));
+             EXPECT_EQ(quantities(is).constLast(), QStringLiteral("3"));
+         }},
+        {9, [&](auto& was,
+                auto& is) { EXPECT_NE(textOf(is, "RefNumber"), textOf(was, "RefNumber")); }},
+    };
+    const std::vector<pugi::xml_node> edited = editedInvoices();
+    ASSERT_EQ(edited.size(), 10u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        const pugi::xml_node was = edited[size_t(c.position)];
+        const pugi::xml_node is = byTxnId(after, "InvoiceRet", textOf(was, "TxnID"));
+        ASSERT_TRUE(is);
+        c.check(was, is);
+        EXPECT_TRUE(textOf(is, "TimeModified").startsWith(options.editedOn.toString(Qt::ISODate)));
+        EXPECT_NE(textOf(is, "EditSequence"), textOf(was, "EditSequence"));
+    }
+    // Each went whole to Kelvora, so that its change shows in what went.
+    const workspace::SampleMisses misses = workspace::sampleMisses();
+    for (const pugi::xml_node& was : edited) {
+        EXPECT_FALSE(misses.customers.contains(textOf(was.child("CustomerRef"), "FullName")));
+        for (const QString& description : lineTexts(was, line, "Desc"))
+            EXPECT_FALSE(misses.items.contains(description)) << description.toStdString();
+    }
+}
+
+TEST_F(EditedCompanyTest, TheDeletedInvoiceIsListedAsDeletedAndTheCreditMemoEdited)
+{
+    const pugi::xml_node deleted = editedInvoices()[5];
+    const QString txnId = textOf(deleted, "TxnID");
+    EXPECT_FALSE(byTxnId(after, "InvoiceRet", txnId));
+    const pugi::xml_node listed = byTxnId(after, "TxnDeletedRet", txnId);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(textOf(listed, "TxnDelType"), QStringLiteral("Invoice"));
+    EXPECT_EQ(textOf(listed, "RefNumber"), textOf(deleted, "RefNumber"));
+
+    // One credit memo alone is edited.
+    std::vector<std::pair<pugi::xml_node, pugi::xml_node>> memos;
+    for (const pugi::xpath_node& node : records(before, "CreditMemoQueryRs", "CreditMemoRet")) {
+        const pugi::xml_node is = byTxnId(after, "CreditMemoRet", textOf(node.node(), "TxnID"));
+        if (textOf(is, "EditSequence") != textOf(node.node(), "EditSequence"))
+            memos.emplace_back(node.node(), is);
+    }
+    ASSERT_EQ(memos.size(), 1u);
+    const auto [memo, edited] = memos.front();
+    EXPECT_EQ(textOf(edited.child("CreditMemoLineRet"), "Quantity").toDouble(),
+              textOf(memo.child("CreditMemoLineRet"), "Quantity").toDouble() + 2);
+    // The company as it was is the workspace's own, unedited.
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("company.qbxml"))),
+              fileBytes(sharedWorkspace() + QStringLiteral("/company.qbxml")));
+}
+
+TEST(EditedCompany, AnEditDayNotAfterTodayIsRefused)
+{
+    QTemporaryDir dir;
+    workspace::WorkspaceOptions options = fixedOptions();
+    options.editedOn = options.today;
+    try {
+        workspace::createWorkspace(dir.path(), options);
+        ADD_FAILURE() << "an edit day on today was taken";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.description().startsWith(QStringLiteral("--edited-on must be")));
+    }
 }

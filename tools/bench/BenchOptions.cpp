@@ -73,7 +73,8 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     const workspace::WorkspaceOptions defaults = defaultSizes();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Times Import Data, Get Inventory On Hand, Validate items and Export Items to Kelvora on "
+        "Times Import Data, Get Inventory On Hand, Validate items, Export Items to Kelvora and "
+        "Check QuickBooks Changes on "
         "a large generated workspace, and measures in the same run what the in-memory match "
         "indexes, the one staging transaction per command and the throttled status line save, "
         "and what 10,000 remembered matches cost Validate items. "

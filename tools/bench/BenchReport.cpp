@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QTextStream>
+#include <algorithm>
 
 namespace halvane::bench {
 
@@ -88,6 +89,18 @@ void writeTable(QTextStream& out, const QList<CommandFigures>& commands)
                 << " times its largest response (" << megabytes(command.largestResponseBytes)
                 << " MB)\n";
     }
+    // The check reads the same dates from QuickBooks as the import; its goal is
+    // at most one and a half times the import's time.
+    const auto named = [&](const char* name) {
+        return std::find_if(commands.begin(), commands.end(), [&](const CommandFigures& c) {
+            return c.command == QLatin1String(name);
+        });
+    };
+    const auto import = named("Import Data");
+    const auto check = named("Check QuickBooks Changes");
+    if (import != commands.end() && check != commands.end() && import->seconds > 0)
+        out << "Check QuickBooks Changes took " << fixed(check->seconds / import->seconds, 2)
+            << " times Import Data's time over the same dates (goal: at most 1.50)\n";
 }
 
 void writeScale(QTextStream& out, const ScaleComparison& scale,

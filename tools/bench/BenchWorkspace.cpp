@@ -9,6 +9,7 @@
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
 #include "qbxml/DefaultProcessor.h"
+#include "reconcile/CheckQuickBooksChanges.h"
 #include "standin/StandInProcessor.h"
 #include "validate/ValidateItems.h"
 
@@ -121,6 +122,24 @@ CommandFigures BenchWorkspace::importData(QuietOperator& op)
                               .arg(m_fromDate, m_toDate));
     });
     figures.lines = qint64(m_session.lineCount);
+    return figures;
+}
+
+CommandFigures BenchWorkspace::checkQuickBooksChanges(QuietOperator& op)
+{
+    CommandFigures figures =
+        timed(QStringLiteral("Check QuickBooks Changes"), op, [this](CommandContext& ctx) {
+            if (halvane::checkQuickBooksChanges(ctx, m_fromDate, m_toDate) !=
+                ImportDataOutcome::Completed)
+                throw Failure(
+                    QStringLiteral("Check QuickBooks Changes refused the dates %1 and %2.")
+                        .arg(m_fromDate, m_toDate));
+            if (!ctx.outcome.attention.isEmpty())
+                throw Failure(QStringLiteral("Check QuickBooks Changes found differences right "
+                                             "after the export: ") +
+                              ctx.outcome.summary);
+        });
+    figures.lines = staging().count(QStringLiteral("select count(*) from Export_Journal_Tracking"));
     return figures;
 }
 

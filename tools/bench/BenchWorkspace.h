@@ -33,6 +33,8 @@ public:
     CommandFigures getInventoryOnHand(QuietOperator& op);
     CommandFigures validateItems(QuietOperator& op);
     CommandFigures exportItems(QuietOperator& op);
+    // After the export: the same dates, every line sent compared with QuickBooks.
+    CommandFigures checkQuickBooksChanges(QuietOperator& op);
 
 private:
     using Command = std::function<void(CommandContext&)>;

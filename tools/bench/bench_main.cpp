@@ -92,7 +92,9 @@ BenchResults runBench(const BenchOptions& options)
         run(QStringLiteral("Validate items"), &BenchWorkspace::validateItems);
     const CommandFigures exported =
         run(QStringLiteral("Export Items to Kelvora"), &BenchWorkspace::exportItems);
-    results.commands = {import, inventory, validate, exported};
+    const CommandFigures checked =
+        run(QStringLiteral("Check QuickBooks Changes"), &BenchWorkspace::checkQuickBooksChanges);
+    results.commands = {import, inventory, validate, exported, checked};
     tenth.reset();
     note(QStringLiteral("Integrity check of Kelvora's file ..."));
     results.integrity = timeIntegrityCheck(bench.kelvoraFile(), exported.seconds);

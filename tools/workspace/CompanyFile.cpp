@@ -1,7 +1,10 @@
 #include "workspace/CompanyFile.h"
 
 #include "workspace/SalesSample.h"
+#include "workspace/SampleEdits.h"
 #include "workspace/XmlStream.h"
+
+#include <algorithm>
 
 namespace halvane::workspace {
 
@@ -20,8 +23,8 @@ const TransactionKind creditMemoKind{"CreditMemoRet", "CreditMemoLineRet", "Cred
 
 class CompanyWriter {
 public:
-    CompanyWriter(const QString& path, const SampleCompany& company)
-        : m_xml(path), m_company(company), m_refs(company.refs())
+    CompanyWriter(const QString& path, const SampleCompany& company, const QDate& editedOn)
+        : m_xml(path), m_company(company), m_refs(company.refs()), m_editedOn(editedOn)
     {
     }
 
@@ -45,15 +48,72 @@ public:
         m_xml.end();
         startResponse("InvoiceQueryRs");
         for (int i = 0; i < sales.size().invoices; ++i)
-            writeTransaction(sales.nextInvoice(), invoiceKind);
+            writeEdited(sales.nextInvoice(), invoiceKind, i);
         m_xml.end();
         startResponse("CreditMemoQueryRs");
         for (int i = 0; i < sales.size().creditMemos(); ++i)
-            writeTransaction(sales.nextCreditMemo(), creditMemoKind);
+            writeEdited(sales.nextCreditMemo(), creditMemoKind, i);
+        if (!m_deleted.empty()) {
+            m_xml.end();
+            startResponse("TxnDeletedQueryRs");
+            for (const DeletedTransaction& deleted : m_deleted)
+                writeDeleted(deleted);
+        }
         m_xml.finish();
     }
 
 private:
+    struct DeletedTransaction {
+        SampleTransaction txn;
+        QbMoment deletedAt;
+        const TransactionKind* kind;
+    };
+
+    // Whether every line of txn goes to Kelvora with the generated settings,
+    // so that a change to it shows in what went.
+    bool goesWhole(const SampleTransaction& txn) const
+    {
+        if (m_misses.customers.contains(m_company.customers()[size_t(txn.customer)].ref.fullName))
+            return false;
+        return std::none_of(txn.lines.begin(), txn.lines.end(), [&](const SampleLine& line) {
+            return m_misses.items.contains(m_company.items()[size_t(line.item)].salesDesc);
+        });
+    }
+
+    SampleEdit editOf(const SampleTransaction& txn, const TransactionKind& kind, int index)
+    {
+        // The first invoice's kit stays as it was.
+        if (!m_editedOn.isValid() || (kind.invoice && index == 0) || !goesWhole(txn))
+            return SampleEdit::None;
+        int& position = kind.invoice ? m_invoicesEdited : m_creditMemosEdited;
+        return kind.invoice ? invoiceEdit(position++) : creditMemoEdit(position++);
+    }
+
+    // The transaction as it stands after its edit, when the company is written as edited.
+    void writeEdited(SampleTransaction txn, const TransactionKind& kind, int index)
+    {
+        const SampleEdit edit = editOf(txn, kind, index);
+        if (edit == SampleEdit::None) {
+            writeTransaction(txn, kind);
+        } else if (edit == SampleEdit::Deleted) {
+            m_deleted.push_back({std::move(txn), editMoment(m_editedOn, index), &kind});
+        } else {
+            applyEdit(txn, edit, index, m_editedOn, m_company);
+            writeTransaction(txn, kind);
+        }
+    }
+
+    void writeDeleted(const DeletedTransaction& deleted)
+    {
+        m_xml.start("TxnDeletedRet");
+        m_xml.element("TxnDelType", deleted.kind->invoice ? "Invoice" : "CreditMemo");
+        m_xml.element("TxnID", deleted.txn.txnId);
+        m_xml.element("TimeCreated", qbDateTime(deleted.txn.created));
+        m_xml.element("TimeDeleted", qbDateTime(deleted.deletedAt));
+        m_xml.textElement("RefNumber", deleted.txn.refNumber);
+        m_xml.end();
+    }
+
     void startResponse(const char* name)
     {
         m_xml.start(name, {{"requestID", ""},
@@ -216,13 +276,19 @@ private:
     XmlStream m_xml;
     const SampleCompany& m_company;
     const CompanyRefs& m_refs;
+    QDate m_editedOn;
+    const SampleMisses m_misses = sampleMisses();
+    int m_invoicesEdited = 0;
+    int m_creditMemosEdited = 0;
+    std::vector<DeletedTransaction> m_deleted;
 };
 
 } // namespace
 
-void writeCompanyFile(const QString& path, const SampleCompany& company, SalesSample& sales)
+void writeCompanyFile(const QString& path, const SampleCompany& company, SalesSample& sales,
+                      const QDate& editedOn)
 {
-    CompanyWriter(path, company).write(sales);
+    CompanyWriter(path, company, editedOn).write(sales);
 }
 
 } // namespace halvane::workspace

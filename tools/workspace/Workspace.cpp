@@ -35,9 +35,13 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-void clearGeneratedFiles(const QDir& dir, bool force)
+void clearGeneratedFiles(const QDir& dir, const WorkspaceOptions& options)
 {
-    for (const QString& name : workspaceFiles()) {
+    const bool force = options.force;
+    QStringList files = workspaceFiles();
+    if (options.editedOn.isValid())
+        files.append(editedCompanyFileName);
+    for (const QString& name : std::as_const(files)) {
         if (!QFileInfo::exists(dir.filePath(name)))
             continue;
         if (!force)
@@ -100,6 +104,11 @@ void checkOptions(const WorkspaceOptions& options)
     requireAtLeast(options.sales.linesPerInvoice, 1, "lines-per-invoice");
     if (!options.today.isValid())
         throw Failure(QStringLiteral("--today must be a date written yyyy-mm-dd."));
+    // Edits made before a sale was entered would come before its creation.
+    if (!options.editedOn.isNull() && !(options.editedOn > options.today))
+        throw Failure(QStringLiteral("--edited-on must be a date written yyyy-mm-dd after "
+                                     "--today (%1).")
+                          .arg(options.today.toString(Qt::ISODate)));
 }
 
 void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
@@ -110,7 +119,7 @@ void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     if (!dir.mkpath(folder))
         throw Failure(
             QStringLiteral("Cannot create the folder %1.").arg(shown(dir.filePath(folder))));
-    clearGeneratedFiles(dir, options.force);
+    clearGeneratedFiles(dir, options);
 
     const SampleCompany company(options.customers, options.items, options.seed, options.today);
     // The server is the likelier to refuse: it goes before any file is written.
@@ -126,6 +135,10 @@ void createWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     }
     SalesSample sales(company, options.sales, options.seed, options.today);
     writeCompanyFile(dir.filePath(companyFile), company, sales);
+    if (options.editedOn.isValid()) {
+        SalesSample sameSales(company, options.sales, options.seed, options.today);
+        writeCompanyFile(dir.filePath(editedCompanyFileName), company, sameSales, options.editedOn);
+    }
     copyReportFiles(dir.path());
 }
 

@@ -21,7 +21,12 @@ struct WorkspaceOptions {
     // A Data Path "odbc:..." naming an existing, empty server database that
     // gets Kelvora's tables in place of kelvora/torvex.mdb; empty for the file.
     QString kelvoraServer;
+    // When valid, the company also as it stands after that day's edits in
+    // QuickBooks (see SampleEdit), in editedCompanyFileName beside the other.
+    QDate editedOn;
 };
+
+inline const QString editedCompanyFileName = QStringLiteral("company-edited.qbxml");
 
 // The settings row of a new workspace: Kelvora's database in the folder
 // "kelvora" beside the staging database (or the server options name),
@@ -36,7 +41,8 @@ void checkOptions(const WorkspaceOptions& options);
 
 // Makes a workspace in dir, creating the folder when needed: the staging
 // database, Kelvora's database (on the server first, when options name one),
-// the QuickBooks company file and the report definition files. The same
+// the QuickBooks company file (and its edited version when asked for) and
+// the report definition files. The same
 // options give the same files, byte for byte. Fails (Failure) when dir
 // already holds one of these files, unless options.force is set.
 void createWorkspace(const QString& dir, const WorkspaceOptions& options);

@@ -1,0 +1,405 @@
+// Sales exported to Kelvora, then changed in QuickBooks: what Check
+// QuickBooks Changes finds of each change, says, and lists for the edit list.
+#include "KelvoraFixture.h"
+#include "RunSupport.h"
+#include "SampleCompany.h"
+#include "core/CommandOutcome.h"
+#include "core/Errors.h"
+#include "export/ExportItems.h"
+#include "export/UndoLastExport.h"
+#include "import/ImportData.h"
+#include "reconcile/CheckQuickBooksChanges.h"
+#include "standin/StandInProcessor.h"
+#include "validate/ValidateItems.h"
+
+#include <QDateTime>
+#include <functional>
+
+using namespace halvane;
+using namespace halvane::testing;
+
+namespace {
+
+struct Line {
+    QString txnLineId;
+    QString item;
+    QString quantity;
+};
+
+struct Sale {
+    QString txnId;
+    QString date;
+    QString ref;
+    QString customer;
+    QList<Line> lines;
+    bool creditMemo = false;
+    QString modified = QStringLiteral("2005-01-05T09:00:00");
+};
+
+// What the office does to the company in QuickBooks after the export.
+struct Company {
+    QList<Sale> sales;
+    QStringList deleted; // TxnIDs QuickBooks lists as deleted
+
+    Sale& sale(const QString& txnId)
+    {
+        for (Sale& each : sales) {
+            if (each.txnId == txnId)
+                return each;
+        }
+        throw std::logic_error("no such sale");
+    }
+    // A change made after the export, as QuickBooks records it.
+    Sale& edit(const QString& txnId)
+    {
+        Sale& edited = sale(txnId);
+        edited.modified = QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate);
+        return edited;
+    }
+    void remove(const QString& txnId)
+    {
+        sales.removeIf([&](const Sale& each) { return each.txnId == txnId; });
+    }
+};
+
+QString saleText(const Sale& sale)
+{
+    const QString record =
+        sale.creditMemo ? QStringLiteral("CreditMemo") : QStringLiteral("Invoice");
+    QString text = QStringLiteral("<%1Ret><TxnID>%2</TxnID><TimeModified>%3</TimeModified>"
+                                  "<TxnDate>%4</TxnDate><RefNumber>%5</RefNumber><CustomerRef>"
+                                  "<FullName>%6</FullName></CustomerRef>")
+                       .arg(record, sale.txnId, sale.modified, sale.date, sale.ref, sale.customer);
+    for (const Line& line : sale.lines)
+        text += QStringLiteral("<%1LineRet><TxnLineID>%2</TxnLineID><ItemRef><FullName>"
+                               "Hardware:%3</FullName></ItemRef><Desc>%3</Desc><Quantity>%4"
+                               "</Quantity></%1LineRet>")
+                    .arg(record, line.txnLineId, line.item, line.quantity);
+    return text + QStringLiteral("</%1Ret>").arg(record);
+}
+
+QString companyText(const Company& company)
+{
+    QString invoices, creditMemos, deleted;
+    for (const Sale& sale : company.sales)
+        (sale.creditMemo ? creditMemos : invoices) += saleText(sale) + QLatin1Char('\n');
+    for (const QString& txnId : company.deleted)
+        deleted += QStringLiteral("<TxnDeletedRet><TxnDelType>Invoice</TxnDelType><TxnID>%1"
+                                  "</TxnID></TxnDeletedRet>\n")
+                       .arg(txnId);
+    const QString status = QStringLiteral(
+        "requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"");
+    // The company's name is asked first where Kelvora is on a server.
+    return QStringLiteral("<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n"
+                          "<CompanyQueryRs %1><CompanyRet><CompanyName>Brook Supplies"
+                          "</CompanyName></CompanyRet></CompanyQueryRs>\n"
+                          "<InvoiceQueryRs %1>\n%2</InvoiceQueryRs>\n"
+                          "<CreditMemoQueryRs %1>\n%3</CreditMemoQueryRs>\n"
+                          "<TxnDeletedQueryRs %1>\n%4</TxnDeletedQueryRs>\n"
+                          "</QBXMLMsgsRs>\n</QBXML>\n")
+        .arg(status, invoices, creditMemos, deleted);
+}
+
+// Brook Farm's two invoices and a credit memo of January 2005, all of whose
+// lines Kelvora knows; Old Mill is a customer Kelvora knows too.
+Company exportedCompany()
+{
+    return {{
+                {"A-1",
+                 "2005-01-05",
+                 "1001",
+                 "Brook Farm",
+                 {{"A-1-1", "Bolt", "2"}, {"A-1-2", "Nut", "3"}}},
+                {"B-1", "2005-01-06", "1002", "Brook Farm", {{"B-1-1", "Washer", "4"}}},
+                {"C-1", "2005-01-07", "5001", "Brook Farm", {{"C-1-1", "Hinge", "1"}}, true},
+            },
+            {}};
+}
+
+const QString january = QStringLiteral("01/01/2005");
+const QString januaryEnd = QStringLiteral("01/31/2005");
+
+// A QuickBooks whose qbXML is older than 2.0 refuses the whole request that
+// holds a TxnDeletedQueryRq, as it refuses any request it cannot parse.
+class WithoutDeletedList final : public RequestProcessor {
+public:
+    explicit WithoutDeletedList(std::unique_ptr<RequestProcessor> inner) : m_inner(std::move(inner))
+    {
+    }
+    void OpenConnection(const QString& appId, const QString& appName) override
+    {
+        m_inner->OpenConnection(appId, appName);
+    }
+    QString BeginSession(const QString& file, int mode) override
+    {
+        return m_inner->BeginSession(file, mode);
+    }
+    QByteArray ProcessRequest(const QString& ticket, const QString& request) override
+    {
+        if (request.contains(QStringLiteral("TxnDeletedQueryRq")))
+            throw Failure(QStringLiteral(
+                "QuickBooks found an error when parsing the provided XML text stream."));
+        return m_inner->ProcessRequest(ticket, request);
+    }
+    void EndSession(const QString& ticket) override { m_inner->EndSession(ticket); }
+    void CloseConnection() override { m_inner->CloseConnection(); }
+    void setNoticeReceiver(ProcessorNotice notice) override
+    {
+        m_inner->setNoticeReceiver(std::move(notice));
+    }
+
+private:
+    std::unique_ptr<RequestProcessor> m_inner;
+};
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(Company&)> change;
+    QList<QStringList> listed; // sale, line, change, difference
+    const char* counts;        // what the sentence says after the lines checked
+};
+const ChangeCase changeCases[] = {
+    {"quantity up",
+     [](Company& c) { c.edit("A-1").lines[0].quantity = "5"; },
+     {{"Invoice 1001", "A-1-1", "quantity changed", "3"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 quantity changed)."},
+    {"quantity down",
+     [](Company& c) { c.edit("A-1").lines[0].quantity = "1"; },
+     {{"Invoice 1001", "A-1-1", "quantity changed", "-1"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 quantity changed)."},
+    {"item changed",
+     [](Company& c) { c.edit("A-1").lines[0].item = "Hinge"; },
+     {{"Invoice 1001", "A-1-1", "item changed", "0"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 item changed)."},
+    {"customer changed",
+     [](Company& c) { c.edit("A-1").customer = "Old Mill"; },
+     {{"Invoice 1001", "A-1-1", "customer changed", "0"},
+      {"Invoice 1001", "A-1-2", "customer changed", "0"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 2 lines differ in 1 "
+     "sale (2 customers changed)."},
+    {"line removed",
+     [](Company& c) { c.edit("A-1").lines.removeLast(); },
+     {{"Invoice 1001", "A-1-2", "line removed", "-3"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 line removed)."},
+    {"sale deleted",
+     [](Company& c) {
+         c.remove("B-1");
+         c.deleted << "B-1";
+     },
+     {{"Invoice 1002", "B-1-1", "deleted", "-4"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 line of a deleted sale)."},
+    {"voided",
+     [](Company& c) {
+         for (Line& line : c.edit("A-1").lines)
+             line.quantity = "0";
+     },
+     {{"Invoice 1001", "A-1-1", "voided", "-2"}, {"Invoice 1001", "A-1-2", "voided", "-3"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 2 lines differ in 1 "
+     "sale (2 lines voided)."},
+    {"date moved outside the range",
+     [](Company& c) { c.edit("B-1").date = "2005-03-01"; },
+     {{"Invoice 1002", "B-1-1", "moved outside the range", "0"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 line moved outside the range)."},
+    {"credit memo changed",
+     [](Company& c) { c.edit("C-1").lines[0].quantity = "3"; },
+     {{"Credit memo 5001", "C-1-1", "quantity changed", "-2"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 quantity changed)."},
+    {"line added",
+     [](Company& c) {
+         c.edit("B-1").lines << Line{"B-1-2", "Bolt", "6"};
+     },
+     {{"Invoice 1002", "B-1-2", "line added, not yet sent", "6"}},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
+     "sale (1 line added, not yet sent)."},
+    {"nothing changed",
+     [](Company&) {},
+     {},
+     "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: no difference."},
+};
+
+} // namespace
+
+class QuickBooksChangesTest : public KelvoraFixture {
+protected:
+    void SetUp() override
+    {
+        KelvoraFixture::SetUp();
+        ctx->newRequestProcessor = standInProcessorFactory(dir.path());
+        addCustomer(7, QStringLiteral("Brook Farm"));
+        addCustomer(8, QStringLiteral("Old Mill"));
+        qint64 number = 500;
+        for (const char* description : {"Bolt", "Nut", "Washer", "Hinge"})
+            addItem(number++, QString::fromLatin1(description));
+    }
+
+    void writeCompany(const Company& company)
+    {
+        writeFile(path(StandInProcessor::companyFileName), companyText(company));
+    }
+
+    // A real export of the company: imported, validated, exported as the operator answers.
+    void exportCompany(const Company& company)
+    {
+        writeCompany(company);
+        importData(*ctx, january, januaryEnd);
+        op.answerYes();
+        validateItems(*ctx);
+        op.answerYes();
+        op.answerNo();
+        exportItems(*ctx);
+        ASSERT_FALSE(op.answersLeft());
+        ASSERT_EQ(count(QStringLiteral("select count(*) from Export_Journal_Tracking")), 4);
+        op = ScriptedOperator();
+        ctx->outcome = {};
+    }
+
+    qint64 count(const QString& sql) { return staging->database().count(sql); }
+
+    // Each line listed: its sale, line, how it differs and by how much.
+    QList<QStringList> listed()
+    {
+        return rows(QStringLiteral(
+            "select Sale, TxnLineID, Change, Difference from QB_Changes where Part = 1 order by "
+            "Group_Order, id"));
+    }
+};
+class QuickBooksChangeTest : public QuickBooksChangesTest,
+                             public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(QuickBooksChangeTest, IsFoundAndListedByItsSaleAndNothingIsWrittenToKelvora)
+{
+    const ChangeCase& c = GetParam();
+    exportCompany(exportedCompany());
+    const QList<QStringList> kelvoraBefore =
+        rowsOf(*kelvora, "select * from item_tracking order by 1");
+    Company changed = exportedCompany();
+    c.change(changed);
+    writeCompany(changed);
+
+    EXPECT_EQ(checkQuickBooksChanges(*ctx, january, januaryEnd), ImportDataOutcome::Completed);
+    EXPECT_EQ(listed(), c.listed);
+    const QString sentence = QStringLiteral("Checked ") + QString::fromUtf8(c.counts);
+    EXPECT_EQ(ctx->outcome.summary, sentence);
+    EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, sentence, "Check QuickBooks Changes"}));
+    EXPECT_EQ(ctx->outcome.needsAttention(), !c.listed.isEmpty());
+    EXPECT_EQ(rowsOf(*kelvora, "select * from item_tracking order by 1"), kelvoraBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChange, QuickBooksChangeTest, ::testing::ValuesIn(changeCases),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) {
+                             QString name = QString::fromUtf8(info.param.what);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+TEST_F(QuickBooksChangesTest, AQuickBooksWithoutTheListOfDeletedSalesIsSaidSo)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.remove("B-1");
+    writeCompany(changed);
+    const RequestProcessorFactory standIn = standInProcessorFactory(dir.path());
+    ctx->newRequestProcessor = [standIn] {
+        return std::make_unique<WithoutDeletedList>(standIn());
+    };
+
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1002", "B-1-1", "not in QuickBooks", "-4"}}));
+    EXPECT_TRUE(ctx->outcome.summary.endsWith(
+        QStringLiteral("QuickBooks gave no list of deleted transactions (QuickBooks found an "
+                       "error when parsing the provided XML text stream.; it came with qbXML "
+                       "2.0): a sale it has no more is counted as not in QuickBooks, deleted or "
+                       "not.")))
+        << ctx->outcome.summary.toStdString();
+    EXPECT_EQ(ctx->outcome.ending().toStdString(),
+              "needs attention: 1 exported line differs in QuickBooks now from what went to "
+              "Kelvora");
+}
+
+TEST_F(QuickBooksChangesTest, TheLastPageComparesTheRangeDayByDay)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].quantity = "5";
+    changed.edit("B-1").date = "2005-03-01";
+    writeCompany(changed);
+
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(rows(QStringLiteral("select Line, QB_Quantity, Kelvora_Quantity, Difference from "
+                                  "QB_Changes where Part = 2 order by id")),
+              (QList<QStringList>{{"01/05/2005", "8", "5", "3"},
+                                  {"01/06/2005", "0", "4", "-4"},
+                                  {"01/07/2005", "-1", "-1", "0"}}));
+    // The days come after every sale.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from QB_Changes where Part = 1 and "
+                                   "Group_Order >= (select min(Group_Order) from QB_Changes "
+                                   "where Part = 2)")),
+              0);
+}
+
+TEST_F(QuickBooksChangesTest, LinesNeverExportedAreNotItsBusiness)
+{
+    // An invoice of a customer Kelvora does not know stays unexported, and
+    // so does a line of an item it does not know, which stays staged.
+    Company company = exportedCompany();
+    company.sales << Sale{"D-1", "2005-01-08", "1003", "Nobody Known", {{"D-1-1", "Bolt", "9"}}};
+    company.sale("A-1").lines << Line{"A-1-3", "Gadget", "1"};
+    exportCompany(company);
+    company.edit("D-1").lines[0].quantity = "1";
+    company.edit("A-1");
+    writeCompany(company);
+
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(listed(), QList<QStringList>{});
+    EXPECT_FALSE(ctx->outcome.needsAttention());
+}
+
+// Kelvora holds nothing of an undone export: its lines are no longer compared.
+TEST_F(QuickBooksChangesTest, AnUndoneExportsLinesAreNotCompared)
+{
+    exportCompany(exportedCompany());
+    op.answerYes();
+    undoLastExport(*ctx);
+    ASSERT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"), QList<QStringList>{{"0"}});
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].quantity = "5";
+    writeCompany(changed);
+
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(listed(), QList<QStringList>{});
+    EXPECT_EQ(ctx->outcome.summary.toStdString(),
+              "Checked 0 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: no "
+              "difference.");
+}
+
+// An evening run's step reconcile: the sentence in the run's log, the
+// activity log's row needing attention, status 3, and no list opened.
+TEST_F(QuickBooksChangesTest, ARunsReconcileStepNeedsAttentionForADifference)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("B-1").lines[0].quantity = "1";
+    writeCompany(changed);
+
+    const ProgramRun run =
+        runInProcess({QStringLiteral("--workspace"), dir.path(), QStringLiteral("--from"),
+                      QStringLiteral("2005-01-01"), QStringLiteral("--to"),
+                      QStringLiteral("2005-01-31"), QStringLiteral("reconcile")});
+    EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Step 1 (reconcile): Checked 4 exported lines from 01/01/2005 to "
+                       "01/31/2005 with QuickBooks: 1 line differs in 1 sale (1 quantity "
+                       "changed).")))
+        << run.out.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select Ending from Halvane_Activity order by id desc limit 1")),
+              (QList<QStringList>{{"needs attention: 1 exported line differs in QuickBooks now "
+                                   "from what went to Kelvora"}}));
+    EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1002", "B-1-1", "quantity changed", "-3"}}));
+}
