@@ -89,6 +89,8 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("  mnuUndoExport Undo Last Export"),
                          QStringLiteral("  mnuHistory Export History"),
                          QStringLiteral("  mnuActivity Activity Log"),
+                         QStringLiteral("mnuHelp Help"),
+                         QStringLiteral("  mnuHelpGuide Operator Guide [F1]"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
