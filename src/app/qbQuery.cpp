@@ -3,6 +3,7 @@
 #include "app/CharacterLimit.h"
 #include "app/FormScale.h"
 #include "app/MessageBoxOperator.h"
+#include "app/OperatorGuide.h"
 #include "app/SettingsChanges.h"
 #include "app/StatusLine.h"
 #include "app/WorkspaceInUse.h"
@@ -124,6 +125,7 @@ qbQuery::qbQuery(QWidget* parent)
         .importDataButton = ui.Command1,
         .exitButton = ui.Command2,
         .exitEntry = ui.mnuExit,
+        .guideEntry = ui.mnuHelpGuide,
         .customerExportMenu = ui.mnuxcust,
     };
     move(46, 69);
@@ -142,6 +144,8 @@ qbQuery::qbQuery(QWidget* parent)
 
     connect(m_form.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_form.exitEntry, &QAction::triggered, this, &QWidget::close);
+    connect(m_form.guideEntry, &QAction::triggered, this,
+            [this] { openOperatorGuide(operatorGuideFolder(), *m_op); });
     auto* report = new ReportPrinter(this);
     m_host = std::make_unique<WindowHost>(*this, m_form, *report);
     connectCommands();
@@ -208,6 +212,7 @@ void qbQuery::applyEnabling()
     m_form.importDataButton->setEnabled(idle);
     m_form.exitButton->setEnabled(idle);
     m_form.exitEntry->setEnabled(idle);
+    m_form.guideEntry->setEnabled(idle);
     // The Export Customers submenu is off with its entries.
     const QList<QAction*> customerEntries = m_form.customerExportMenu->actions();
     m_form.customerExportMenu->menuAction()->setEnabled(std::any_of(

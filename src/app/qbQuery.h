@@ -81,6 +81,7 @@ private:
         QPushButton* importDataButton;
         QPushButton* exitButton;
         QAction* exitEntry;
+        QAction* guideEntry;
         QMenu* customerExportMenu;
     };
 

@@ -320,8 +320,9 @@ DatabaseError serverFailure(DatabaseFault fault, const QString& server, const QS
             right.what.isEmpty() ? QStringLiteral("a right Halvane needs") : right.what;
         return DatabaseError(QStringLiteral("The login on the database server %1 lacks %2 (%3). "
                                             "Ask whoever looks after the server to grant it, "
-                                            "showing them the section \"%4\" of Halvane's README, "
-                                            "which gives the statements to run.")
+                                            "showing them the section \"%4\" of Halvane's "
+                                            "administrator's guide (docs/administrator.md), which "
+                                            "gives the statements to run.")
                                  .arg(server, lacking, text, right.section),
                              fault);
     }

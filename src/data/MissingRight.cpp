@@ -22,8 +22,8 @@ QString sectionFor(const QString& object)
     return isHalvanes(object) ? setUpSection : kelvoraSection;
 }
 
-// PostgreSQL names only the object: the rights are those the README grants on
-// it, which a workstation needs all of.
+// PostgreSQL names only the object: the rights are those the administrator's
+// guide grants on it, which a workstation needs all of.
 MissingRight postgresRight(const QRegularExpressionMatch& match, const QString& text)
 {
     const QString kind = match.captured(1);

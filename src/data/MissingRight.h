@@ -12,7 +12,7 @@ struct MissingRight {
     // "USAGE on the sequence item_tracking_id_seq"; empty when the words name
     // no object.
     QString what;
-    // The README's section whose statements grant it.
+    // The administrator's guide's section whose statements grant it.
     QString section;
 };
 

@@ -90,6 +90,8 @@ TEST_F(MainWindowTest, MenuTreeHasTheDocumentedEntriesInOrder)
                          QStringLiteral("  mnuHistory Export History"),
                          QStringLiteral("  mnuCheckChanges Check QuickBooks Changes…"),
                          QStringLiteral("  mnuActivity Activity Log"),
+                         QStringLiteral("mnuHelp Help"),
+                         QStringLiteral("  mnuHelpGuide Operator Guide [F1]"),
                      }));
     EXPECT_EQ(QKeySequence::mnemonic(ws.entry(QStringLiteral("mnuExit"))->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));

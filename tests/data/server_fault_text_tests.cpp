@@ -129,7 +129,7 @@ TEST(ServerFaultText, TheSqlStateANewerQtAddsTellsTheFault)
 
 // A right the login lacks, as PostgreSQL says it (the object only) and as SQL
 // Server says it (the right and the object, error 229, 230 or 262), in any
-// language: the right, the object, and the README's section with the grants.
+// language: the right, the object, and the administrator's guide's section with the grants.
 TEST(ServerFaultText, AMissingRightNamesItAndWhereTheGrantsAre)
 {
     struct Case {
@@ -184,8 +184,9 @@ TEST(ServerFaultText, AMissingRightNamesItAndWhereTheGrantsAre)
             << qPrintable(shown);
         EXPECT_TRUE(shown.endsWith(QStringLiteral("). Ask whoever looks after the server to grant "
                                                   "it, showing them the section \"%1\" of "
-                                                  "Halvane's README, which gives the statements "
-                                                  "to run.")
+                                                  "Halvane's administrator's guide "
+                                                  "(docs/administrator.md), which gives the "
+                                                  "statements to run.")
                                        .arg(QString::fromUtf8(c.section))))
             << qPrintable(shown);
         EXPECT_FALSE(shown.contains(QStringLiteral("Error while"))) << qPrintable(shown);

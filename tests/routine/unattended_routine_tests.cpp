@@ -94,7 +94,7 @@ TEST(UnattendedRoutine, ImportValidateExportLeavesWhatTheWindowRoutineLeaves)
     EXPECT_FALSE(tableRows(kelvora, QStringLiteral("item_tracking")).isEmpty());
 }
 
-// The README's evening line on a generated workspace with inventory processing
+// The administrator's guide's evening line on a generated workspace with inventory processing
 // on and no inventory step, run on three evenings that import the same day:
 // Kelvora's on-hand quantities change by the deductions alone, and each
 // QuickBooks line reaches Kelvora once. --clear-after then clears lines that
@@ -160,9 +160,9 @@ TEST(UnattendedRoutine, EveningRunsWithoutInventoryKeepOnHandAndSendEachQuickBoo
 
 namespace {
 
-// The README's cron line, on the dates given.
-QStringList readmeEvening(const QString& workspace, const QString& log, const QDate& from,
-                          const QDate& to)
+// The administrator's guide's cron line, on the dates given.
+QStringList guideEvening(const QString& workspace, const QString& log, const QDate& from,
+                         const QDate& to)
 {
     return {QStringLiteral("--quiet"),
             QStringLiteral("--workspace"),
@@ -188,12 +188,12 @@ QString textOf(const QString& path)
 
 } // namespace
 
-// Three evenings of the README's cron line, each importing the day before as
+// Three evenings of the administrator's guide's cron line, each importing the day before as
 // well, as an office catching late entries does. Lines an earlier evening sent
 // are done: they are cleared and never named as needing attention. Lines not
 // matched stay staged and are named each evening until a person matches them;
 // an evening whose lines all matched ends with 0 and mails nothing.
-TEST(UnattendedRoutine, ThreeEveningsOfTheReadmeLineNameOnlyWhatNeedsAPerson)
+TEST(UnattendedRoutine, ThreeEveningsOfTheGuidesCronLineNameOnlyWhatNeedsAPerson)
 {
     QTemporaryDir dir;
     const QString workspace = makeWorkspace(dir, QStringLiteral("office"));
@@ -203,7 +203,7 @@ TEST(UnattendedRoutine, ThreeEveningsOfTheReadmeLineNameOnlyWhatNeedsAPerson)
     const QDate first = saleDay().addDays(-4);
 
     // The first evening's lines all match.
-    const ProgramRun firstEvening = runProcess(readmeEvening(workspace, log, first, first));
+    const ProgramRun firstEvening = runProcess(guideEvening(workspace, log, first, first));
     ASSERT_EQ(firstEvening.exitCode, 0) << textOf(log).toStdString();
     EXPECT_TRUE(firstEvening.out.isEmpty() && firstEvening.err.isEmpty())
         << firstEvening.out.toStdString() << firstEvening.err.toStdString();
@@ -215,7 +215,7 @@ TEST(UnattendedRoutine, ThreeEveningsOfTheReadmeLineNameOnlyWhatNeedsAPerson)
     // The second brings the first day's lines back, and two the sample cannot match.
     const qsizetype logBefore = textOf(log).size();
     const ProgramRun secondEvening =
-        runProcess(readmeEvening(workspace, log, first, first.addDays(1)));
+        runProcess(guideEvening(workspace, log, first, first.addDays(1)));
     ASSERT_EQ(secondEvening.exitCode, finishedNeedingAttention) << textOf(log).toStdString();
     EXPECT_EQ(secondEvening.out, textOf(log).mid(logBefore)) << "cron mails the evening's log";
     EXPECT_TRUE(secondEvening.out.contains(QStringLiteral("left out as already exported")))
@@ -243,7 +243,7 @@ TEST(UnattendedRoutine, ThreeEveningsOfTheReadmeLineNameOnlyWhatNeedsAPerson)
                                        "inventory_onhand) values (?, ?, 0)"),
                         {number++, line[0]});
     const ProgramRun thirdEvening =
-        runProcess(readmeEvening(workspace, log, first.addDays(1), first.addDays(2)));
+        runProcess(guideEvening(workspace, log, first.addDays(1), first.addDays(2)));
     ASSERT_EQ(thirdEvening.exitCode, 0) << textOf(log).mid(logBefore).toStdString();
     EXPECT_TRUE(thirdEvening.out.isEmpty()) << thirdEvening.out.toStdString();
     EXPECT_EQ(rowsOf(staging, QStringLiteral("select count(*) from Brimwell")),

@@ -1,4 +1,4 @@
-// A Data Path that names an ODBC data source, in each form the README lists,
+// A Data Path that names an ODBC data source, in each form the administrator's guide lists,
 // reaches the tests' server through a data source defined in an odbc.ini of
 // the test's own: in Halvane's own connection, in halvane-workspace
 // --kelvora-odbc and in halvane-run.
@@ -25,7 +25,7 @@ QString attribute(const QString& connection, const QString& key)
 }
 
 // A data source "Kelvora" for the test's server database, written as the
-// README writes one, in an odbc.ini that ODBCINI names while the test runs.
+// administrator's guide writes one, in an odbc.ini that ODBCINI names while the test runs.
 class DataSourceTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,7 +1,7 @@
-// The logins' rights the README gives, granted on the tests' server to logins
+// The logins' rights the administrator's guide gives, granted on the tests' server to logins
 // made for the test: with them a workstation exports and undoes and the
 // set-up login makes Halvane's set-up; without one of them the command stops
-// with a message naming the right, the object and the README's section.
+// with a message naming the right, the object and the guide's section.
 #include "RunSupport.h"
 #include "ServerDatabase.h"
 #include "UndoAnsweringYes.h"
@@ -19,7 +19,7 @@ using namespace halvane::testing;
 
 namespace {
 
-// The README's statements for a workstation's login, "clerk" there, on
+// The guide's statements for a workstation's login, "clerk" there, on
 // Kelvora's tables and their identity sequences, and on Halvane's schema
 // once the set-up has made it.
 const QStringList workstationRights{
@@ -121,7 +121,7 @@ const QStringList itemSteps{QStringLiteral("import"), QStringLiteral("inventory"
 const QStringList customerSteps{QStringLiteral("customers"), QStringLiteral("export-customers"),
                                 QStringLiteral("--start"), QStringLiteral("5000")};
 
-TEST(ServerRights, AWorkstationWithTheReadmesRightsExportsAndUndoes)
+TEST(ServerRights, AWorkstationWithTheGuidesRightsExportsAndUndoes)
 {
     Office office;
     const ServerLogin clerk(office.server);
@@ -154,7 +154,7 @@ void expectToldOf(const QString& shown, const char* lacks, const char* section)
         << qPrintable(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("Ask whoever looks after the server to grant it, "
                                               "showing them the section \"%1\" of Halvane's "
-                                              "README")
+                                              "administrator's guide (docs/administrator.md)")
                                    .arg(QLatin1String(section))))
         << qPrintable(shown);
 }
