@@ -48,6 +48,11 @@ public:
             .arg(table);
     }
     QString insertedKeyQuery() const override { return QStringLiteral("select @@IDENTITY"); }
+    std::optional<QString> keyGivingInsert(const QString&, const QString&, const QString&,
+                                           const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // Access's repair is Compact and Repair, with the file closed: damage
     // shows as the engine's fault on the first read.

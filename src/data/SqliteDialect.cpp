@@ -39,6 +39,12 @@ public:
     {
         return QStringLiteral("select last_insert_rowid()");
     }
+    // The driver tells the row number the insert gave.
+    std::optional<QString> keyGivingInsert(const QString&, const QString&, const QString&,
+                                           const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // The quick check reads every page.
     std::optional<QString> integrityCheck() const override

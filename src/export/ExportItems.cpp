@@ -129,9 +129,10 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
 // Writes the lines into item_tracking, each noting the key of its Kelvora row.
 void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines, bool deductSales)
 {
-    Statement append = kelvora.prepare(QStringLiteral(
-        "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
-        "quantity_shipped) values (?, ?, ?, ?, ?)"));
+    Statement append = kelvora.prepareInsert(
+        QStringLiteral("item_tracking"),
+        {QStringLiteral("item_number"), QStringLiteral("c_number"), QStringLiteral("invoice_date"),
+         QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")});
     Statement deduct = kelvora.prepare(QStringLiteral(
         "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
     for (JournalTrackingRow& line : lines) {
