@@ -48,6 +48,8 @@ public:
             .arg(table);
     }
     QString insertedKeyQuery() const override { return QStringLiteral("select @@IDENTITY"); }
+    // Access's insert takes one row of values.
+    int rowsPerInsert(int) const override { return 1; }
     std::optional<QString> keyGivingInsert(const QString&, const QString&, const QString&,
                                            const QString&) const override
     {

@@ -15,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace halvane {
 
@@ -248,6 +249,32 @@ Statement Database::prepareInsert(const QString& table, const QStringList& colum
     Statement insert = prepare(plain);
     insert.m_insertedKey = Statement::InsertedKey::AskedOf;
     return insert;
+}
+
+void Database::insertRows(const QString& table, const QStringList& columns,
+                          const QList<QVariantList>& rows)
+{
+    const qsizetype perStatement = m_dialect->rowsPerInsert(int(columns.size()));
+    const QString row =
+        QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    const auto insertOf = [&](qsizetype count) {
+        return prepare(QStringLiteral("insert into %1 (%2) values %3")
+                           .arg(table, columns.join(u", "), QStringList(count, row).join(u", ")));
+    };
+    std::optional<Statement> full;
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QVariantList values;
+        for (qsizetype i = first; i < first + count; ++i)
+            values += rows.at(i);
+        if (count < perStatement) {
+            insertOf(count).run(values);
+            continue;
+        }
+        if (!full)
+            full.emplace(insertOf(count));
+        full->run(values);
+    }
 }
 
 QVariant Database::insertedRowKey(Statement& insert)

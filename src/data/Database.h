@@ -55,6 +55,10 @@ public:
     // An insert of one row into table, a parameter for each of columns, whose
     // run() gives back the key of the row it added (Statement::insertedRowKey).
     Statement prepareInsert(const QString& table, const QStringList& columns);
+    // Inserts rows, each a value for each of columns, as few statements as
+    // the engine takes them in.
+    void insertRows(const QString& table, const QStringList& columns,
+                    const QList<QVariantList>& rows);
     // The number a "select count(*) ..." statement gives.
     qint64 count(const QString& sql, const QVariantList& values = {});
 

@@ -71,6 +71,10 @@ public:
                                                    const QString& values,
                                                    const QString& keyColumn) const = 0;
 
+    // How many rows of columns values one insert may add where the rows'
+    // keys are not wanted: 1 where the engine takes a row a statement.
+    virtual int rowsPerInsert(int columns) const = 0;
+
     // The statement that checks the whole file: one problem a row, "ok" alone
     // when intact. None where the engine has none a connection can run.
     virtual std::optional<QString> integrityCheck() const = 0;

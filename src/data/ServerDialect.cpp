@@ -1,6 +1,8 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 
+#include <algorithm>
+
 namespace halvane {
 
 namespace {
@@ -54,6 +56,13 @@ public:
     QString hiddenKeyAddition(const QString&) const override { return {}; }
     // Never asked: an insert gives its keys itself.
     QString insertedKeyQuery() const override { return {}; }
+    // Each statement is a round trip and, through psqlODBC, a savepoint of
+    // its own. SQL Server takes up to 2,100 parameters and 1,000 rows of
+    // values a statement.
+    int rowsPerInsert(int columns) const override
+    {
+        return std::clamp(2000 / std::max(columns, 1), 1, 1000);
+    }
     std::optional<QString> keyGivingInsert(const QString& table, const QString& columns,
                                            const QString& values,
                                            const QString& keyColumn) const override

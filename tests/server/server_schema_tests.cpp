@@ -263,6 +263,28 @@ TEST_F(ServerDatabaseTest, ATriggerInsertingIntoAnotherIdentityTableLeavesTheKey
     }
 }
 
+// Rows go many to a statement, as many as the server takes: a full
+// statement's worth, one more, and none.
+TEST_F(ServerDatabaseTest, RowsInsertedManyToAStatementAllArriveAsBound)
+{
+    run(QStringLiteral("create table numbered (n integer, name varchar(20))"));
+    const int perStatement = kelvora->dialect().rowsPerInsert(2);
+    for (const int rows : {perStatement, perStatement + 1, 0}) {
+        SCOPED_TRACE(rows);
+        run(QStringLiteral("delete from numbered"));
+        QList<QVariantList> values;
+        for (int n = 1; n <= rows; ++n)
+            values << QVariantList{n, QStringLiteral("row %1").arg(n)};
+        kelvora->insertRows(QStringLiteral("numbered"),
+                            {QStringLiteral("n"), QStringLiteral("name")}, values);
+        EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from numbered where name = "
+                                                "'row ' || cast(n as varchar(20))")),
+                  rows);
+        EXPECT_EQ(kelvora->count(QStringLiteral("select coalesce(sum(n), 0) from numbered")),
+                  qint64(rows) * (rows + 1) / 2);
+    }
+}
+
 TEST_F(ServerDatabaseTest, AStatementOnlySqliteAcceptsIsRefusedUnsent)
 {
     run(QStringLiteral("insert into customer (c_number, c_name) values (7, 'Corner Deli')"));
