@@ -48,6 +48,13 @@ public:
             .arg(table);
     }
     QString insertedKeyQuery() const override { return QStringLiteral("select @@IDENTITY"); }
+    // Access's insert takes one row of values.
+    int rowsPerInsert(int) const override { return 1; }
+    std::optional<QString> keyGivingInsert(const QString&, const QString&, const QString&,
+                                           const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // Access's repair is Compact and Repair, with the file closed: damage
     // shows as the engine's fault on the first read.

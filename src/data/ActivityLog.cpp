@@ -58,9 +58,10 @@ void addActivityLog(Database& staging)
 void recordActivity(Database& staging, const ActivityEntry& entry)
 {
     ImmediateWriteTransaction transaction(staging);
-    Statement add =
-        staging.prepare(QStringLiteral("insert into Halvane_Activity (Done_At, Place, "
-                                       "Command, Counts, Ending) values (?, ?, ?, ?, ?)"));
+    Statement add = staging.prepareInsert(QStringLiteral("Halvane_Activity"),
+                                          {QStringLiteral("Done_At"), QStringLiteral("Place"),
+                                           QStringLiteral("Command"), QStringLiteral("Counts"),
+                                           QStringLiteral("Ending")});
     add.run({entry.doneAt.toString(timeFormat), entry.place, entry.command, entry.counts,
              entry.ending});
     const QVariant added = add.insertedRowKey();

@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 #include "data/DatabaseSeam.h"
 #include "data/EngineFault.h"
-#include "data/InsertedColumns.h"
 #include "data/ServerLocation.h"
 #include "data/Workstation.h"
 
@@ -16,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace halvane {
 
@@ -214,26 +214,89 @@ void Database::execute(const QString& sql, const QVariantList& values, SqlFor te
     prepare(sql, text).run(values);
 }
 
-QVariant Database::insertedRowKey(const QSqlQuery& insert)
+Statement Database::prepareInsert(const QString& table, const QStringList& columns)
+{
+    // The program's own names go as written, as in every other statement.
+    const QString names = columns.join(u", ");
+    const QString values = QStringList(columns.size(), QStringLiteral("?")).join(u", ");
+    const QString plain =
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names, values);
+    if (m_dialect->keyIsRowNumber()) {
+        Statement insert = prepare(plain);
+        insert.m_insertedKey = Statement::InsertedKey::AskedOf;
+        return insert;
+    }
+    const RowKey key = rowKey(table);
+    if (key.column.isEmpty())
+        return prepare(plain);
+    if (!key.numberedByEngine) {
+        Statement insert = prepare(plain);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).compare(key.column, Qt::CaseInsensitive) == 0) {
+                insert.m_insertedKey = Statement::InsertedKey::Bound;
+                insert.m_keyParameter = int(i);
+            }
+        }
+        return insert;
+    }
+    if (const std::optional<QString> giving = m_dialect->keyGivingInsert(
+            table, names, values,
+            connection().driver()->escapeIdentifier(key.column, QSqlDriver::FieldName))) {
+        Statement insert = prepare(*giving, SqlFor::ThisEngine);
+        insert.m_insertedKey = Statement::InsertedKey::Given;
+        return insert;
+    }
+    Statement insert = prepare(plain);
+    insert.m_insertedKey = Statement::InsertedKey::AskedOf;
+    return insert;
+}
+
+void Database::insertRows(const QString& table, const QStringList& columns,
+                          const QList<QVariantList>& rows)
+{
+    const qsizetype perStatement = m_dialect->rowsPerInsert(int(columns.size()));
+    const QString row =
+        QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    const auto insertOf = [&](qsizetype count) {
+        return prepare(QStringLiteral("insert into %1 (%2) values %3")
+                           .arg(table, columns.join(u", "), QStringList(count, row).join(u", ")));
+    };
+    std::optional<Statement> full;
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QVariantList values;
+        for (qsizetype i = first; i < first + count; ++i)
+            values += rows.at(i);
+        if (count < perStatement) {
+            insertOf(count).run(values);
+            continue;
+        }
+        if (!full)
+            full.emplace(insertOf(count));
+        full->run(values);
+    }
+}
+
+QVariant Database::insertedRowKey(Statement& insert)
 {
     QVariant key;
-    if (m_dialect->keyIsRowNumber() && insert.driver()->hasFeature(QSqlDriver::LastInsertId)) {
-        key = insert.lastInsertId();
-    } else if (m_dialect->keyIsRowNumber()) {
-        key = lastInsertedKey();
-    } else {
-        const InsertedColumns row(insert.lastQuery());
-        const RowKey tableKey = rowKey(row.table());
-        if (tableKey.column.isEmpty())
-            return {};
-        if (tableKey.numberedByEngine) {
-            key = lastInsertedKey();
-        } else {
-            const std::optional<int> parameter = row.parameterOf(tableKey.column);
-            if (!parameter)
-                return {};
-            key = insert.boundValue(*parameter);
-        }
+    switch (insert.m_insertedKey) {
+    case Statement::InsertedKey::None:
+        return {};
+    case Statement::InsertedKey::Given:
+        if (insert.next())
+            key = insert.value(0);
+        insert.finish();
+        break;
+    case Statement::InsertedKey::Bound:
+        key = insert.m_query.boundValue(insert.m_keyParameter);
+        break;
+    case Statement::InsertedKey::AskedOf:
+        key = m_dialect->keyIsRowNumber() &&
+                      insert.m_query.driver()->hasFeature(QSqlDriver::LastInsertId)
+                  ? insert.m_query.lastInsertId()
+                  : lastInsertedKey();
+        break;
     }
     // Access answers 0 after an insert into a table without an AutoNumber.
     if (key.isNull() || key.toLongLong() == 0)

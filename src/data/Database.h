@@ -52,6 +52,13 @@ public:
     // Runs sql once with values bound in order.
     void execute(const QString& sql, const QVariantList& values = {},
                  SqlFor text = SqlFor::AnyEngine);
+    // An insert of one row into table, a parameter for each of columns, whose
+    // run() gives back the key of the row it added (Statement::insertedRowKey).
+    Statement prepareInsert(const QString& table, const QStringList& columns);
+    // Inserts rows, each a value for each of columns, as few statements as
+    // the engine takes them in.
+    void insertRows(const QString& table, const QStringList& columns,
+                    const QList<QVariantList>& rows);
     // The number a "select count(*) ..." statement gives.
     qint64 count(const QString& sql, const QVariantList& values = {});
 
@@ -95,7 +102,7 @@ public:
 private:
     friend class Statement;
     // The key of the row that insert, just run, added.
-    QVariant insertedRowKey(const QSqlQuery& insert);
+    QVariant insertedRowKey(Statement& insert);
     // A table's key column, unescaped, and whether the engine numbers it.
     struct RowKey {
         QString column;

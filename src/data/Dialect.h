@@ -64,6 +64,16 @@ public:
     // The query for the key the engine gave the row last inserted, where the
     // driver cannot tell it.
     virtual QString insertedKeyQuery() const = 0;
+    // The insert into table of columns, with values, written so that it gives
+    // the value its rows got in keyColumn, a row each; none where the engine
+    // cannot, and insertedKeyQuery is asked afterwards.
+    virtual std::optional<QString> keyGivingInsert(const QString& table, const QString& columns,
+                                                   const QString& values,
+                                                   const QString& keyColumn) const = 0;
+
+    // How many rows of columns values one insert may add where the rows'
+    // keys are not wanted: 1 where the engine takes a row a statement.
+    virtual int rowsPerInsert(int columns) const = 0;
 
     // The statement that checks the whole file: one problem a row, "ok" alone
     // when intact. None where the engine has none a connection can run.

@@ -133,9 +133,10 @@ void requireEntryChanged(const Statement& statement, qint64 id)
 qint64 ExportJournal::addPending(const JournalEntry& entry)
 {
     ImmediateWriteTransaction transaction(m_staging);
-    Statement add = m_staging.prepare(QStringLiteral(
-        "insert into Export_Journal (Kind, Exported_At, Kelvora_File, State, Export_Key) "
-        "values (?, ?, ?, ?, ?)"));
+    Statement add = m_staging.prepareInsert(
+        QStringLiteral("Export_Journal"),
+        {QStringLiteral("Kind"), QStringLiteral("Exported_At"), QStringLiteral("Kelvora_File"),
+         QStringLiteral("State"), QStringLiteral("Export_Key")});
     add.run({nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
              entry.kelvoraFile, nameOf(stateNames, ExportState::Pending),
              entry.exportKey.isEmpty() ? QVariant() : QVariant(entry.exportKey)});

@@ -1,13 +1,16 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 
+#include <algorithm>
+
 namespace halvane {
 
 namespace {
 
 // The statements in which the servers differ.
 struct ServerStatements {
-    QString insertedKeyQuery;
+    // Its arguments the table, the columns, the values and the key column.
+    QString keyGivingInsert;
     QStringList connectionSetup;
     std::optional<QString> sessionNaming;
     QString tableLock;
@@ -15,8 +18,8 @@ struct ServerStatements {
 };
 
 // A database server reached through ODBC: SQL Server at an office, PostgreSQL
-// in the tests. They take the SQL the program shares alike; only the query for
-// an inserted row's key, the session's set-up and a table's locks differ.
+// in the tests. They take the SQL the program shares alike; only the insert
+// that gives its rows' keys, the session's set-up and a table's locks differ.
 class ServerDialect final : public Dialect {
 public:
     explicit ServerDialect(ServerStatements statements) : m_statements(std::move(statements)) {}
@@ -51,7 +54,21 @@ public:
     QString hiddenKeyDefinition() const override { return {}; }
     bool keyIsRowNumber() const override { return false; }
     QString hiddenKeyAddition(const QString&) const override { return {}; }
-    QString insertedKeyQuery() const override { return m_statements.insertedKeyQuery; }
+    // Never asked: an insert gives its keys itself.
+    QString insertedKeyQuery() const override { return {}; }
+    // Each statement is a round trip and, through psqlODBC, a savepoint of
+    // its own. SQL Server takes up to 2,100 parameters and 1,000 rows of
+    // values a statement.
+    int rowsPerInsert(int columns) const override
+    {
+        return std::clamp(2000 / std::max(columns, 1), 1, 1000);
+    }
+    std::optional<QString> keyGivingInsert(const QString& table, const QString& columns,
+                                           const QString& values,
+                                           const QString& keyColumn) const override
+    {
+        return m_statements.keyGivingInsert.arg(table, columns, values, keyColumn);
+    }
 
     // The server keeps its own files sound; a transaction it cannot finish is
     // rolled back whole.
@@ -76,9 +93,11 @@ private:
 
 const Dialect& serverDialect(QSqlDriver::DbmsType server)
 {
-    // Asked only after an insert into a table with an identity column:
-    // PostgreSQL's lastval() is then that column's value; SQL Server's
-    // @@IDENTITY is the session's, as Access's is.
+    // An insert gives its own rows' keys: lastval() and @@IDENTITY answer
+    // the last key the session was given anywhere, another table's where a
+    // trigger on the table inserts elsewhere. SQL Server refuses OUTPUT
+    // without INTO on a table with a trigger, so its keys go through a table
+    // variable, the row counts of the batch's other statements held back.
     // A table lock that lets readers in and keeps every other writer out:
     // PostgreSQL's SHARE ROW EXCLUSIVE is the weakest mode that excludes
     // itself, and comes before the transaction's first read, which fixes its
@@ -90,7 +109,7 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // holders of a table lock are those of a mode that keeps the dialect's own
     // lock out: readers do not (SQL Server's list needs VIEW SERVER STATE).
     static const ServerDialect postgresql(ServerStatements{
-        QStringLiteral("select lastval()"),
+        QStringLiteral("insert into %1 (%2) values (%3) returning %4"),
         {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
          QStringLiteral("SET lock_timeout = '%1min'").arg(serverLockWaitMinutes),
          QStringLiteral("SET statement_timeout = '%1min'").arg(serverStatementLimitMinutes)},
@@ -103,7 +122,9 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
                        "l.pid <> pg_backend_pid() and l.mode not in ('AccessShareLock', "
                        "'RowShareLock') order by 1, 2")});
     static const ServerDialect sqlServer(ServerStatements{
-        QStringLiteral("select @@IDENTITY"),
+        QStringLiteral("set nocount on; declare @keys table (k bigint); insert into %1 (%2) "
+                       "output inserted.%4 into @keys values (%3); set nocount off; "
+                       "select k from @keys"),
         {QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
          QStringLiteral("SET LOCK_TIMEOUT %1").arg(serverLockWaitMinutes * 60 * 1000)},
         std::nullopt,

@@ -39,6 +39,14 @@ public:
     {
         return QStringLiteral("select last_insert_rowid()");
     }
+    // A row a statement costs a file next to nothing.
+    int rowsPerInsert(int) const override { return 1; }
+    // The driver tells the row number the insert gave.
+    std::optional<QString> keyGivingInsert(const QString&, const QString&, const QString&,
+                                           const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // The quick check reads every page.
     std::optional<QString> integrityCheck() const override

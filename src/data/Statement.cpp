@@ -41,7 +41,7 @@ bool Statement::next()
 
 QVariant Statement::insertedRowKey()
 {
-    return m_database.insertedRowKey(m_query);
+    return m_database.insertedRowKey(*this);
 }
 
 void Statement::fail() const

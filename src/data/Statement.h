@@ -36,18 +36,31 @@ public:
     int numRowsAffected() const { return m_query.numRowsAffected(); }
     // Lets go of the rows not read, so that the file is not held for them.
     void finish() { m_query.finish(); }
-    // The key the engine gave the row this insert, just run, added; null
-    // where the table has no key the engine numbers.
+    // The key the row this insert (Database::prepareInsert), just run, added
+    // has; null where its table has no key.
     QVariant insertedRowKey();
 
 private:
     friend class Database;
+    // Where an insert's key is found once it has run.
+    enum class InsertedKey {
+        // The table has none.
+        None,
+        // The statement's one row.
+        Given,
+        // The value of a parameter, which keyParameter names.
+        Bound,
+        // The engine, asked afterwards.
+        AskedOf,
+    };
     // Prepares sql; the statement reads nothing before it is run.
     Statement(Database& database, const QString& sql);
     [[noreturn]] void fail() const;
 
     Database& m_database;
     QSqlQuery m_query;
+    InsertedKey m_insertedKey = InsertedKey::None;
+    int m_keyParameter = -1;
 };
 
 } // namespace halvane

@@ -179,11 +179,13 @@ void exportCustomers(CommandContext& ctx)
         target.lockTables({QStringLiteral("customer")});
         numbers = newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
         JournalEntry entry = newExportEntry(ExportKind::Customers, target.location());
-        Statement addCustomer = target.prepare(QStringLiteral(
-            "insert into customer (c_number, c_name, c_address, c_city, c_state, c_zip) "
-            "values (?, ?, ?, ?, ?, ?)"));
-        Statement addHistory = target.prepare(QStringLiteral(
-            "insert into cust_sales_history (C_Number, Sales_Category) values (?, ?)"));
+        Statement addCustomer = target.prepareInsert(
+            QStringLiteral("customer"),
+            {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_address"),
+             QStringLiteral("c_city"), QStringLiteral("c_state"), QStringLiteral("c_zip")});
+        Statement addHistory =
+            target.prepareInsert(QStringLiteral("cust_sales_history"),
+                                 {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")});
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];
             addCustomer.run({numbers[i], customer.name, customer.address, customer.city,

@@ -20,6 +20,7 @@
 #include "export/UnfinishedExports.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -124,20 +125,29 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
 }
 
 // Writes the lines into item_tracking, each noting the key of its Kelvora row.
-void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines, bool deductSales)
+void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines)
 {
-    Statement append = kelvora.prepare(QStringLiteral(
-        "insert into item_tracking (item_number, c_number, invoice_date, invoice_number, "
-        "quantity_shipped) values (?, ?, ?, ?, ?)"));
-    Statement deduct = kelvora.prepare(QStringLiteral(
-        "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
+    Statement append = kelvora.prepareInsert(
+        QStringLiteral("item_tracking"),
+        {QStringLiteral("item_number"), QStringLiteral("c_number"), QStringLiteral("invoice_date"),
+         QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")});
     for (JournalTrackingRow& line : lines) {
         append.run({line.itemNumber, line.customerNumber, line.invoiceDate, line.invoiceNumber,
                     line.quantity});
         line.kelvoraRow = append.insertedRowKey();
-        if (deductSales)
-            deduct.run({line.quantity, line.itemNumber});
     }
+}
+
+// Takes each item's lines off its on-hand value in one change, in item
+// number order, so that two exports meet an item's row in the same order.
+void deductSales(Database& kelvora, const QHash<qint64, double>& deductions)
+{
+    Statement deduct = kelvora.prepare(QStringLiteral(
+        "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
+    QList<qint64> items = deductions.keys();
+    std::sort(items.begin(), items.end());
+    for (const qint64 item : std::as_const(items))
+        deduct.run({deductions.value(item), item});
 }
 
 void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
@@ -315,7 +325,8 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
             if (serverLines)
                 serverLines->claim(entry, repeats.sentAgain);
             const OnHandRecord onHandRecord(target, replaceInventory, deductions);
-            writeTracking(target, entry.tracking, deduct);
+            writeTracking(target, entry.tracking);
+            deductSales(target, deductions);
             if (replaceInventory)
                 replaceOnHand(target, onHand);
             entry.onHand = onHandRecord.changes();

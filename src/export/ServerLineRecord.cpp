@@ -158,31 +158,30 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
 {
     Statement held = m_kelvora.prepare(QStringLiteral(
         "select count(*) from halvane.exported_lines where company = ? and txn_line_id = ?"));
-    Statement add = m_kelvora.prepare(
-        QStringLiteral("insert into halvane.exported_lines (company, txn_line_id, export_key, "
-                       "workstation, exported_at) values (?, ?, ?, ?, ?)"));
-    Statement addCopy = m_kelvora.prepare(
-        QStringLiteral("insert into halvane.resent_lines (company, txn_line_id, export_key, "
-                       "workstation, exported_at) values (?, ?, ?, ?, ?)"));
+    const QStringList columns{QStringLiteral("company"), QStringLiteral("txn_line_id"),
+                              QStringLiteral("export_key"), QStringLiteral("workstation"),
+                              QStringLiteral("exported_at")};
     const QString exportedAt = entry.exportedAt.toString(timeFormat);
     QSet<QString> claimed;
-    try {
-        for (const JournalTrackingRow& line : entry.tracking) {
-            const QString& id = line.txnLineId;
-            if (id.isEmpty() || claimed.contains(id))
-                continue;
-            claimed.insert(id);
-            if (sentAgain.contains(id)) {
-                held.run({m_company, id});
-                const bool recorded = held.next() && held.value(0).toLongLong() > 0;
-                held.finish();
-                if (recorded) {
-                    addCopy.run({m_company, id, entry.exportKey, m_workstation, exportedAt});
-                    continue;
-                }
-            }
-            add.run({m_company, id, entry.exportKey, m_workstation, exportedAt});
+    QList<QVariantList> exported;
+    QList<QVariantList> copies;
+    for (const JournalTrackingRow& line : entry.tracking) {
+        const QString& id = line.txnLineId;
+        if (id.isEmpty() || claimed.contains(id))
+            continue;
+        claimed.insert(id);
+        bool recorded = false;
+        if (sentAgain.contains(id)) {
+            held.run({m_company, id});
+            recorded = held.next() && held.value(0).toLongLong() > 0;
+            held.finish();
         }
+        (recorded ? copies : exported)
+            << QVariantList{m_company, id, entry.exportKey, m_workstation, exportedAt};
+    }
+    try {
+        m_kelvora.insertRows(QStringLiteral("halvane.exported_lines"), columns, exported);
+        m_kelvora.insertRows(QStringLiteral("halvane.resent_lines"), columns, copies);
     } catch (const DatabaseError& error) {
         if (error.fault() != DatabaseFault::RefusedRow)
             throw;

@@ -55,14 +55,13 @@ bool setUpAppearedMeanwhile(Database& server)
 
 bool hasServerSetUp(Database& server)
 {
-    try {
-        server.execute(QStringLiteral("select count(*) from halvane.exported_lines where 1 = 0"));
-        return true;
-    } catch (const DatabaseError& error) {
-        if (error.fault() != DatabaseFault::MissingTable)
-            throw;
-        return false;
-    }
+    // The catalog lists only the tables the login has a right on, so a set-up
+    // it cannot use counts as absent; asking it fails no statement, which the
+    // driver would warn of. Upper case names the views on a server whose
+    // database compares names by case, and PostgreSQL folds them.
+    return server.count(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where "
+                                       "TABLE_SCHEMA = ? and TABLE_NAME = ?"),
+                        {QStringLiteral("halvane"), QStringLiteral("exported_lines")}) > 0;
 }
 
 void makeServerSetUp(Database& server)

@@ -7,6 +7,7 @@
 #include "data/StagingStore.h"
 #include "qbxml/DefaultProcessor.h"
 #include "run/LogOperator.h"
+#include "run/QtWarningsLogged.h"
 #include "run/RunArguments.h"
 #include "run/RunLog.h"
 #include "run/StepRunner.h"
@@ -98,6 +99,7 @@ QString refusalText(const WorkspaceLockRefusal& refusal, const QString& workspac
 int runLogged(const RunOptions& options, QTextStream& out)
 {
     RunLog log(out);
+    const QtWarningsLogged qtWarnings(log);
     if (!options.logFile.isEmpty()) {
         if (const auto failure = log.appendTo(options.logFile)) {
             log.write(QStringLiteral("Error"), *failure);

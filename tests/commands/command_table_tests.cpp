@@ -65,10 +65,11 @@ bool hasErrorLine(const QString& log, const QString& text)
 TEST(CommandTable, EveryEntryOfTheWindowIsACommandShowingItsCaption)
 {
     qbQuery window;
-    const QString exit = QStringLiteral("mnuExit"); // closes the window, runs no command
+    // Exit closes the window and the guide opens beside it: neither runs a command.
+    const QStringList noCommand{QStringLiteral("mnuExit"), QStringLiteral("mnuHelpGuide")};
     for (const QAction* top : window.menuBar()->actions()) {
         for (const QAction* entry : menuEntries(*top->menu())) {
-            if (entry->objectName() == exit)
+            if (noCommand.contains(entry->objectName()))
                 continue;
             const Command* command = commandOfEntry(entry->objectName());
             ASSERT_NE(command, nullptr) << entry->objectName().toStdString();

@@ -4,6 +4,7 @@
 #include "ServerDatabase.h"
 #include "data/Database.h"
 #include "export/ServerCheck.h"
+#include "export/ServerSetUp.h"
 #include "workspace/SchemaWriter.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,14 @@ using namespace halvane;
 using namespace halvane::testing;
 
 namespace {
+
+QStringList qtWarnings;
+
+void recordQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        qtWarnings << text;
+}
 
 TEST(ServerCheck, SaysWhetherTheServerAnswersAndWhatItsDatabaseHolds)
 {
@@ -62,6 +71,35 @@ TEST(ServerCheck, SaysWhetherTheServerAnswersAndWhatItsDatabaseHolds)
         const ServerCheck check = checkServer(c.dataPath);
         EXPECT_EQ(check.usable(), c.usable);
         EXPECT_TRUE(check.findings().startsWith(c.findings)) << qPrintable(check.findings());
+    }
+}
+
+// The probe asks the catalog: a server without the set-up refuses no
+// statement, so the driver has nothing to warn of on standard error.
+TEST(ServerCheck, AsksWhetherTheSetUpIsThereWithoutAStatementFailing)
+{
+    ServerDatabase server;
+    ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        bool setUp;
+    } cases[] = {
+        {"an empty database", [] {}, false},
+        {"Kelvora's tables", [&] { workspace::createKelvoraOnServer(server.dataPath()); }, false},
+        {"Halvane's set-up beside them",
+         [&] { workspace::setUpServerForHalvane(server.dataPath()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        Database database(server.dataPath());
+        qtWarnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler(recordQtWarning);
+        const bool found = hasServerSetUp(database);
+        qInstallMessageHandler(before);
+        EXPECT_EQ(found, c.setUp);
+        EXPECT_TRUE(qtWarnings.isEmpty()) << qPrintable(qtWarnings.join(u'\n'));
     }
 }
 

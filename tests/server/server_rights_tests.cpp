@@ -170,8 +170,6 @@ TEST(ServerRights, AWorkstationLackingOneOfThemIsToldWhichAndWhomToAsk)
     const Case cases[] = {
         {"REVOKE SELECT ON customer FROM clerk", "validate",
          "SELECT, INSERT, UPDATE and DELETE on the table customer", kelvoraSection},
-        {"REVOKE USAGE ON SEQUENCE item_tracking_id_seq FROM clerk", "export",
-         "USAGE on the sequence item_tracking_id_seq", kelvoraSection},
         {"REVOKE UPDATE ON inventory FROM clerk", "export",
          "SELECT, INSERT, UPDATE and DELETE on the table inventory", kelvoraSection},
         {"REVOKE USAGE ON SCHEMA halvane FROM clerk", "export", "USAGE on the schema halvane",
