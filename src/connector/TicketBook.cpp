@@ -7,8 +7,6 @@
 
 namespace halvane {
 
-namespace {
-
 QString randomTicket()
 {
     initializeSodium();
@@ -16,8 +14,6 @@ QString randomTicket()
     randombytes_buf(bits.data(), std::size_t(bits.size()));
     return QString::fromLatin1(bits.toHex());
 }
-
-} // namespace
 
 std::optional<QString> TicketBook::issue(const QDateTime& now)
 {

@@ -7,6 +7,9 @@
 
 namespace halvane {
 
+// 128 random bits as 32 hexadecimal digits.
+QString randomTicket();
+
 // The ticket of the one session the service holds at a time: 128 random bits,
 // valid for that session only and until it has been idle for too long.
 class TicketBook {

@@ -61,13 +61,16 @@ private:
 
 } // namespace
 
-RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
+RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log,
+                   const std::function<void(qsizetype step, qsizetype count)>& stepBegins)
 {
     const QString runTitle = QStringLiteral("halvane-run");
     const qsizetype count = options.steps.size();
     QStringList attention;
     for (qsizetype i = 0; i < count; ++i) {
         const RunStep& step = options.steps[i];
+        if (stepBegins)
+            stepBegins(i, count);
         log.write(runTitle,
                   QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
         StepHost host(options, step);
