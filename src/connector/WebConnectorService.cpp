@@ -25,12 +25,12 @@ WebConnectorService::WebConnectorService(ConnectorSettings settings, Clock clock
 
 WebConnectorService::~WebConnectorService() = default;
 
-QByteArray WebConnectorService::answer(const QByteArray& envelope)
+ServiceAnswer WebConnectorService::answer(const QByteArray& envelope)
 {
     try {
-        return answer(readSoapCall(envelope, m_settings.maxEnvelopeBytes));
+        return {answer(readSoapCall(envelope, m_settings.maxEnvelopeBytes))};
     } catch (const SoapFault& fault) {
-        return soapClientFault(fault.description());
+        return {soapClientFault(fault.description()), true};
     }
 }
 
@@ -126,13 +126,14 @@ int WebConnectorService::receiveResponseXml(const SoapCall& call)
     return ending();
 }
 
+// halvane-run's statuses: 0 and 3 finished, any other stopped.
 int WebConnectorService::ending()
 {
-    if (m_run->status() == 1) {
-        m_lastError = m_run->lastLine();
-        return -1;
-    }
-    return 100;
+    const int status = m_run->status();
+    if (status == 0 || status == 3)
+        return 100;
+    m_lastError = m_run->lastLine();
+    return -1;
 }
 
 QString WebConnectorService::connectionError(const SoapCall& call)

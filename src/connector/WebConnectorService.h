@@ -15,6 +15,12 @@ namespace halvane {
 
 class EveningRun;
 
+// An envelope to send back, and whether it is a SOAP fault (sent as HTTP 500).
+struct ServiceAnswer {
+    QByteArray envelope;
+    bool isFault = false;
+};
+
 struct ConnectorSettings {
     QString workspace; // absolute
     QString userName;
@@ -36,7 +42,7 @@ public:
 
     // The answer to one request body: the call's answer, or a SOAP fault
     // saying why the envelope was refused.
-    QByteArray answer(const QByteArray& envelope);
+    ServiceAnswer answer(const QByteArray& envelope);
 
 private:
     QByteArray answer(const SoapCall& call);

@@ -141,7 +141,9 @@ WebConnectorStandIn::runUpdate(const QString& user, const QString& password,
 
 WebConnectorStandIn::Transport directTo(WebConnectorService& service)
 {
-    return [&service](const QString&, const QByteArray& body) { return service.answer(body); };
+    return [&service](const QString&, const QByteArray& body) {
+        return service.answer(body).envelope;
+    };
 }
 
 } // namespace halvane::testing

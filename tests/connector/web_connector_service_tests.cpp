@@ -175,8 +175,10 @@ TEST_F(ServiceFixture, ARefusedEnvelopeIsAnsweredWithAClientFault)
     ConnectorSettings small = settings({QStringLiteral("import")});
     small.maxEnvelopeBytes = 300;
     WebConnectorService service(small);
-    const QByteArray fault = service.answer(QByteArray(301, ' '));
-    EXPECT_TRUE(fault.contains("<faultcode>soap:Client</faultcode>")) << fault.toStdString();
-    EXPECT_TRUE(fault.contains("reads at most 300")) << fault.toStdString();
-    EXPECT_TRUE(service.answer("<soap:Envelope").contains("not well-formed XML"));
+    const ServiceAnswer fault = service.answer(QByteArray(301, ' '));
+    EXPECT_TRUE(fault.isFault);
+    EXPECT_TRUE(fault.envelope.contains("<faultcode>soap:Client</faultcode>"))
+        << fault.envelope.toStdString();
+    EXPECT_TRUE(fault.envelope.contains("reads at most 300")) << fault.envelope.toStdString();
+    EXPECT_TRUE(service.answer("<soap:Envelope").envelope.contains("not well-formed XML"));
 }
