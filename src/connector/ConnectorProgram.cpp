@@ -2,12 +2,15 @@
 
 #include "connector/ConnectorServer.h"
 #include "connector/PasswordHash.h"
+#include "connector/QwcFile.h"
 #include "connector/WebConnectorService.h"
 #include "run/RunArguments.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QUuid>
 #include <memory>
 
 namespace halvane {
@@ -17,6 +20,8 @@ namespace {
 const QString usage = QStringLiteral(
     "usage: halvane-connector --workspace DIR --set-password --user NAME   (password on standard "
     "input)\n"
+    "       halvane-connector --workspace DIR --write-qwc FILE --url https://HOST:PORT/ "
+    "[--every-minutes N]\n"
     "       halvane-connector --workspace DIR --listen ADDRESS:PORT [--certificate FILE --key "
     "FILE]\n"
     "                         [--idle-minutes N] [--max-body-mb N] -- HALVANE-RUN ARGUMENTS\n");
@@ -31,6 +36,9 @@ struct ConnectorArguments {
     QString workspace;
     bool setPassword = false;
     QString user;
+    QString qwcFile;
+    QString url;
+    int everyMinutes = 60;
     QString listen;
     ListenOptions listening;
     int idleMinutes = 10;
@@ -83,6 +91,12 @@ ConnectorArguments parse(const QStringList& arguments)
             parsed.workspace = QDir(value).absolutePath();
         else if (option == QLatin1StringView("--user"))
             parsed.user = value;
+        else if (option == QLatin1StringView("--write-qwc"))
+            parsed.qwcFile = value;
+        else if (option == QLatin1StringView("--url"))
+            parsed.url = value;
+        else if (option == QLatin1StringView("--every-minutes"))
+            parsed.everyMinutes = positiveNumber(option, value);
         else if (option == QLatin1StringView("--listen"))
             readListen(value, parsed.listening);
         else if (option == QLatin1StringView("--certificate"))
@@ -102,6 +116,12 @@ ConnectorArguments parse(const QStringList& arguments)
     if (parsed.setPassword) {
         if (parsed.user.isEmpty())
             throw UsageError(QStringLiteral("--set-password needs --user NAME."));
+        return parsed;
+    }
+    if (!parsed.qwcFile.isEmpty()) {
+        if (parsed.url.isEmpty())
+            throw UsageError(QStringLiteral("--write-qwc needs --url, the address the Web "
+                                            "Connector reaches the service at."));
         return parsed;
     }
     if (parsed.listening.port == 0 && parsed.listening.address.isNull())
@@ -137,6 +157,54 @@ int storePassword(const ConnectorArguments& arguments, QTextStream& in, QTextStr
         return 1;
     }
     out << "The Web Connector's password for " << arguments.user << " is set.\n";
+    return 0;
+}
+
+// The GUIDs the Web Connector knows the workspace by: a new pair for the same
+// company file would make it refuse the file (QBWC1039), so they are kept.
+QString keptGuid(QSettings& stored, const QString& key)
+{
+    QString guid = stored.value(key).toString();
+    if (guid.isEmpty()) {
+        guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        stored.setValue(key, guid);
+    }
+    return guid;
+}
+
+int writeQwc(const ConnectorArguments& arguments, QTextStream& out, QTextStream& err)
+{
+    QSettings stored(credentialsFile(arguments.workspace), QSettings::IniFormat);
+    QwcOptions options;
+    options.userName = stored.value(QStringLiteral("WebConnector/UserName")).toString();
+    if (options.userName.isEmpty()) {
+        err << "halvane-connector: set the Web Connector's user and password first: "
+               "halvane-connector --workspace "
+            << QDir::toNativeSeparators(arguments.workspace) << " --set-password --user NAME\n";
+        return 1;
+    }
+    options.appName = QStringLiteral("Halvane (%1)").arg(QDir(arguments.workspace).dirName());
+    options.url = arguments.url;
+    options.everyMinutes = arguments.everyMinutes;
+    options.ownerId = keptGuid(stored, QStringLiteral("WebConnector/OwnerID"));
+    options.fileId = keptGuid(stored, QStringLiteral("WebConnector/FileID"));
+    stored.sync();
+    QFile file(arguments.qwcFile);
+    try {
+        const QByteArray text = qwcText(options).toUtf8();
+        if (stored.status() != QSettings::NoError || !file.open(QIODevice::WriteOnly) ||
+            file.write(text) != text.size() || !file.flush()) {
+            err << "halvane-connector: " << QDir::toNativeSeparators(arguments.qwcFile)
+                << " cannot be written (" << file.errorString()
+                << "); check the folder and its permissions.\n";
+            return 1;
+        }
+    } catch (const Failure& failure) {
+        err << "halvane-connector: " << failure.description() << "\n";
+        return 1;
+    }
+    out << "Wrote " << QDir::toNativeSeparators(arguments.qwcFile)
+        << ": add it to the Web Connector (Add an application) and type the password there.\n";
     return 0;
 }
 
@@ -177,6 +245,8 @@ std::optional<int> ConnectorProgram::start(const QStringList& arguments, QTextSt
     }
     if (parsed.setPassword)
         return storePassword(parsed, in, out, err);
+    if (!parsed.qwcFile.isEmpty())
+        return writeQwc(parsed, out, err);
     try {
         m_service = std::make_unique<WebConnectorService>(settingsOf(parsed));
         m_server = std::make_unique<ConnectorServer>(*m_service);

@@ -48,6 +48,13 @@ QSslConfiguration tlsFrom(const ListenOptions& options)
 
 ConnectorServer::ConnectorServer(WebConnectorService& service) : m_service(service)
 {
+    // The .qwc file's support address: whoever opens it learns what it is.
+    m_server.route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] {
+        return QHttpServerResponse(
+            "text/plain; charset=utf-8",
+            "halvane-connector: the QuickBooks Web Connector's service for Halvane. The office's "
+            "administrator looks after it; see docs/web-connector-service.md.\n");
+    });
     m_server.route(
         QStringLiteral("/"), QHttpServerRequest::Method::Post,
         [this](const QHttpServerRequest& request) {
