@@ -1,6 +1,7 @@
 #include "connector/EveningRun.h"
 
 #include "connector/RelayProcessor.h"
+#include "connector/WebConnectorService.h"
 #include "run/RunProgram.h"
 
 #include <QTextStream>
@@ -14,6 +15,7 @@ EveningRun::EveningRun(const QStringList& runArguments)
         QTextStream out(&log);
         QTextStream err(&log);
         RunSeams seams;
+        seams.program = connectorProgram;
         seams.processors = [this] { return std::make_unique<RelayProcessor>(m_relay); };
         seams.stepBegins = [this](qsizetype step, qsizetype count) {
             m_percent = int(step * 100 / count);

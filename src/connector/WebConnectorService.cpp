@@ -3,7 +3,12 @@
 #include "connector/EveningRun.h"
 #include "connector/PasswordHash.h"
 #include "connector/SoapAnswer.h"
+#include "core/Session.h"
 #include "core/WorkspaceLock.h"
+#include "data/ActivityLog.h"
+#include "data/Database.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <thread>
@@ -65,6 +70,7 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
     const bool passwordRight = passwordMatches(m_settings.passwordHash, password);
     if (!passwordRight || userName != m_settings.userName) {
         ++m_refusalsInARow;
+        recordRefusal();
         const int doublings = std::min(m_refusalsInARow - 1, 5);
         std::this_thread::sleep_for(m_settings.refusalDelay * (1 << doublings));
         return {randomTicket(), QStringLiteral("nvu")};
@@ -83,6 +89,22 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
     m_run = std::make_unique<EveningRun>(
         QStringList{QStringLiteral("--workspace"), m_settings.workspace} + m_settings.runArguments);
     return {*ticket, QString()};
+}
+
+// Who tries passwords shows in the activity log beside the evenings.
+void WebConnectorService::recordRefusal() const
+{
+    try {
+        Database staging(QDir(m_settings.workspace).filePath(Session().DBFILE));
+        addActivityLog(staging);
+        recordActivity(staging,
+                       ActivityEntry{QDateTime::currentDateTime(), activityPlace(connectorProgram),
+                                     QStringLiteral("Web Connector sign-in"), QString(),
+                                     QStringLiteral("failed: wrong user or password, %1 in a row")
+                                         .arg(m_refusalsInARow)});
+    } catch (const Failure&) {
+        // The refusal stands where the log cannot be written.
+    }
 }
 
 bool WebConnectorService::workspaceBusy() const

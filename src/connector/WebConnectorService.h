@@ -15,6 +15,9 @@ namespace halvane {
 
 class EveningRun;
 
+// How the activity log names the service: "Web Connector on HOST".
+inline const QString connectorProgram = QStringLiteral("Web Connector");
+
 // An envelope to send back, and whether it is a SOAP fault (sent as HTTP 500).
 struct ServiceAnswer {
     QByteArray envelope;
@@ -53,6 +56,7 @@ private:
     QString closeConnection(const SoapCall& call);
     bool admitted(const SoapCall& call);
     bool workspaceBusy() const;
+    void recordRefusal() const;
     int ending();
 
     ConnectorSettings m_settings;

@@ -57,7 +57,7 @@ int runInWorkspace(const RunOptions& options, RunLog& log, const RunSeams& seams
     CommandContext ctx{session, op, *staging,
                        seams.processors ? seams.processors
                                         : defaultRequestProcessorFactory(options.workspace)};
-    switch (runSteps(options, ctx, op, log, seams.stepBegins)) {
+    switch (runSteps(options, ctx, op, log, seams)) {
     case RunEnding::WithoutError:
         return 0;
     case RunEnding::NeedsAttention:

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "core/RequestProcessor.h"
+#include "run/StepRunner.h"
 
 #include <QStringList>
 #include <QTextStream>
-#include <functional>
 
 namespace halvane {
-
-// What a program that runs halvane-run's steps itself puts in place of
-// QuickBooks on this machine, and how it follows the steps.
-struct RunSeams {
-    RequestProcessorFactory processors; // empty: the programs' default processor
-    std::function<void(qsizetype step, qsizetype count)> stepBegins; // empty: none followed
-};
 
 // The whole of halvane-run on the arguments after the program name: the log
 // goes to out (with --quiet, whole at the end, and only when the status is not

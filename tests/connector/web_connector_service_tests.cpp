@@ -1,8 +1,11 @@
 #include "RunSupport.h"
+#include "StagingFixture.h"
 #include "WebConnectorStandIn.h"
 #include "connector/PasswordHash.h"
 #include "connector/WebConnectorService.h"
 #include "core/WorkspaceLock.h"
+#include "data/ActivityLog.h"
+#include "data/Database.h"
 #include "qbxml/DefaultProcessor.h"
 
 #include <QFile>
@@ -91,6 +94,20 @@ TEST_F(ServiceFixture, AWholeEveningComesOutAsHalvaneRunMakesIt)
     const QString served = withoutTimes(textOf(log)).replace(workspace, twin);
     EXPECT_EQ(served, withoutTimes(run.out));
     EXPECT_EQ(withoutTimes(update.closed), withoutTimes(run.out).trimmed().split(u'\n').last());
+    // The activity log holds what halvane-run's holds, from the Web Connector.
+    const QString entries =
+        QStringLiteral("select Place, Command, Counts, Ending from Activity_Log order by Entry");
+    Database servedStaging(workspace + QStringLiteral("/brimwell.mdb"));
+    Database ranStaging(twin + QStringLiteral("/brimwell.mdb"));
+    QList<QStringList> servedEntries = rowsOf(servedStaging, entries);
+    QList<QStringList> ranEntries = rowsOf(ranStaging, entries);
+    ASSERT_FALSE(servedEntries.isEmpty());
+    ASSERT_EQ(servedEntries.size(), ranEntries.size());
+    for (qsizetype i = 0; i < servedEntries.size(); ++i) {
+        EXPECT_EQ(servedEntries[i].takeFirst(), activityPlace(QStringLiteral("Web Connector")));
+        EXPECT_EQ(ranEntries[i].takeFirst(), activityPlace(QStringLiteral("halvane-run")));
+    }
+    EXPECT_EQ(servedEntries, ranEntries);
     EXPECT_TRUE(update.closed.contains(QStringLiteral("Finished"))) << update.closed.toStdString();
 }
 
@@ -134,15 +151,25 @@ TEST_F(ServiceFixture, NobodyElseGetsIn)
     WebConnectorService service(settings({QStringLiteral("import")}), [&now] { return now; });
     WebConnectorStandIn webConnector(directTo(service));
 
+    int refusals = 0;
     for (const auto& [name, typed] :
          {std::pair{user, QStringLiteral("evening-secret 7")},
           std::pair{QStringLiteral("Office"), password}, std::pair{QString(), QString()}}) {
         const QStringList refused = webConnector.authenticate(name, typed);
         EXPECT_EQ(refused.value(1), QStringLiteral("nvu"));
         EXPECT_EQ(refused.size(), 2);
+        ++refusals;
         // The ticket of a refused session admits nothing.
         EXPECT_EQ(webConnector.sendRequestXml(refused.value(0)), QString());
     }
+    Database staging(workspace + QStringLiteral("/brimwell.mdb"));
+    const QList<QStringList> recorded = rowsOf(
+        staging, QStringLiteral("select Place, Command, Ending from Activity_Log order by Entry"));
+    ASSERT_EQ(recorded.size(), refusals);
+    EXPECT_EQ(recorded.last(),
+              (QStringList{activityPlace(QStringLiteral("Web Connector")),
+                           QStringLiteral("Web Connector sign-in"),
+                           QStringLiteral("failed: wrong user or password, 3 in a row")}));
     // A call before authenticate, or with a ticket of its own making.
     EXPECT_EQ(webConnector.sendRequestXml(QStringLiteral("0123456789abcdef0123456789abcdef")),
               QString());
