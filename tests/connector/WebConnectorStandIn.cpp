@@ -2,6 +2,10 @@
 
 #include "qbxml/XmlDocument.h"
 
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <gtest/gtest.h>
 
 namespace halvane::testing {
@@ -143,6 +147,33 @@ WebConnectorStandIn::Transport directTo(WebConnectorService& service)
 {
     return [&service](const QString&, const QByteArray& body) {
         return service.answer(body).envelope;
+    };
+}
+
+WebConnectorStandIn::Transport overNetwork(QNetworkAccessManager& network, const QUrl& url,
+                                           const QString& certificateFile)
+{
+    std::optional<QSslConfiguration> tls;
+    if (!certificateFile.isEmpty()) {
+        tls = QSslConfiguration::defaultConfiguration();
+        tls->setCaCertificates(QSslCertificate::fromPath(certificateFile));
+        tls->setProtocol(QSsl::TlsV1_2OrLater);
+    }
+    return [&network, url, tls](const QString& operation, const QByteArray& body) {
+        QNetworkRequest request(url);
+        if (tls)
+            request.setSslConfiguration(*tls);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
+        request.setRawHeader("SOAPAction",
+                             "\"http://developer.intuit.com/" + operation.toUtf8() + "\"");
+        QNetworkReply* reply = network.post(request, body);
+        QEventLoop wait;
+        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+        const QByteArray answer = reply->readAll();
+        reply->deleteLater();
+        return answer;
     };
 }
 

@@ -3,9 +3,11 @@
 #include "connector/WebConnectorService.h"
 
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 namespace halvane::testing {
@@ -51,5 +53,10 @@ private:
 
 // A transport straight to the service, in this process.
 WebConnectorStandIn::Transport directTo(WebConnectorService& service);
+
+// The Web Connector's side of HTTP: each call a POST with its SOAPAction; over
+// HTTPS when certificateFile names the only certificate to trust.
+WebConnectorStandIn::Transport overNetwork(QNetworkAccessManager& network, const QUrl& url,
+                                           const QString& certificateFile = {});
 
 } // namespace halvane::testing

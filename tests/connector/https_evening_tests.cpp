@@ -7,13 +7,9 @@
 #include "data/Database.h"
 #include "qbxml/DefaultProcessor.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,31 +31,6 @@ bool makeCertificate(const QTemporaryDir& dir)
                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
                    dir.filePath("key.pem"), "-out", dir.filePath("certificate.pem")});
     return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
-
-// The Web Connector's side of HTTPS: each call a POST with its SOAPAction,
-// trusting only the service's own certificate.
-WebConnectorStandIn::Transport overHttps(QNetworkAccessManager& network, const QUrl& url,
-                                         const QString& certificateFile)
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslCertificate::fromPath(certificateFile));
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    return [&network, url, tls](const QString& operation, const QByteArray& body) {
-        QNetworkRequest request(url);
-        request.setSslConfiguration(tls);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
-        request.setRawHeader("SOAPAction",
-                             "\"http://developer.intuit.com/" + operation.toUtf8() + "\"");
-        QNetworkReply* reply = network.post(request, body);
-        QEventLoop wait;
-        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-        wait.exec();
-        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
-        const QByteArray answer = reply->readAll();
-        reply->deleteLater();
-        return answer;
-    };
 }
 
 } // namespace
@@ -85,8 +56,8 @@ TEST(HttpsEvening, AWholeEveningOverHttpsStagesWhatHalvaneRunStages)
 
     QNetworkAccessManager network;
     WebConnectorStandIn webConnector(
-        overHttps(network, QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port)),
-                  listening.certificateFile));
+        overNetwork(network, QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port)),
+                    listening.certificateFile));
     std::unique_ptr<RequestProcessor> quickBooks = defaultRequestProcessorFactory(workspace)();
     quickBooks->OpenConnection(QString(), QStringLiteral("Halvane"));
     const QString session = quickBooks->BeginSession(QString(), 2);
