@@ -4,6 +4,7 @@
 #include "connector/WebConnectorService.h"
 #include "run/RunProgram.h"
 
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace halvane {
@@ -58,6 +59,20 @@ QString EveningRun::lastLine()
     join();
     const QStringList lines = m_log.split(u'\n', Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.last();
+}
+
+QString EveningRun::stoppedText()
+{
+    join();
+    // Lines are "DATE TIME [TITLE] TEXT"; the text is what the Web Connector shows.
+    static const QRegularExpression errorLine(QStringLiteral("^\\S+ \\S+ \\[Error\\] (.*)$"));
+    const QStringList lines = m_log.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch match = errorLine.match(lines[i]);
+        if (match.hasMatch())
+            return match.captured(1) + u' ' + lastLine();
+    }
+    return lastLine();
 }
 
 } // namespace halvane

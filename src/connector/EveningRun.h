@@ -28,6 +28,9 @@ public:
     // the last line of its log.
     int status();
     QString lastLine();
+    // What the operator needs when the run stopped: the last error it showed
+    // and the line it stopped with.
+    QString stoppedText();
     // Stops waiting on the Web Connector: the run stops with this reason.
     void abandon(const QString& reason);
 

@@ -127,7 +127,7 @@ QString WebConnectorService::sendRequestXml(const SoapCall& call)
     if (const std::optional<QString> request = m_run->relay().awaitRequest())
         return *request;
     // The run ended before it asked QuickBooks anything more.
-    m_lastError = m_run->lastLine();
+    m_lastError = m_run->stoppedText();
     return QString();
 }
 
@@ -154,7 +154,7 @@ int WebConnectorService::ending()
     const int status = m_run->status();
     if (status == 0 || status == 3)
         return 100;
-    m_lastError = m_run->lastLine();
+    m_lastError = m_run->stoppedText();
     return -1;
 }
 

@@ -125,10 +125,14 @@ TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
             QStringLiteral("QuickBooks found an error when parsing the provided XML text stream."));
     }
     EXPECT_EQ(percent, -1);
+    // The operator reads QuickBooks' own words, then where the run stopped.
     const QString lastError = webConnector.getLastError(ticket);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("QuickBooks found an error when parsing the "
+                                                  "provided XML text stream. (0x80040400)")))
+        << lastError.toStdString();
     EXPECT_TRUE(lastError.endsWith(QStringLiteral("Stopped after an error in step 1 (import).")))
         << lastError.toStdString();
-    EXPECT_EQ(webConnector.closeConnection(ticket), lastError);
+    EXPECT_TRUE(lastError.endsWith(webConnector.closeConnection(ticket)));
 }
 
 TEST_F(ServiceFixture, ConnectionErrorEndsTheSessionAndTheRunStops)
