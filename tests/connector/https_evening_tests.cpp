@@ -7,8 +7,10 @@
 #include "data/Database.h"
 #include "qbxml/DefaultProcessor.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,4 +106,30 @@ TEST(HttpsEvening, PlainHttpOffTheLoopbackRefusesToStart)
     ListenOptions listening;
     listening.address = QHostAddress::LocalHost;
     EXPECT_NE(loopback.listen(listening), 0);
+}
+
+TEST(HttpsEvening, ABodyDeclaredPastTheLimitIsRefusedWithoutAnAnswer)
+{
+    ConnectorSettings settings;
+    WebConnectorService service(settings);
+    ConnectorServer server(service);
+    ListenOptions listening;
+    listening.address = QHostAddress::LocalHost;
+    listening.maxBodyBytes = 1000;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(server.listen(listening)));
+    QNetworkAccessManager network;
+    const auto statusOf = [&](const QByteArray& body) {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
+        QNetworkReply* reply = network.post(request, body);
+        QEventLoop wait;
+        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
+    };
+    EXPECT_EQ(statusOf(QByteArray(1001, 'a')), 413);
+    // Within the limit the body is read, and a refused envelope is a fault.
+    EXPECT_EQ(statusOf(QByteArray(1000, 'a')), 500);
 }
