@@ -120,10 +120,10 @@ bool WebConnectorService::admitted(const SoapCall& call)
 
 QString WebConnectorService::sendRequestXml(const SoapCall& call)
 {
-    if (!admitted(call)) {
-        m_lastError = notThisSession;
+    // A caller without the session's ticket changes nothing of it, not
+    // even the session's last error; its own getLastError says why.
+    if (!admitted(call))
         return QString();
-    }
     if (const std::optional<QString> request = m_run->relay().awaitRequest())
         return *request;
     // The run ended before it asked QuickBooks anything more.
@@ -133,10 +133,8 @@ QString WebConnectorService::sendRequestXml(const SoapCall& call)
 
 int WebConnectorService::receiveResponseXml(const SoapCall& call)
 {
-    if (!admitted(call)) {
-        m_lastError = notThisSession;
+    if (!admitted(call))
         return -1;
-    }
     const QString response = call.argument("response");
     if (response.isEmpty() && !call.argument("hresult").isEmpty())
         m_run->relay().answerFailure(QStringLiteral("QuickBooks could not run the request: %1 (%2)")

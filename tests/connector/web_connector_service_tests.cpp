@@ -184,6 +184,10 @@ TEST_F(ServiceFixture, NobodyElseGetsIn)
     EXPECT_EQ(webConnector.authenticate(user, password).value(1), QStringLiteral("busy"))
         << "two sessions at once";
     EXPECT_FALSE(webConnector.sendRequestXml(ticket).isEmpty());
+    // A foreign ticket's failures are not the session's.
+    EXPECT_EQ(webConnector.receiveResponseXml(ticket.left(31) + u'x', QStringLiteral("<QBXML/>")),
+              -1);
+    EXPECT_EQ(webConnector.getLastError(ticket), QString());
     now = now.addSecs(601);
     EXPECT_EQ(webConnector.sendRequestXml(ticket), QString()) << "an expired ticket";
     EXPECT_EQ(webConnector.authenticate(user, password).value(1), QString())
