@@ -38,7 +38,7 @@ private:
 
 // The program in its workspace, under the lock: opens the staging database as
 // the window does at start-up and runs the steps.
-int runInWorkspace(const RunOptions& options, RunLog& log)
+int runInWorkspace(const RunOptions& options, RunLog& log, const RunSeams& seams)
 {
     LogOperator op(log, options.choices);
     Session session;
@@ -55,8 +55,10 @@ int runInWorkspace(const RunOptions& options, RunLog& log)
     session.fromDate = options.from;
     session.toDate = options.to;
     session.customerExportOff = customerExportDisabled();
-    CommandContext ctx{session, op, *staging, defaultRequestProcessorFactory(options.workspace)};
-    switch (runSteps(options, ctx, op, log)) {
+    CommandContext ctx{session, op, *staging,
+                       seams.processors ? seams.processors
+                                        : defaultRequestProcessorFactory(options.workspace)};
+    switch (runSteps(options, ctx, op, log, seams)) {
     case RunEnding::WithoutError:
         return 0;
     case RunEnding::NeedsAttention:
@@ -96,7 +98,7 @@ QString refusalText(const WorkspaceLockRefusal& refusal, const QString& workspac
 
 // The run with its log written to out and to the --log file; the log's
 // last lines are written when it returns.
-int runLogged(const RunOptions& options, QTextStream& out)
+int runLogged(const RunOptions& options, QTextStream& out, const RunSeams& seams)
 {
     RunLog log(out);
     const QtWarningsLogged qtWarnings(log);
@@ -123,12 +125,13 @@ int runLogged(const RunOptions& options, QTextStream& out)
               QStringLiteral("Working in %1, dates %2 to %3.")
                   .arg(QDir::toNativeSeparators(options.workspace),
                        options.from.toString(Qt::ISODate), options.to.toString(Qt::ISODate)));
-    return runInWorkspace(options, log);
+    return runInWorkspace(options, log, seams);
 }
 
 } // namespace
 
-int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err,
+               const RunSeams& seams)
 {
     RunArguments parsed;
     try {
@@ -151,12 +154,12 @@ int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     const RunOptions& options = parsed.options;
     if (!options.quiet)
-        return runLogged(options, out);
+        return runLogged(options, out, seams);
     // Cron mails what a job prints: nothing on an ordinary evening, the whole
     // log when a person has something to do.
     QString held;
     QTextStream heldOut(&held);
-    const int status = runLogged(options, heldOut);
+    const int status = runLogged(options, heldOut, seams);
     if (status != 0) {
         out << held;
         out.flush();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/StepRunner.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -11,6 +13,7 @@ namespace halvane {
 // needs attention, 3 when the run finished but left something for a person, 1
 // when an error was shown or the run could not start, 2 for a usage error.
 // Changes the current folder only while it runs.
-int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int runProgram(const QStringList& arguments, QTextStream& out, QTextStream& err,
+               const RunSeams& seams = {});
 
 } // namespace halvane

@@ -62,18 +62,21 @@ private:
 
 } // namespace
 
-RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log)
+RunEnding runSteps(const RunOptions& options, CommandContext& ctx, LogOperator& op, RunLog& log,
+                   const RunSeams& seams)
 {
     const QString runTitle = QStringLiteral("halvane-run");
     const qsizetype count = options.steps.size();
     QStringList attention;
     for (qsizetype i = 0; i < count; ++i) {
         const RunStep& step = options.steps[i];
+        if (seams.stepBegins)
+            seams.stepBegins(i, count);
         log.write(runTitle,
                   QStringLiteral("Step %1 of %2: %3").arg(i + 1).arg(count).arg(stepName(step)));
         StepHost host(options, step);
         const CommandOutcome outcome =
-            runCommand(*step.command, ctx, host, activityPlace(QStringLiteral("halvane-run")));
+            runCommand(*step.command, ctx, host, activityPlace(seams.program));
         if (!outcome.summary.isEmpty())
             log.write(
                 runTitle,

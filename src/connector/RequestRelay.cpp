@@ -1,0 +1,69 @@
+#include "connector/RequestRelay.h"
+
+#include "core/Errors.h"
+
+namespace halvane {
+
+QByteArray RequestRelay::ask(const QString& request)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_givenUp)
+        throw Failure(*m_givenUp);
+    m_request = request;
+    m_answered = false;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_answered || m_givenUp; });
+    m_request.reset();
+    if (!m_answered)
+        throw Failure(*m_givenUp);
+    m_answered = false;
+    if (!m_response)
+        throw Failure(m_failure);
+    return *std::exchange(m_response, std::nullopt);
+}
+
+void RequestRelay::finish()
+{
+    std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_changed.notify_all();
+}
+
+std::optional<QString> RequestRelay::awaitRequest()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return (m_request && !m_answered) || m_finished; });
+    if (m_request && !m_answered)
+        return m_request;
+    return std::nullopt;
+}
+
+void RequestRelay::answer(const QByteArray& response)
+{
+    deliver(response, QString());
+}
+
+void RequestRelay::answerFailure(const QString& description)
+{
+    deliver(std::nullopt, description);
+}
+
+void RequestRelay::deliver(std::optional<QByteArray> response, const QString& failure)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_request || m_answered)
+        return;
+    m_response = std::move(response);
+    m_failure = failure;
+    m_answered = true;
+    m_changed.notify_all();
+}
+
+void RequestRelay::giveUp(const QString& description)
+{
+    std::lock_guard lock(m_mutex);
+    m_givenUp = description;
+    m_changed.notify_all();
+}
+
+} // namespace halvane

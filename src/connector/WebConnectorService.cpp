@@ -1,0 +1,178 @@
+#include "connector/WebConnectorService.h"
+
+#include "connector/EveningRun.h"
+#include "connector/PasswordHash.h"
+#include "connector/SoapAnswer.h"
+#include "core/Session.h"
+#include "core/WorkspaceLock.h"
+#include "data/ActivityLog.h"
+#include "data/Database.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <thread>
+
+namespace halvane {
+
+namespace {
+
+const QString notThisSession =
+    QStringLiteral("This ticket is not the service's current session (it was never given, has "
+                   "ended or went unused too long). Run the update again in the Web Connector.");
+
+} // namespace
+
+WebConnectorService::WebConnectorService(ConnectorSettings settings, Clock clock)
+    : m_settings(std::move(settings)), m_clock(std::move(clock)), m_tickets(m_settings.idleLimit)
+{
+}
+
+WebConnectorService::~WebConnectorService() = default;
+
+ServiceAnswer WebConnectorService::answer(const QByteArray& envelope)
+{
+    try {
+        return {answer(readSoapCall(envelope, m_settings.maxEnvelopeBytes))};
+    } catch (const SoapFault& fault) {
+        return {soapClientFault(fault.description()), true};
+    }
+}
+
+QByteArray WebConnectorService::answer(const SoapCall& call)
+{
+    switch (call.operation) {
+    case WebConnectorOperation::ServerVersion:
+        return soapAnswer(call.operation, QStringLiteral("Halvane " HALVANE_VERSION));
+    case WebConnectorOperation::ClientVersion:
+        return soapAnswer(call.operation, QString());
+    case WebConnectorOperation::Authenticate:
+        return soapAnswer(call.operation,
+                          authenticate(call.argument("strUserName"), call.argument("strPassword")));
+    case WebConnectorOperation::SendRequestXml:
+        return soapAnswer(call.operation, sendRequestXml(call));
+    case WebConnectorOperation::ReceiveResponseXml:
+        return soapAnswer(call.operation, receiveResponseXml(call));
+    case WebConnectorOperation::ConnectionError:
+        return soapAnswer(call.operation, connectionError(call));
+    case WebConnectorOperation::GetLastError:
+        return soapAnswer(call.operation, admitted(call) ? m_lastError : notThisSession);
+    case WebConnectorOperation::CloseConnection:
+        return soapAnswer(call.operation, closeConnection(call));
+    }
+    return soapClientFault(QStringLiteral("The call is not known."));
+}
+
+QStringList WebConnectorService::authenticate(const QString& userName, const QString& password)
+{
+    // The hash is checked whatever the name, so that timing does not tell a
+    // known name from an unknown one.
+    const bool passwordRight = passwordMatches(m_settings.passwordHash, password);
+    if (!passwordRight || userName != m_settings.userName) {
+        ++m_refusalsInARow;
+        recordRefusal();
+        const int doublings = std::min(m_refusalsInARow - 1, 5);
+        std::this_thread::sleep_for(m_settings.refusalDelay * (1 << doublings));
+        return {randomTicket(), QStringLiteral("nvu")};
+    }
+    m_refusalsInARow = 0;
+    const std::optional<QString> ticket = m_tickets.issue(m_clock());
+    if (!ticket)
+        return {randomTicket(), QStringLiteral("busy")};
+    // A session that idled out leaves its run stopped as a crashed one is.
+    m_run.reset();
+    if (workspaceBusy()) {
+        m_tickets.close();
+        return {randomTicket(), QStringLiteral("busy")};
+    }
+    m_lastError.clear();
+    m_run = std::make_unique<EveningRun>(
+        QStringList{QStringLiteral("--workspace"), m_settings.workspace} + m_settings.runArguments);
+    return {*ticket, QString()};
+}
+
+// Who tries passwords shows in the activity log beside the evenings.
+void WebConnectorService::recordRefusal() const
+{
+    try {
+        Database staging(QDir(m_settings.workspace).filePath(Session().DBFILE));
+        addActivityLog(staging);
+        recordActivity(staging,
+                       ActivityEntry{QDateTime::currentDateTime(), activityPlace(connectorProgram),
+                                     QStringLiteral("Web Connector sign-in"), QString(),
+                                     QStringLiteral("failed: wrong user or password, %1 in a row")
+                                         .arg(m_refusalsInARow)});
+    } catch (const Failure&) {
+        // The refusal stands where the log cannot be written.
+    }
+}
+
+bool WebConnectorService::workspaceBusy() const
+{
+    WorkspaceLock probe(m_settings.workspace);
+    return probe.acquire().has_value();
+}
+
+bool WebConnectorService::admitted(const SoapCall& call)
+{
+    return m_run && m_tickets.admit(call.argument("ticket"), m_clock());
+}
+
+QString WebConnectorService::sendRequestXml(const SoapCall& call)
+{
+    // A caller without the session's ticket changes nothing of it, not
+    // even the session's last error; its own getLastError says why.
+    if (!admitted(call))
+        return QString();
+    if (const std::optional<QString> request = m_run->relay().awaitRequest())
+        return *request;
+    // The run ended before it asked QuickBooks anything more.
+    m_lastError = m_run->stoppedText();
+    return QString();
+}
+
+int WebConnectorService::receiveResponseXml(const SoapCall& call)
+{
+    if (!admitted(call))
+        return -1;
+    const QString response = call.argument("response");
+    if (response.isEmpty() && !call.argument("hresult").isEmpty())
+        m_run->relay().answerFailure(QStringLiteral("QuickBooks could not run the request: %1 (%2)")
+                                         .arg(call.argument("message"), call.argument("hresult")));
+    else
+        m_run->relay().answer(response.toUtf8());
+    if (m_run->relay().awaitRequest())
+        return std::clamp(m_run->percentDone(), 0, 99);
+    return ending();
+}
+
+// halvane-run's statuses: 0 and 3 finished, any other stopped.
+int WebConnectorService::ending()
+{
+    const int status = m_run->status();
+    if (status == 0 || status == 3)
+        return 100;
+    m_lastError = m_run->stoppedText();
+    return -1;
+}
+
+QString WebConnectorService::connectionError(const SoapCall& call)
+{
+    if (admitted(call))
+        m_run->abandon(QStringLiteral("The Web Connector could not reach QuickBooks: %1 (%2)")
+                           .arg(call.argument("message"), call.argument("hresult")));
+    return QStringLiteral("done");
+}
+
+QString WebConnectorService::closeConnection(const SoapCall& call)
+{
+    if (!admitted(call))
+        return notThisSession;
+    m_run->abandon(QStringLiteral("The Web Connector closed the session before the run ended."));
+    const QString lastLine = m_run->lastLine();
+    m_run.reset();
+    m_tickets.close();
+    return lastLine;
+}
+
+} // namespace halvane

@@ -1,0 +1,219 @@
+#include "RunSupport.h"
+#include "StagingFixture.h"
+#include "WebConnectorStandIn.h"
+#include "connector/PasswordHash.h"
+#include "connector/WebConnectorService.h"
+#include "core/WorkspaceLock.h"
+#include "data/ActivityLog.h"
+#include "data/Database.h"
+#include "qbxml/DefaultProcessor.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace halvane;
+using namespace halvane::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString user = QStringLiteral("office");
+const QString password = QStringLiteral("evening-Secret 7");
+
+QString withoutTimes(const QString& log)
+{
+    static const QRegularExpression time(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "),
+        QRegularExpression::MultilineOption);
+    return QString(log).remove(time);
+}
+
+QString textOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A workspace served to a Web Connector whose QuickBooks is the stand-in on
+// the workspace's company file.
+class ServiceFixture : public ::testing::Test {
+protected:
+    ServiceFixture() : workspace(makeWorkspace(dir, QStringLiteral("ws"))) {}
+
+    ConnectorSettings settings(const QStringList& steps)
+    {
+        ConnectorSettings chosen;
+        chosen.workspace = workspace;
+        chosen.userName = user;
+        chosen.passwordHash = hashPassword(password);
+        chosen.runArguments = saleDayArguments() + steps;
+        chosen.refusalDelay = 0ms;
+        return chosen;
+    }
+
+    std::function<QString(const QString&)> quickBooks()
+    {
+        processor = defaultRequestProcessorFactory(workspace)();
+        processor->OpenConnection(QString(), QStringLiteral("Halvane"));
+        const QString session = processor->BeginSession(QString(), 2);
+        return [this, session](const QString& request) {
+            return QString::fromUtf8(processor->ProcessRequest(session, request));
+        };
+    }
+
+    QTemporaryDir dir;
+    QString workspace;
+    std::unique_ptr<RequestProcessor> processor;
+};
+
+} // namespace
+
+TEST_F(ServiceFixture, AWholeEveningComesOutAsHalvaneRunMakesIt)
+{
+    const QStringList steps{QStringLiteral("import"), QStringLiteral("customers"),
+                            QStringLiteral("validate")};
+    const QString log = dir.filePath(QStringLiteral("service.log"));
+    WebConnectorService service(settings(steps + QStringList{QStringLiteral("--log"), log}));
+    WebConnectorStandIn webConnector(directTo(service));
+    const WebConnectorStandIn::Update update = webConnector.runUpdate(user, password, quickBooks());
+
+    ASSERT_EQ(update.authenticated.size(), 2);
+    EXPECT_EQ(update.authenticated[0].size(), 32);
+    EXPECT_EQ(update.authenticated[1], QString());
+    ASSERT_FALSE(update.percentages.isEmpty());
+    EXPECT_EQ(update.percentages.last(), 100);
+    for (qsizetype i = 1; i < update.percentages.size(); ++i)
+        EXPECT_LE(update.percentages[i - 1], update.percentages[i]);
+
+    // The same company, the same evening through halvane-run.
+    const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
+    const ProgramRun run =
+        runInProcess(QStringList{QStringLiteral("--workspace"), twin} + saleDayArguments() + steps);
+    const QString served = withoutTimes(textOf(log)).replace(workspace, twin);
+    EXPECT_EQ(served, withoutTimes(run.out));
+    EXPECT_EQ(withoutTimes(update.closed), withoutTimes(run.out).trimmed().split(u'\n').last());
+    // The activity log holds what halvane-run's holds, from the Web Connector.
+    const QString entries =
+        QStringLiteral("select Place, Command, Counts, Ending from Activity_Log order by Entry");
+    Database servedStaging(workspace + QStringLiteral("/brimwell.mdb"));
+    Database ranStaging(twin + QStringLiteral("/brimwell.mdb"));
+    QList<QStringList> servedEntries = rowsOf(servedStaging, entries);
+    QList<QStringList> ranEntries = rowsOf(ranStaging, entries);
+    ASSERT_FALSE(servedEntries.isEmpty());
+    ASSERT_EQ(servedEntries.size(), ranEntries.size());
+    for (qsizetype i = 0; i < servedEntries.size(); ++i) {
+        EXPECT_EQ(servedEntries[i].takeFirst(), activityPlace(QStringLiteral("Web Connector")));
+        EXPECT_EQ(ranEntries[i].takeFirst(), activityPlace(QStringLiteral("halvane-run")));
+    }
+    EXPECT_EQ(servedEntries, ranEntries);
+    EXPECT_TRUE(update.closed.contains(QStringLiteral("Finished"))) << update.closed.toStdString();
+}
+
+TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
+{
+    WebConnectorService service(settings({QStringLiteral("import"), QStringLiteral("validate")}));
+    WebConnectorStandIn webConnector(directTo(service));
+    const QString ticket = webConnector.authenticate(user, password).value(0);
+    // Import asks each of its queries; QuickBooks fails every one.
+    int percent = 0;
+    for (int turn = 0; turn < 10 && percent >= 0 && percent < 100; ++turn) {
+        ASSERT_FALSE(webConnector.sendRequestXml(ticket).isEmpty());
+        percent = webConnector.receiveResponseXml(
+            ticket, QString(), QStringLiteral("0x80040400"),
+            QStringLiteral("QuickBooks found an error when parsing the provided XML text stream."));
+    }
+    EXPECT_EQ(percent, -1);
+    // The operator reads QuickBooks' own words, then where the run stopped.
+    const QString lastError = webConnector.getLastError(ticket);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("QuickBooks found an error when parsing the "
+                                                  "provided XML text stream. (0x80040400)")))
+        << lastError.toStdString();
+    EXPECT_TRUE(lastError.endsWith(QStringLiteral("Stopped after an error in step 1 (import).")))
+        << lastError.toStdString();
+    EXPECT_TRUE(lastError.endsWith(webConnector.closeConnection(ticket)));
+}
+
+TEST_F(ServiceFixture, ConnectionErrorEndsTheSessionAndTheRunStops)
+{
+    WebConnectorService service(settings({QStringLiteral("import")}));
+    WebConnectorStandIn webConnector(directTo(service));
+    const QString ticket = webConnector.authenticate(user, password).value(0);
+    ASSERT_FALSE(webConnector.sendRequestXml(ticket).isEmpty());
+    EXPECT_EQ(webConnector.connectionError(ticket, QStringLiteral("0x80040408"),
+                                           QStringLiteral("Could not start QuickBooks.")),
+              QStringLiteral("done"));
+    EXPECT_TRUE(webConnector.closeConnection(ticket).contains(QStringLiteral("Stopped")));
+    // The workspace is free for the next evening.
+    EXPECT_EQ(webConnector.authenticate(user, password).value(1), QString());
+}
+
+TEST_F(ServiceFixture, NobodyElseGetsIn)
+{
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    WebConnectorService service(settings({QStringLiteral("import")}), [&now] { return now; });
+    WebConnectorStandIn webConnector(directTo(service));
+
+    int refusals = 0;
+    for (const auto& [name, typed] :
+         {std::pair{user, QStringLiteral("evening-secret 7")},
+          std::pair{QStringLiteral("Office"), password}, std::pair{QString(), QString()}}) {
+        const QStringList refused = webConnector.authenticate(name, typed);
+        EXPECT_EQ(refused.value(1), QStringLiteral("nvu"));
+        EXPECT_EQ(refused.size(), 2);
+        ++refusals;
+        // The ticket of a refused session admits nothing.
+        EXPECT_EQ(webConnector.sendRequestXml(refused.value(0)), QString());
+    }
+    Database staging(workspace + QStringLiteral("/brimwell.mdb"));
+    const QList<QStringList> recorded = rowsOf(
+        staging, QStringLiteral("select Place, Command, Ending from Activity_Log order by Entry"));
+    ASSERT_EQ(recorded.size(), refusals);
+    EXPECT_EQ(recorded.last(),
+              (QStringList{activityPlace(QStringLiteral("Web Connector")),
+                           QStringLiteral("Web Connector sign-in"),
+                           QStringLiteral("failed: wrong user or password, 3 in a row")}));
+    // A call before authenticate, or with a ticket of its own making.
+    EXPECT_EQ(webConnector.sendRequestXml(QStringLiteral("0123456789abcdef0123456789abcdef")),
+              QString());
+    EXPECT_TRUE(webConnector.getLastError(QString()).startsWith(QStringLiteral("This ticket")));
+    EXPECT_EQ(webConnector.receiveResponseXml(QStringLiteral("x"), QStringLiteral("<QBXML/>")), -1);
+
+    const QString ticket = webConnector.authenticate(user, password).value(0);
+    EXPECT_EQ(webConnector.authenticate(user, password).value(1), QStringLiteral("busy"))
+        << "two sessions at once";
+    EXPECT_FALSE(webConnector.sendRequestXml(ticket).isEmpty());
+    // A foreign ticket's failures are not the session's.
+    EXPECT_EQ(webConnector.receiveResponseXml(ticket.left(31) + u'x', QStringLiteral("<QBXML/>")),
+              -1);
+    EXPECT_EQ(webConnector.getLastError(ticket), QString());
+    now = now.addSecs(601);
+    EXPECT_EQ(webConnector.sendRequestXml(ticket), QString()) << "an expired ticket";
+    EXPECT_EQ(webConnector.authenticate(user, password).value(1), QString())
+        << "a session that idled out gives way";
+}
+
+TEST_F(ServiceFixture, AWorkspaceInUseAnswersBusy)
+{
+    WorkspaceLock held(workspace);
+    ASSERT_FALSE(held.acquire());
+    WebConnectorService service(settings({QStringLiteral("import")}));
+    WebConnectorStandIn webConnector(directTo(service));
+    const QStringList answer = webConnector.authenticate(user, password);
+    EXPECT_EQ(answer.value(1), QStringLiteral("busy"));
+    EXPECT_EQ(webConnector.sendRequestXml(answer.value(0)), QString());
+}
+
+TEST_F(ServiceFixture, ARefusedEnvelopeIsAnsweredWithAClientFault)
+{
+    ConnectorSettings small = settings({QStringLiteral("import")});
+    small.maxEnvelopeBytes = 300;
+    WebConnectorService service(small);
+    const ServiceAnswer fault = service.answer(QByteArray(301, ' '));
+    EXPECT_TRUE(fault.isFault);
+    EXPECT_TRUE(fault.envelope.contains("<faultcode>soap:Client</faultcode>"))
+        << fault.envelope.toStdString();
+    EXPECT_TRUE(fault.envelope.contains("reads at most 300")) << fault.envelope.toStdString();
+    EXPECT_TRUE(service.answer("<soap:Envelope").envelope.contains("not well-formed XML"));
+}
