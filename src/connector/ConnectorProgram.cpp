@@ -24,7 +24,8 @@ const QString usage = QStringLiteral(
     "[--every-minutes N]\n"
     "       halvane-connector --workspace DIR --listen ADDRESS:PORT [--certificate FILE --key "
     "FILE]\n"
-    "                         [--idle-minutes N] [--max-body-mb N] -- HALVANE-RUN ARGUMENTS\n");
+    "                         [--idle-minutes N] [--max-body-mb N] [--slice-days N]\n"
+    "                         -- HALVANE-RUN ARGUMENTS\n");
 
 // The Web Connector's user and password hash, beside the workspace's files.
 QString credentialsFile(const QString& workspace)
@@ -43,6 +44,7 @@ struct ConnectorArguments {
     ListenOptions listening;
     int idleMinutes = 10;
     int maxBodyMegabytes = 64;
+    int sliceDays = 0;
     QStringList runArguments;
 };
 
@@ -107,6 +109,8 @@ ConnectorArguments parse(const QStringList& arguments)
             parsed.idleMinutes = positiveNumber(option, value);
         else if (option == QLatin1StringView("--max-body-mb"))
             parsed.maxBodyMegabytes = positiveNumber(option, value);
+        else if (option == QLatin1StringView("--slice-days"))
+            parsed.sliceDays = positiveNumber(option, value);
         else
             throw UsageError(
                 QStringLiteral("%1 is not an option of halvane-connector.").arg(option));
@@ -222,6 +226,7 @@ ConnectorSettings settingsOf(const ConnectorArguments& arguments)
                                      "--user NAME")
                           .arg(QDir::toNativeSeparators(arguments.workspace)));
     settings.runArguments = arguments.runArguments;
+    settings.sliceDays = arguments.sliceDays;
     settings.idleLimit = std::chrono::minutes(arguments.idleMinutes);
     settings.maxEnvelopeBytes = arguments.listening.maxBodyBytes;
     return settings;

@@ -9,14 +9,15 @@
 
 namespace halvane {
 
-EveningRun::EveningRun(const QStringList& runArguments)
+EveningRun::EveningRun(const QStringList& runArguments, int sliceDays)
 {
-    m_thread = std::thread([this, runArguments] {
+    m_thread = std::thread([this, runArguments, sliceDays] {
         QString log;
         QTextStream out(&log);
         QTextStream err(&log);
         RunSeams seams;
         seams.program = connectorProgram;
+        seams.sliceDays = sliceDays;
         seams.processors = [this] { return std::make_unique<RelayProcessor>(m_relay); };
         seams.stepBegins = [this](qsizetype step, qsizetype count) {
             m_percent = int(step * 100 / count);

@@ -13,8 +13,9 @@ namespace halvane {
 // QuickBooks through the relay, logged as halvane-run logs them.
 class EveningRun {
 public:
-    // runArguments as halvane-run takes them, --workspace included.
-    explicit EveningRun(const QStringList& runArguments);
+    // runArguments as halvane-run takes them, --workspace included; the import
+    // in slices of sliceDays days (0: the whole range at once).
+    EveningRun(const QStringList& runArguments, int sliceDays);
     // Gives up on QuickBooks' answers and waits for the run to stop.
     ~EveningRun();
     EveningRun(const EveningRun&) = delete;

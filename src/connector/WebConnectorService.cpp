@@ -87,7 +87,8 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
     }
     m_lastError.clear();
     m_run = std::make_unique<EveningRun>(
-        QStringList{QStringLiteral("--workspace"), m_settings.workspace} + m_settings.runArguments);
+        QStringList{QStringLiteral("--workspace"), m_settings.workspace} + m_settings.runArguments,
+        m_settings.sliceDays);
     return {*ticket, QString()};
 }
 

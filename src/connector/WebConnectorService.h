@@ -29,6 +29,7 @@ struct ConnectorSettings {
     QString userName;
     QByteArray passwordHash;  // from hashPassword
     QStringList runArguments; // halvane-run's, after --workspace: dates and steps
+    int sliceDays = 0;        // the import's range in slices of so many days; 0: at once
     std::chrono::seconds idleLimit{600};
     std::chrono::milliseconds refusalDelay{2000}; // doubled for each refusal in a row
     qsizetype maxEnvelopeBytes = 64 * 1024 * 1024;

@@ -22,6 +22,8 @@ public:
     std::optional<QString> askStartingNumber() override;
 
     bool errorShown() const { return m_errorShown; }
+    // The later slices of an import keep what the earlier ones staged.
+    void setClearBefore(bool clear) { m_choices.clearBefore = clear; }
 
 private:
     RunLog& m_log;

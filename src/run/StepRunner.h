@@ -17,7 +17,12 @@ class RunLog;
 // log names it.
 struct RunSeams {
     RequestProcessorFactory processors; // empty: the programs' default processor
-    std::function<void(qsizetype step, qsizetype count)> stepBegins; // empty: none followed
+    // Called before each step, and before each slice of a sliced import: part
+    // of count. Empty: none followed.
+    std::function<void(qsizetype part, qsizetype count)> stepBegins;
+    // The import step's range in slices of this many days, each its own Import
+    // Data, so that no one answer of QuickBooks grows too large; 0: at once.
+    int sliceDays = 0;
     QString program = QStringLiteral("halvane-run"); // the activity log's "PROGRAM on HOST"
 };
 

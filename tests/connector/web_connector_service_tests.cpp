@@ -111,6 +111,46 @@ TEST_F(ServiceFixture, AWholeEveningComesOutAsHalvaneRunMakesIt)
     EXPECT_TRUE(update.closed.contains(QStringLiteral("Finished"))) << update.closed.toStdString();
 }
 
+TEST_F(ServiceFixture, AnImportInSlicesStagesWhatOneImportOfTheRangeStages)
+{
+    const QStringList range{QStringLiteral("--from"), saleDay().addDays(-5).toString(Qt::ISODate),
+                            QStringLiteral("--to"), saleDay().toString(Qt::ISODate)};
+    ConnectorSettings sliced = settings({});
+    sliced.runArguments = range + QStringList{QStringLiteral("--clear"), QStringLiteral("import")};
+    sliced.sliceDays = 2;
+    WebConnectorService service(sliced);
+    WebConnectorStandIn webConnector(directTo(service));
+    const std::function<QString(const QString&)> answer = quickBooks();
+    QStringList queries;
+    const WebConnectorStandIn::Update update =
+        webConnector.runUpdate(user, password, [&](const QString& request) {
+            for (const QString& query :
+                 {QStringLiteral("<InvoiceQueryRq"), QStringLiteral("<CreditMemoQueryRq")})
+                if (request.contains(query))
+                    queries << query;
+            return answer(request);
+        });
+    EXPECT_EQ(update.percentages.last(), 100);
+    for (qsizetype i = 1; i < update.percentages.size(); ++i)
+        EXPECT_LE(update.percentages[i - 1], update.percentages[i]);
+    EXPECT_TRUE(update.percentages.contains(33)) << "the percentage follows the slices";
+    // Six days in slices of two: three pairs of queries.
+    const QStringList pair{QStringLiteral("<InvoiceQueryRq"), QStringLiteral("<CreditMemoQueryRq")};
+    EXPECT_EQ(queries, pair + pair + pair);
+
+    const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
+    runInProcess(QStringList{QStringLiteral("--workspace"), twin} + sliced.runArguments);
+    const QString everyLine =
+        QStringLiteral("select TxnLineID, Invoice_Date, Quantity from Brimwell order by 1");
+    Database servedStaging(workspace + QStringLiteral("/brimwell.mdb"));
+    Database ranStaging(twin + QStringLiteral("/brimwell.mdb"));
+    const QList<QStringList> staged = rowsOf(servedStaging, everyLine);
+    EXPECT_EQ(staged, rowsOf(ranStaging, everyLine));
+    EXPECT_GT(
+        rowsOf(servedStaging, QStringLiteral("select distinct Invoice_Date from Brimwell")).size(),
+        1);
+}
+
 TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
 {
     WebConnectorService service(settings({QStringLiteral("import"), QStringLiteral("validate")}));
