@@ -80,21 +80,30 @@ QString groupLinesReason(qint64 lines)
 }
 } // namespace
 
-ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const QString& toText)
+OperatorDateRange readOperatorDateRange(Operator& op, const QString& fromText,
+                                        const QString& toText)
 {
     const auto from = parseOperatorDate(fromText);
     if (!from) {
-        ctx.op.inform(QStringLiteral("Invalid starting date."), QStringLiteral("Invalid Date"));
-        return ImportDataOutcome::InvalidFromDate;
+        op.inform(QStringLiteral("Invalid starting date."), QStringLiteral("Invalid Date"));
+        return {.refused = ImportDataOutcome::InvalidFromDate};
     }
     const auto to = parseOperatorDate(toText);
     if (!to) {
-        ctx.op.inform(QStringLiteral("Invalid ending date."), QStringLiteral("Invalid Date"));
-        return ImportDataOutcome::InvalidToDate;
+        op.inform(QStringLiteral("Invalid ending date."), QStringLiteral("Invalid Date"));
+        return {.refused = ImportDataOutcome::InvalidToDate};
     }
+    return {*from, *to};
+}
+
+ImportDataOutcome importData(CommandContext& ctx, const QString& fromText, const QString& toText)
+{
+    const OperatorDateRange range = readOperatorDateRange(ctx.op, fromText, toText);
+    if (range.refused != ImportDataOutcome::Completed)
+        return range.refused;
     Session& session = ctx.session;
-    session.fromDate = *from;
-    session.toDate = *to;
+    session.fromDate = range.from;
+    session.toDate = range.to;
     // Where Kelvora is on a server, its record of exported lines tells each
     // QuickBooks company's lines apart; asked first, so a failure stages nothing.
     const QString company = namesServer(session.settings.PM_PATH) ? askCompanyName(ctx) : QString();

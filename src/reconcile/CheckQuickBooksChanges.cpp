@@ -138,29 +138,23 @@ QSet<QString> stagedLineIds(Database& staging)
 ImportDataOutcome checkQuickBooksChanges(CommandContext& ctx, const QString& fromText,
                                          const QString& toText)
 {
-    const auto from = parseOperatorDate(fromText);
-    if (!from) {
-        ctx.op.inform(QStringLiteral("Invalid starting date."), QStringLiteral("Invalid Date"));
-        return ImportDataOutcome::InvalidFromDate;
-    }
-    const auto to = parseOperatorDate(toText);
-    if (!to) {
-        ctx.op.inform(QStringLiteral("Invalid ending date."), QStringLiteral("Invalid Date"));
-        return ImportDataOutcome::InvalidToDate;
-    }
+    const OperatorDateRange range = readOperatorDateRange(ctx.op, fromText, toText);
+    if (range.refused != ImportDataOutcome::Completed)
+        return range.refused;
     // The journal names the company of each line where Kelvora is on a server.
     const QString company =
         namesServer(ctx.session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
     Database& staging = ctx.staging.database();
     const QHash<QString, SentLine> sent = sentLines(staging, company);
     QString noDeletedList;
-    const QuickBooksNow now = askQuickBooks(ctx, sent, *from, *to, noDeletedList);
-    const ChangeFindings findings = compareWithQuickBooks(
-        sent, now, *from, *to, ctx.session.settings.STAGE_GROUP_LINES, stagedLineIds(staging));
+    const QuickBooksNow now = askQuickBooks(ctx, sent, range.from, range.to, noDeletedList);
+    const ChangeFindings findings =
+        compareWithQuickBooks(sent, now, range.from, range.to,
+                              ctx.session.settings.STAGE_GROUP_LINES, stagedLineIds(staging));
     recordChanges(staging, findings);
     ctx.op.status(QString());
 
-    QString sentence = findingsSentence(findings, *from, *to);
+    QString sentence = findingsSentence(findings, range.from, range.to);
     if (!noDeletedList.isEmpty())
         sentence += QStringLiteral(" QuickBooks gave no list of deleted transactions (%1; it "
                                    "came with qbXML 2.0): a sale it has no more is counted as "
