@@ -14,13 +14,13 @@
 #include "export/ConflictRetry.h"
 #include "export/ExportDescription.h"
 #include "export/JournalledCommit.h"
+#include "export/KelvoraSalesWrites.h"
 #include "export/OnHandRecord.h"
 #include "export/RepeatedLines.h"
 #include "export/ServerLineRecord.h"
 #include "export/UnfinishedExports.h"
 
 #include <QSet>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -122,32 +122,6 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
                           plainNumber(double(line.itemNumber)),
                       QStringLiteral("Update Inventory"));
     }
-}
-
-// Writes the lines into item_tracking, each noting the key of its Kelvora row.
-void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines)
-{
-    Statement append = kelvora.prepareInsert(
-        QStringLiteral("item_tracking"),
-        {QStringLiteral("item_number"), QStringLiteral("c_number"), QStringLiteral("invoice_date"),
-         QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")});
-    for (JournalTrackingRow& line : lines) {
-        append.run({line.itemNumber, line.customerNumber, line.invoiceDate, line.invoiceNumber,
-                    line.quantity});
-        line.kelvoraRow = append.insertedRowKey();
-    }
-}
-
-// Takes each item's lines off its on-hand value in one change, in item
-// number order, so that two exports meet an item's row in the same order.
-void deductSales(Database& kelvora, const QHash<qint64, double>& deductions)
-{
-    Statement deduct = kelvora.prepare(QStringLiteral(
-        "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
-    QList<qint64> items = deductions.keys();
-    std::sort(items.begin(), items.end());
-    for (const qint64 item : std::as_const(items))
-        deduct.run({deductions.value(item), item});
 }
 
 void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
