@@ -55,18 +55,17 @@ QString value(const Attribute& attribute)
     return attribute.text.section(QLatin1Char('='), 1).trimmed();
 }
 
-bool isPasswordKey(const QString& key)
-{
-    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
-           key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
-}
-
+// SQL Server's driver takes a key store's secret for Always Encrypted as
+// KeystoreSecret, and a client key file's password after a comma in ClientKey.
 // PostgreSQL's driver passes pqopt={password=...} on to its client library.
 bool givesPassword(const Attribute& attribute)
 {
-    if (isPasswordKey(attribute.key))
+    if (isKey(attribute, "PWD") || isKey(attribute, "Password") ||
+        isKey(attribute, "KeystoreSecret"))
         return true;
-    return attribute.key.compare(QLatin1String("pqopt"), Qt::CaseInsensitive) == 0 &&
+    if (isKey(attribute, "ClientKey"))
+        return value(attribute).contains(QLatin1Char(','));
+    return isKey(attribute, "pqopt") &&
            attribute.text.contains(QLatin1String("password"), Qt::CaseInsensitive);
 }
 

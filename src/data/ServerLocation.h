@@ -18,7 +18,8 @@ QString serverConnectionString(const QString& dataPath);
 // The Data Path as messages show it: any password's value replaced by "***".
 QString shownServer(const QString& dataPath);
 
-// Whether the connection string gives a password (PWD= or Password=).
+// Whether the connection string gives a password or another secret (PWD=,
+// Password=, a key store's secret, a client key's password).
 bool holdsPassword(const QString& connectionString);
 
 // What the connection string gives that Halvane does not hand to the driver,

@@ -47,6 +47,15 @@ TEST(ServerLocation, ReadsTheDataPathsAnOfficeWrites)
         // PostgreSQL's driver hands pqopt on to its client library, password and all.
         {"odbc:DSN=Kelvora;pqopt={password=s3cret sslmode=require}", true,
          "DSN=Kelvora;pqopt={password=s3cret sslmode=require}", "odbc:DSN=Kelvora;pqopt=***", true},
+        // SQL Server's driver: a key store's secret, a client key file's password.
+        {"odbc:DSN=Kelvora;KeystoreAuthentication=KeyVaultClientSecret;KeystoreSecret=s3cret", true,
+         "DSN=Kelvora;KeystoreAuthentication=KeyVaultClientSecret;KeystoreSecret=s3cret",
+         "odbc:DSN=Kelvora;KeystoreAuthentication=KeyVaultClientSecret;KeystoreSecret=***", true},
+        {"odbc:DSN=Kelvora;ClientCertificate=file:c.pem;ClientKey=file:c.key,s3cret", true,
+         "DSN=Kelvora;ClientCertificate=file:c.pem;ClientKey=file:c.key,s3cret",
+         "odbc:DSN=Kelvora;ClientCertificate=file:c.pem;ClientKey=***", true},
+        {"odbc:DSN=Kelvora;ClientKey=file:c.key", true, "DSN=Kelvora;ClientKey=file:c.key",
+         "odbc:DSN=Kelvora;ClientKey=file:c.key", false},
         {"odbc:DSN=Kelvora;pqopt={sslmode=require}", true, "DSN=Kelvora;pqopt={sslmode=require}",
          "odbc:DSN=Kelvora;pqopt={sslmode=require}", false},
         {"C:\\DATA\\", false, nullptr, nullptr, false},
