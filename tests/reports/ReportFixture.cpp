@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "reports/PreparedReport.h"
 #include "workspace/ReportFiles.h"
 
 #include <QDir>
@@ -105,6 +106,18 @@ void ReportFixture::expectPdf(const QString& path)
     EXPECT_TRUE(bytes.startsWith("%PDF-")) << path.toStdString();
     EXPECT_TRUE(bytes.contains("/Type /Page") || bytes.contains("/Type/Page"))
         << path.toStdString() << " has no page";
+}
+
+QList<QStringList> ReportFixture::shownLines(const PreparedReport& report)
+{
+    QList<QStringList> shown;
+    for (const ReportLine& line : report.lines) {
+        if (line.kind == ReportLine::Kind::GroupHeading)
+            shown << QStringList{line.label};
+        else if (line.kind == ReportLine::Kind::Detail)
+            shown << line.cells;
+    }
+    return shown;
 }
 
 } // namespace halvane::testing

@@ -3,6 +3,11 @@
 #include "StagingFixture.h"
 
 #include <QLocale>
+#include <QStringList>
+
+namespace halvane {
+struct PreparedReport;
+}
 
 namespace halvane::testing {
 
@@ -32,6 +37,8 @@ public:
     static QList<PdfWord> pdfWords(const QString& path);
     // Checks that a PDF file was written and has pages.
     static void expectPdf(const QString& path);
+    // The group headings and detail lines of a prepared report, each detail line as its cells.
+    static QList<QStringList> shownLines(const PreparedReport& report);
 
 protected:
     void SetUp() override;

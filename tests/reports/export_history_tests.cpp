@@ -8,19 +8,6 @@ using namespace halvane::testing;
 
 namespace {
 
-// The group headings and detail lines of a prepared report, each detail line as its cells.
-QList<QStringList> shownLines(const PreparedReport& report)
-{
-    QList<QStringList> shown;
-    for (const ReportLine& line : report.lines) {
-        if (line.kind == ReportLine::Kind::GroupHeading)
-            shown << QStringList{line.label};
-        else if (line.kind == ReportLine::Kind::Detail)
-            shown << line.cells;
-    }
-    return shown;
-}
-
 QStringList headings(const PreparedReport& report)
 {
     QStringList shown;

@@ -56,18 +56,6 @@ ChangeFindings findings()
     return found;
 }
 
-QList<QStringList> shownLines(const PreparedReport& report)
-{
-    QList<QStringList> shown;
-    for (const ReportLine& line : report.lines) {
-        if (line.kind == ReportLine::Kind::GroupHeading)
-            shown << QStringList{line.label};
-        else if (line.kind == ReportLine::Kind::Detail)
-            shown << line.cells;
-    }
-    return shown;
-}
-
 } // namespace
 
 // Each sale with its lines as Kelvora and QuickBooks have them, in the order
