@@ -1,6 +1,7 @@
 #include "bench/ConnectorBench.h"
 
 #include "bench/PeakMemory.h"
+#include "bench/ProcessorTime.h"
 #include "connector/ConnectorProgram.h"
 #include "connector/WebConnectorStandIn.h"
 #include "core/Errors.h"
@@ -75,6 +76,7 @@ EveningFigures throughRun(const QString& workspace, const QStringList& runArgume
     if (run.exitStatus() != QProcess::NormalExit || (run.exitCode() != 0 && run.exitCode() != 3))
         throw Failure(QStringLiteral("halvane-run failed:\n%1").arg(log));
     figures.peakBytes = peakMemoryOfChildrenBytes();
+    figures.processorSeconds = processorSecondsOfChildren();
     figures.lastLine = lastLineOf(log);
     countLines(workspace, figures);
     return figures;
@@ -150,6 +152,7 @@ void throughConnector(const QString& workspace, ConnectorComparison& comparison)
         comparison.serviceStartSeconds = timer.nsecsElapsed() / 1e9;
         runUpdate(port, workspace, comparison);
         comparison.connector.peakBytes = peakMemoryOfProcessBytes(service.processId());
+        comparison.connector.processorSeconds = processorSecondsOf(service.processId());
     } catch (const Failure&) {
         service.kill();
         service.waitForFinished(-1);
@@ -225,11 +228,13 @@ QString connectorReport(const ConnectorComparison& comparison)
         << "; the service imports in slices of " << comparison.sliceDays << " days\n\n";
     out << qSetFieldWidth(20) << Qt::left << "Way" << qSetFieldWidth(10) << Qt::right << "Staged"
         << "Exported"
-        << "Wall s" << qSetFieldWidth(14) << "QuickBooks s" << qSetFieldWidth(10) << "Peak MB"
+        << "Wall s"
+        << "CPU s" << qSetFieldWidth(14) << "QuickBooks s" << qSetFieldWidth(10) << "Peak MB"
         << qSetFieldWidth(0) << "\n";
     for (const EveningFigures* way : {&comparison.run, &comparison.connector})
         out << qSetFieldWidth(20) << Qt::left << way->way << qSetFieldWidth(10) << Qt::right
             << grouped(way->stagedLines) << grouped(way->exportedLines) << fixed(way->seconds)
+            << (way->processorSeconds < 0 ? QStringLiteral("?") : fixed(way->processorSeconds))
             << qSetFieldWidth(14)
             << (way->quickBooksSeconds < 0 ? QStringLiteral("-") : fixed(way->quickBooksSeconds))
             << qSetFieldWidth(10) << megabytes(way->peakBytes) << qSetFieldWidth(0) << "\n";
@@ -239,7 +244,7 @@ QString connectorReport(const ConnectorComparison& comparison)
     out << "  halvane-connector: serverVersion to closeConnection, " << comparison.webConnectorCalls
         << " calls over loopback HTTP carrying " << megabytes(comparison.responseBytes)
         << " MB of QuickBooks' answers; QuickBooks s is the stand-in's part, in the bench's "
-           "process; the service started in "
+           "process, CPU s the service's own; the service started in "
         << fixed(comparison.serviceStartSeconds) << " s before it\n";
     out << "Last lines:\n  " << comparison.run.lastLine << "\n  " << comparison.connector.lastLine
         << "\n";

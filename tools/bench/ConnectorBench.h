@@ -13,6 +13,7 @@ struct EveningFigures {
     qint64 stagedLines = 0;
     qint64 exportedLines = 0; // Kelvora's item_tracking rows afterwards
     double seconds = 0;
+    double processorSeconds = -1;  // the process's own, user and system; -1: not known
     double quickBooksSeconds = -1; // -1: inside the process, not told apart
     qint64 peakBytes = -1;         // -1: not known on this system
     QString lastLine;
