@@ -29,13 +29,14 @@ void RequestRelay::finish()
     m_changed.notify_all();
 }
 
-std::optional<QString> RequestRelay::awaitRequest()
+RunTurn RequestRelay::awaitRequest(std::chrono::milliseconds within)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return (m_request && !m_answered) || m_finished; });
-    if (m_request && !m_answered)
-        return m_request;
-    return std::nullopt;
+    const auto asking = [this] { return m_request && !m_answered; };
+    m_changed.wait_for(lock, within, [&] { return asking() || m_finished; });
+    if (asking())
+        return {m_request};
+    return {std::nullopt, m_finished};
 }
 
 void RequestRelay::answer(const QByteArray& response)

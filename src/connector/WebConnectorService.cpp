@@ -7,6 +7,7 @@
 #include "core/WorkspaceLock.h"
 #include "data/ActivityLog.h"
 #include "data/Database.h"
+#include "qbxml/RequestComposer.h"
 
 #include <QDir>
 
@@ -125,11 +126,18 @@ QString WebConnectorService::sendRequestXml(const SoapCall& call)
     // even the session's last error; its own getLastError says why.
     if (!admitted(call))
         return QString();
-    if (const std::optional<QString> request = m_run->relay().awaitRequest())
-        return *request;
-    // The run ended before it asked QuickBooks anything more.
-    m_lastError = m_run->stoppedText();
-    return QString();
+    const RunTurn turn = m_run->relay().awaitRequest(m_settings.answerWithin);
+    m_keepingAlive = !turn.request;
+    if (turn.request)
+        return *turn.request;
+    if (turn.ended && !finishedWell()) {
+        m_lastError = m_run->stoppedText();
+        return QString();
+    }
+    // The run works on without QuickBooks, or has just finished. An empty
+    // request would end the session as failed; a question QuickBooks answers
+    // at once keeps it until receiveResponseXML can say how the run ended.
+    return buildRequest(RequestKind::Company);
 }
 
 int WebConnectorService::receiveResponseXml(const SoapCall& call)
@@ -137,21 +145,29 @@ int WebConnectorService::receiveResponseXml(const SoapCall& call)
     if (!admitted(call))
         return -1;
     const QString response = call.argument("response");
-    if (response.isEmpty() && !call.argument("hresult").isEmpty())
+    // The answer to the run's wait is nobody's; the run does not need QuickBooks then.
+    if (m_keepingAlive)
+        m_keepingAlive = false;
+    else if (response.isEmpty() && !call.argument("hresult").isEmpty())
         m_run->relay().answerFailure(QStringLiteral("QuickBooks could not run the request: %1 (%2)")
                                          .arg(call.argument("message"), call.argument("hresult")));
     else
         m_run->relay().answer(response.toUtf8());
-    if (m_run->relay().awaitRequest())
-        return std::clamp(m_run->percentDone(), 0, 99);
-    return ending();
+    if (m_run->relay().awaitRequest(m_settings.answerWithin).ended)
+        return ending();
+    return std::clamp(m_run->percentDone(), 0, 99);
 }
 
 // halvane-run's statuses: 0 and 3 finished, any other stopped.
-int WebConnectorService::ending()
+bool WebConnectorService::finishedWell()
 {
     const int status = m_run->status();
-    if (status == 0 || status == 3)
+    return status == 0 || status == 3;
+}
+
+int WebConnectorService::ending()
+{
+    if (finishedWell())
         return 100;
     m_lastError = m_run->stoppedText();
     return -1;

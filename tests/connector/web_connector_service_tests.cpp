@@ -151,6 +151,40 @@ TEST_F(ServiceFixture, AnImportInSlicesStagesWhatOneImportOfTheRangeStages)
         1);
 }
 
+TEST_F(ServiceFixture, StepsWithoutQuickBooksKeepTheWebConnectorWaitingNotBlocked)
+{
+    const QStringList steps{QStringLiteral("--pdf"),     dir.filePath(QStringLiteral("all.pdf")),
+                            QStringLiteral("import"),    QStringLiteral("validate"),
+                            QStringLiteral("edit-list"), QStringLiteral("All Items (Detail)"),
+                            QStringLiteral("export")};
+    ConnectorSettings hurried = settings(steps);
+    // Shorter than the edit list and the export take, so that each call is
+    // answered while they run.
+    hurried.answerWithin = 5ms;
+    WebConnectorService service(hurried);
+    WebConnectorStandIn webConnector(directTo(service));
+    const std::function<QString(const QString&)> answer = quickBooks();
+    int companyQueries = 0;
+    const WebConnectorStandIn::Update update =
+        webConnector.runUpdate(user, password, [&](const QString& request) {
+            companyQueries += request.contains(QStringLiteral("<CompanyQueryRq"));
+            return answer(request);
+        });
+    ASSERT_FALSE(update.percentages.isEmpty());
+    EXPECT_EQ(update.percentages.last(), 100) << update.lastError.toStdString();
+    EXPECT_GT(companyQueries, 0) << "every call waited for the steps to end";
+    for (qsizetype i = 1; i < update.percentages.size(); ++i)
+        EXPECT_LE(update.percentages[i - 1], update.percentages[i]);
+
+    const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
+    const ProgramRun run =
+        runInProcess(QStringList{QStringLiteral("--workspace"), twin} + saleDayArguments() + steps);
+    EXPECT_EQ(withoutTimes(update.closed), withoutTimes(run.out).trimmed().split(u'\n').last());
+    const QString exported = QStringLiteral("select count(*) from item_tracking");
+    EXPECT_EQ(Database(workspace + QStringLiteral("/kelvora/torvex.mdb")).count(exported),
+              Database(twin + QStringLiteral("/kelvora/torvex.mdb")).count(exported));
+}
+
 TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
 {
     WebConnectorService service(settings({QStringLiteral("import"), QStringLiteral("validate")}));
