@@ -110,6 +110,7 @@ void runUpdate(quint16 port, const QString& workspace, ConnectorComparison& comp
     quickBooks->OpenConnection(QString(), QStringLiteral("Halvane"));
     const QString session = quickBooks->BeginSession(QString(), 2);
     double quickBooksSeconds = 0;
+    const double processorBefore = processorSecondsOfSelf();
     QElapsedTimer timer;
     timer.start();
     const WebConnectorStandIn::Update update =
@@ -123,6 +124,9 @@ void runUpdate(quint16 port, const QString& workspace, ConnectorComparison& comp
         });
     comparison.connector.seconds = timer.nsecsElapsed() / 1e9;
     comparison.connector.quickBooksSeconds = quickBooksSeconds;
+    if (processorBefore >= 0)
+        comparison.webConnectorProcessorSeconds =
+            processorSecondsOfSelf() - processorBefore - quickBooksSeconds;
     comparison.connector.lastLine = update.closed;
     quickBooks->EndSession(session);
     quickBooks->CloseConnection();
@@ -246,6 +250,10 @@ QString connectorReport(const ConnectorComparison& comparison)
         << " MB of QuickBooks' answers; QuickBooks s is the stand-in's part, in the bench's "
            "process, CPU s the service's own; the service started in "
         << fixed(comparison.serviceStartSeconds) << " s before it\n";
+    if (comparison.webConnectorProcessorSeconds >= 0)
+        out << "  the Web Connector's side (envelopes written and read, HTTP) took "
+            << fixed(comparison.webConnectorProcessorSeconds)
+            << " s of processor time in the bench's process\n";
     out << "Last lines:\n  " << comparison.run.lastLine << "\n  " << comparison.connector.lastLine
         << "\n";
     return text;

@@ -26,6 +26,9 @@ struct ConnectorComparison {
     EveningFigures connector;
     double serviceStartSeconds = 0; // until it listens; not part of its evening
     int webConnectorCalls = 0;
+    // The bench's own processor time meanwhile, QuickBooks' stand-in left out:
+    // the Web Connector's side, on another machine in an office.
+    double webConnectorProcessorSeconds = -1;
     qint64 responseBytes = 0; // QuickBooks' answers carried to the service
     double ratio() const { return run.seconds > 0 ? connector.seconds / run.seconds : 0; }
 };

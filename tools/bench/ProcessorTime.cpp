@@ -10,9 +10,23 @@
 
 namespace halvane::bench {
 
+#ifdef __linux__
+
+namespace {
+
+double usageSeconds(int who)
+{
+    rusage usage{};
+    if (getrusage(who, &usage) != 0)
+        return -1;
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
 double processorSecondsOf(qint64 processId)
 {
-#ifdef __linux__
     QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
@@ -23,23 +37,35 @@ double processorSecondsOf(qint64 processId)
     if (fields.size() < 13)
         return -1;
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-#else
-    Q_UNUSED(processId);
-    return -1;
-#endif
 }
 
 double processorSecondsOfChildren()
 {
-#ifdef __linux__
-    rusage usage{};
-    if (getrusage(RUSAGE_CHILDREN, &usage) != 0)
-        return -1;
-    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-#else
-    return -1;
-#endif
+    return usageSeconds(RUSAGE_CHILDREN);
 }
+
+double processorSecondsOfSelf()
+{
+    return usageSeconds(RUSAGE_SELF);
+}
+
+#else
+
+double processorSecondsOf(qint64)
+{
+    return -1;
+}
+
+double processorSecondsOfChildren()
+{
+    return -1;
+}
+
+double processorSecondsOfSelf()
+{
+    return -1;
+}
+
+#endif
 
 } // namespace halvane::bench

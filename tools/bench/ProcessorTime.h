@@ -5,8 +5,10 @@
 namespace halvane::bench {
 
 // Processor time, user and system, in seconds: of a running process by its
-// id, and of this process's children that have ended. Linux only; elsewhere -1.
+// id, of this process's children that have ended, and of this process (all
+// its threads). Linux only; elsewhere -1.
 double processorSecondsOf(qint64 processId);
 double processorSecondsOfChildren();
+double processorSecondsOfSelf();
 
 } // namespace halvane::bench
