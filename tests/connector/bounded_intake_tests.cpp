@@ -1,12 +1,16 @@
+#include "ThrowawayCertificate.h"
 #include "connector/ConnectorServer.h"
 #include "connector/WebConnectorService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpSocket>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace halvane;
+using namespace halvane::testing;
 
 namespace {
 
@@ -14,12 +18,16 @@ constexpr qsizetype maxBody = 64 * 1024;
 constexpr qint64 sent = 64 * 1024 * 1024; // a thousand times the limit
 constexpr qint64 piece = 256 * 1024;
 
-// A service on loopback HTTP whose bodies may be 64 KiB.
+// A service on loopback whose bodies may be 64 KiB: over HTTPS when
+// certificateFile and keyFile are given.
 struct SmallService {
-    SmallService() : service(ConnectorSettings{}), server(service)
+    explicit SmallService(const QString& certificateFile = {}, const QString& keyFile = {})
+        : service(ConnectorSettings{}), server(service)
     {
         ListenOptions listening;
         listening.address = QHostAddress::LocalHost;
+        listening.certificateFile = certificateFile;
+        listening.keyFile = keyFile;
         listening.maxBodyBytes = maxBody;
         port = server.listen(listening);
     }
@@ -27,6 +35,19 @@ struct SmallService {
     ConnectorServer server;
     quint16 port = 0;
 };
+
+// A connection to the service, encrypted when certificateFile is the one to trust.
+void connectTo(QSslSocket& socket, quint16 port, const QString& certificateFile)
+{
+    if (certificateFile.isEmpty()) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(certificateFile));
+    socket.setSslConfiguration(tls);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+}
 
 QByteArray postHeaders(const QByteArray& lengthHeader)
 {
@@ -43,10 +64,11 @@ struct Sending {
     bool cut = false;
 };
 
-Sending sendPastTheLimit(quint16 port, const QByteArray& headers, const QByteArray& pieceText)
+Sending sendPastTheLimit(quint16 port, const QString& certificateFile, const QByteArray& headers,
+                         const QByteArray& pieceText)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
+    QSslSocket socket;
+    connectTo(socket, port, certificateFile);
     Sending sending;
     QObject::connect(&socket, &QTcpSocket::disconnected, [&] { sending.cut = true; });
     QObject::connect(&socket, &QTcpSocket::errorOccurred, [&] { sending.cut = true; });
@@ -69,7 +91,7 @@ Sending sendPastTheLimit(quint16 port, const QByteArray& headers, const QByteArr
 }
 
 // One whole exchange on a connection kept open: the answer's status line.
-QByteArray exchange(QTcpSocket& socket, const QByteArray& body)
+QByteArray exchange(QSslSocket& socket, const QByteArray& body)
 {
     socket.write(postHeaders("Content-Length: " + QByteArray::number(body.size())) + body);
     QByteArray answer;
@@ -96,6 +118,8 @@ QByteArray exchange(QTcpSocket& socket, const QByteArray& body)
 
 TEST(BoundedIntake, ABodyPastTheLimitIsCutOffAsItComesNotReadWhole)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeCertificate(dir));
     const QByteArray filler(piece, 'a');
     const struct {
         const char* name;
@@ -106,22 +130,25 @@ TEST(BoundedIntake, ABodyPastTheLimitIsCutOffAsItComesNotReadWhole)
          QByteArray::number(piece, 16) + "\r\n" + filler + "\r\n"},
         {"a length said past the limit", postHeaders("Content-Length: 1073741824"), filler},
     };
-    for (const auto& sending : cases) {
-        SCOPED_TRACE(sending.name);
-        SmallService service;
-        const Sending result = sendPastTheLimit(service.port, sending.headers, sending.piece);
-        EXPECT_TRUE(result.cut);
-
-        // What went out is what the kernel's buffers took on the way, not the stream.
-        EXPECT_LT(result.bytesOut, sent / 2);
-    }
+    for (const bool https : {false, true})
+        for (const auto& sending : cases) {
+            SCOPED_TRACE(std::string(https ? "HTTPS, " : "HTTP, ") + sending.name);
+            const QString certificate = https ? dir.filePath(certificateName) : QString();
+            SmallService service(certificate, https ? dir.filePath(keyName) : QString());
+            const Sending result =
+                sendPastTheLimit(service.port, certificate, sending.headers, sending.piece);
+            EXPECT_TRUE(result.cut);
+            EXPECT_GT(result.bytesOut, maxBody) << "the connection carried the body";
+            // What went out is what the kernel's buffers took on the way, not the stream.
+            EXPECT_LT(result.bytesOut, sent / 2);
+        }
 }
 
 TEST(BoundedIntake, CallsWithinTheLimitOnOneConnectionAreEachAnswered)
 {
     SmallService service;
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, service.port);
+    QSslSocket socket;
+    connectTo(socket, service.port, QString());
     ASSERT_TRUE(socket.waitForConnected(10000));
     // Together four times the limit; each within it, and refused as no envelope.
     const QByteArray body(maxBody, 'a');
