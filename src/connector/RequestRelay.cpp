@@ -39,6 +39,12 @@ RunTurn RequestRelay::awaitRequest(std::chrono::milliseconds within)
     return {std::nullopt, m_finished};
 }
 
+bool RequestRelay::awaitEnd(std::chrono::milliseconds within)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, within, [this] { return m_finished; });
+}
+
 void RequestRelay::answer(const QByteArray& response)
 {
     deliver(response, QString());
@@ -63,7 +69,8 @@ void RequestRelay::deliver(std::optional<QByteArray> response, const QString& fa
 void RequestRelay::giveUp(const QString& description)
 {
     std::lock_guard lock(m_mutex);
-    m_givenUp = description;
+    if (!m_givenUp)
+        m_givenUp = description;
     m_changed.notify_all();
 }
 

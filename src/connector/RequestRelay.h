@@ -30,9 +30,12 @@ public:
     // The Web Connector's side. Waits until the run asks or ends, at most
     // within.
     RunTurn awaitRequest(std::chrono::milliseconds within);
+    // Waits at most within for the run to end; whether it has.
+    bool awaitEnd(std::chrono::milliseconds within);
     void answer(const QByteArray& response);
     void answerFailure(const QString& description);
-    // No answer will come, to this request or any later one.
+    // No answer will come, to this request or any later one; the first
+    // reason given stands.
     void giveUp(const QString& description);
 
 private:

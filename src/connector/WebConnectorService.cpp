@@ -18,6 +18,10 @@ namespace halvane {
 
 namespace {
 
+const QString runGoesOn = QStringLiteral(
+    "The Web Connector's session has closed; Halvane's run goes on without QuickBooks in the "
+    "workspace, and how it ends shows in Halvane's activity log. The next update waits for it.");
+
 const QString notThisSession =
     QStringLiteral("This ticket is not the service's current session (it was never given, has "
                    "ended or went unused too long). Run the update again in the Web Connector.");
@@ -80,9 +84,7 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
     const std::optional<QString> ticket = m_tickets.issue(m_clock());
     if (!ticket)
         return {randomTicket(), QStringLiteral("busy")};
-    // A session that idled out leaves its run stopped as a crashed one is.
-    m_run.reset();
-    if (workspaceBusy()) {
+    if (!settleEarlierRun() || workspaceBusy()) {
         m_tickets.close();
         return {randomTicket(), QStringLiteral("busy")};
     }
@@ -91,6 +93,20 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
         QStringList{QStringLiteral("--workspace"), m_settings.workspace} + m_settings.runArguments,
         m_settings.sliceDays);
     return {*ticket, QString()};
+}
+
+// A session that idled out leaves its run stopped as a crashed one is; a
+// session closed while its run went on leaves it to end on its own, and until
+// it has, the workspace is busy.
+bool WebConnectorService::settleEarlierRun()
+{
+    if (!m_run)
+        return true;
+    m_run->abandon(sessionEnded);
+    if (!m_run->relay().awaitEnd(m_settings.answerWithin))
+        return false;
+    m_run.reset();
+    return true;
 }
 
 // Who tries passwords shows in the activity log beside the evenings.
@@ -186,9 +202,11 @@ QString WebConnectorService::closeConnection(const SoapCall& call)
     if (!admitted(call))
         return notThisSession;
     m_run->abandon(QStringLiteral("The Web Connector closed the session before the run ended."));
+    m_tickets.close();
+    if (!m_run->relay().awaitEnd(m_settings.answerWithin))
+        return runGoesOn;
     const QString lastLine = m_run->lastLine();
     m_run.reset();
-    m_tickets.close();
     return lastLine;
 }
 

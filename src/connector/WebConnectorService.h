@@ -60,6 +60,7 @@ private:
     QString connectionError(const SoapCall& call);
     QString closeConnection(const SoapCall& call);
     bool admitted(const SoapCall& call);
+    bool settleEarlierRun();
     bool workspaceBusy() const;
     void recordRefusal() const;
     int ending();

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -183,6 +184,51 @@ TEST_F(ServiceFixture, StepsWithoutQuickBooksKeepTheWebConnectorWaitingNotBlocke
     const QString exported = QStringLiteral("select count(*) from item_tracking");
     EXPECT_EQ(Database(workspace + QStringLiteral("/kelvora/torvex.mdb")).count(exported),
               Database(twin + QStringLiteral("/kelvora/torvex.mdb")).count(exported));
+}
+
+TEST_F(ServiceFixture, ASessionClosedDuringALongStepLeavesTheRunToEndAndTheNextUpdateWaits)
+{
+    const QStringList steps{QStringLiteral("--pdf"),     dir.filePath(QStringLiteral("all.pdf")),
+                            QStringLiteral("import"),    QStringLiteral("validate"),
+                            QStringLiteral("edit-list"), QStringLiteral("All Items (Detail)"),
+                            QStringLiteral("export")};
+    ConnectorSettings hurried = settings(steps);
+    hurried.answerWithin = 1ms;
+    WebConnectorService service(hurried);
+    WebConnectorStandIn webConnector(directTo(service));
+    const std::function<QString(const QString&)> answer = quickBooks();
+    const QString ticket = webConnector.authenticate(user, password).value(0);
+    // The user stops the update during the edit list, the third of four
+    // steps, while the export waits on another program's write to Kelvora.
+    for (int percent = 0; percent < 50;) {
+        const QString request = webConnector.sendRequestXml(ticket);
+        ASSERT_FALSE(request.isEmpty()) << webConnector.getLastError(ticket).toStdString();
+        percent = webConnector.receiveResponseXml(ticket, answer(request));
+        ASSERT_GE(percent, 0);
+    }
+    Database kelvora(workspace + QStringLiteral("/kelvora/torvex.mdb"));
+    kelvora.beginImmediate();
+    const QString closed = webConnector.closeConnection(ticket);
+    EXPECT_TRUE(closed.startsWith(QStringLiteral("The Web Connector's session has closed; "
+                                                 "Halvane's run goes on")))
+        << closed.toStdString();
+    QString company = webConnector.authenticate(user, password).value(1);
+    EXPECT_EQ(company, QStringLiteral("busy")) << "the next update waits for the run";
+    kelvora.rollback();
+    for (int tries = 0; tries < 6000 && company == QLatin1StringView("busy"); ++tries) {
+        std::this_thread::sleep_for(10ms);
+        company = webConnector.authenticate(user, password).value(1);
+    }
+    EXPECT_EQ(company, QString()) << "the run has ended: the next update begins";
+
+    // The run went on to the end of its export, as halvane-run's does.
+    const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
+    runInProcess(QStringList{QStringLiteral("--workspace"), twin} + saleDayArguments() + steps);
+    const QString exported = QStringLiteral("select count(*) from item_tracking");
+    const qint64 served =
+        Database(workspace + QStringLiteral("/kelvora/torvex.mdb")).count(exported);
+    EXPECT_GT(served, 0);
+    EXPECT_EQ(served, Database(twin + QStringLiteral("/kelvora/torvex.mdb")).count(exported));
 }
 
 TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
