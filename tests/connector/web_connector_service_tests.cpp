@@ -54,6 +54,18 @@ protected:
         return chosen;
     }
 
+    // An evening that ends with steps needing no QuickBooks (an edit list,
+    // the export), whose service waits on the run no longer than within.
+    ConnectorSettings longStepsEvening(std::chrono::milliseconds within)
+    {
+        ConnectorSettings hurried = settings(
+            {QStringLiteral("--pdf"), dir.filePath(QStringLiteral("all.pdf")),
+             QStringLiteral("import"), QStringLiteral("validate"), QStringLiteral("edit-list"),
+             QStringLiteral("All Items (Detail)"), QStringLiteral("export")});
+        hurried.answerWithin = within;
+        return hurried;
+    }
+
     std::function<QString(const QString&)> quickBooks()
     {
         processor = defaultRequestProcessorFactory(workspace)();
@@ -68,6 +80,12 @@ protected:
     QString workspace;
     std::unique_ptr<RequestProcessor> processor;
 };
+
+qint64 exportedLines(const QString& workspace)
+{
+    return Database(workspace + QStringLiteral("/kelvora/torvex.mdb"))
+        .count(QStringLiteral("select count(*) from item_tracking"));
+}
 
 } // namespace
 
@@ -154,14 +172,9 @@ TEST_F(ServiceFixture, AnImportInSlicesStagesWhatOneImportOfTheRangeStages)
 
 TEST_F(ServiceFixture, StepsWithoutQuickBooksKeepTheWebConnectorWaitingNotBlocked)
 {
-    const QStringList steps{QStringLiteral("--pdf"),     dir.filePath(QStringLiteral("all.pdf")),
-                            QStringLiteral("import"),    QStringLiteral("validate"),
-                            QStringLiteral("edit-list"), QStringLiteral("All Items (Detail)"),
-                            QStringLiteral("export")};
-    ConnectorSettings hurried = settings(steps);
     // Shorter than the edit list and the export take, so that each call is
     // answered while they run.
-    hurried.answerWithin = 5ms;
+    const ConnectorSettings hurried = longStepsEvening(5ms);
     WebConnectorService service(hurried);
     WebConnectorStandIn webConnector(directTo(service));
     const std::function<QString(const QString&)> answer = quickBooks();
@@ -179,21 +192,14 @@ TEST_F(ServiceFixture, StepsWithoutQuickBooksKeepTheWebConnectorWaitingNotBlocke
 
     const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
     const ProgramRun run =
-        runInProcess(QStringList{QStringLiteral("--workspace"), twin} + saleDayArguments() + steps);
+        runInProcess(QStringList{QStringLiteral("--workspace"), twin} + hurried.runArguments);
     EXPECT_EQ(withoutTimes(update.closed), withoutTimes(run.out).trimmed().split(u'\n').last());
-    const QString exported = QStringLiteral("select count(*) from item_tracking");
-    EXPECT_EQ(Database(workspace + QStringLiteral("/kelvora/torvex.mdb")).count(exported),
-              Database(twin + QStringLiteral("/kelvora/torvex.mdb")).count(exported));
+    EXPECT_EQ(exportedLines(workspace), exportedLines(twin));
 }
 
 TEST_F(ServiceFixture, ASessionClosedDuringALongStepLeavesTheRunToEndAndTheNextUpdateWaits)
 {
-    const QStringList steps{QStringLiteral("--pdf"),     dir.filePath(QStringLiteral("all.pdf")),
-                            QStringLiteral("import"),    QStringLiteral("validate"),
-                            QStringLiteral("edit-list"), QStringLiteral("All Items (Detail)"),
-                            QStringLiteral("export")};
-    ConnectorSettings hurried = settings(steps);
-    hurried.answerWithin = 1ms;
+    const ConnectorSettings hurried = longStepsEvening(1ms);
     WebConnectorService service(hurried);
     WebConnectorStandIn webConnector(directTo(service));
     const std::function<QString(const QString&)> answer = quickBooks();
@@ -223,12 +229,9 @@ TEST_F(ServiceFixture, ASessionClosedDuringALongStepLeavesTheRunToEndAndTheNextU
 
     // The run went on to the end of its export, as halvane-run's does.
     const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
-    runInProcess(QStringList{QStringLiteral("--workspace"), twin} + saleDayArguments() + steps);
-    const QString exported = QStringLiteral("select count(*) from item_tracking");
-    const qint64 served =
-        Database(workspace + QStringLiteral("/kelvora/torvex.mdb")).count(exported);
-    EXPECT_GT(served, 0);
-    EXPECT_EQ(served, Database(twin + QStringLiteral("/kelvora/torvex.mdb")).count(exported));
+    runInProcess(QStringList{QStringLiteral("--workspace"), twin} + hurried.runArguments);
+    EXPECT_GT(exportedLines(workspace), 0);
+    EXPECT_EQ(exportedLines(workspace), exportedLines(twin));
 }
 
 TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
