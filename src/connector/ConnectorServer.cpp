@@ -1,5 +1,6 @@
 #include "connector/ConnectorServer.h"
 
+#include "connector/BoundedIntake.h"
 #include "connector/SoapAnswer.h"
 #include "connector/WebConnectorService.h"
 #include "core/Errors.h"
@@ -9,10 +10,14 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <memory>
 
 namespace halvane {
 
 namespace {
+
+// Room for a request's line and headers beside its body.
+constexpr qsizetype headerBytes = 64 * 1024;
 
 QByteArray fileBytes(const QString& path, const QString& what)
 {
@@ -58,8 +63,9 @@ ConnectorServer::ConnectorServer(WebConnectorService& service) : m_service(servi
     m_server.route(
         QStringLiteral("/"), QHttpServerRequest::Method::Post,
         [this](const QHttpServerRequest& request) {
-            // A body past the limit is refused unread by the SOAP layer too;
-            // one that says so beforehand is refused on its word.
+            // A body larger still is cut off as it comes (BoundedIntake);
+            // one within the room left for headers arrives, and is refused
+            // here on its declared length, or by the SOAP layer.
             if (request.value("Content-Length").toLongLong() > m_maxBodyBytes)
                 return QHttpServerResponse(QHttpServerResponse::StatusCode::PayloadTooLarge);
             const ServiceAnswer answer = m_service.answer(request.body());
@@ -81,16 +87,25 @@ quint16 ConnectorServer::listen(const ListenOptions& options)
                           .arg(options.address.toString()));
     if (options.certificateFile.isEmpty() != options.keyFile.isEmpty())
         throw Failure(QStringLiteral("--certificate and --key go together: give both."));
-    if (!plain)
-        m_server.sslSetup(tlsFrom(options));
     m_maxBodyBytes = options.maxBodyBytes;
-    const quint16 port = m_server.listen(options.address, options.port);
-    if (port == 0)
+    const qint64 limit = options.maxBodyBytes + headerBytes;
+    std::unique_ptr<QTcpServer> listener;
+    if (plain) {
+        listener = std::make_unique<BoundedServer<QTcpServer>>(limit, nullptr);
+    } else {
+        const QSslConfiguration tls = tlsFrom(options);
+        auto tlsListener = std::make_unique<BoundedServer<QSslServer>>(limit, nullptr);
+        tlsListener->setSslConfiguration(tls);
+        listener = std::move(tlsListener);
+    }
+    if (!listener->listen(options.address, options.port))
         throw Failure(
             QStringLiteral("The service cannot listen on %1 port %2 (it may be in use, or "
                            "need more rights); choose another with --listen.")
                 .arg(options.address.toString())
                 .arg(options.port));
+    const quint16 port = listener->serverPort();
+    m_server.bind(listener.release()); // which makes it the HTTP server's child
     return port;
 }
 

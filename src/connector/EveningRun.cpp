@@ -34,7 +34,7 @@ EveningRun::EveningRun(const QStringList& runArguments, int sliceDays)
 
 EveningRun::~EveningRun()
 {
-    abandon(QStringLiteral("The Web Connector's session ended before QuickBooks answered."));
+    abandon(sessionEnded);
     join();
 }
 

@@ -9,6 +9,10 @@
 
 namespace halvane {
 
+// Why a run stops that was still waiting on a session that has ended.
+inline const QString sessionEnded =
+    QStringLiteral("The Web Connector's session ended before QuickBooks answered.");
+
 // One evening: halvane-run's steps on a thread of their own, asking
 // QuickBooks through the relay, logged as halvane-run logs them.
 class EveningRun {

@@ -29,13 +29,20 @@ void RequestRelay::finish()
     m_changed.notify_all();
 }
 
-std::optional<QString> RequestRelay::awaitRequest()
+RunTurn RequestRelay::awaitRequest(std::chrono::milliseconds within)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return (m_request && !m_answered) || m_finished; });
-    if (m_request && !m_answered)
-        return m_request;
-    return std::nullopt;
+    const auto asking = [this] { return m_request && !m_answered; };
+    m_changed.wait_for(lock, within, [&] { return asking() || m_finished; });
+    if (asking())
+        return {m_request};
+    return {std::nullopt, m_finished};
+}
+
+bool RequestRelay::awaitEnd(std::chrono::milliseconds within)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, within, [this] { return m_finished; });
 }
 
 void RequestRelay::answer(const QByteArray& response)
@@ -62,7 +69,8 @@ void RequestRelay::deliver(std::optional<QByteArray> response, const QString& fa
 void RequestRelay::giveUp(const QString& description)
 {
     std::lock_guard lock(m_mutex);
-    m_givenUp = description;
+    if (!m_givenUp)
+        m_givenUp = description;
     m_changed.notify_all();
 }
 

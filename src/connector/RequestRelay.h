@@ -2,11 +2,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 
 namespace halvane {
+
+// Where the run stands when the Web Connector calls.
+struct RunTurn {
+    std::optional<QString> request; // waiting for QuickBooks' answer to it
+    bool ended = false;             // no request follows
+    // Neither: the run works on a step that needs no QuickBooks.
+};
 
 // Carries qbXML between the run, on a thread of its own, and the Web
 // Connector's calls: the run asks and waits; the Web Connector is handed the
@@ -19,12 +27,15 @@ public:
     // The run has ended: no request follows.
     void finish();
 
-    // The Web Connector's side. Waits until the run asks or ends: the request
-    // waiting for an answer, none once the run has ended.
-    std::optional<QString> awaitRequest();
+    // The Web Connector's side. Waits until the run asks or ends, at most
+    // within.
+    RunTurn awaitRequest(std::chrono::milliseconds within);
+    // Waits at most within for the run to end; whether it has.
+    bool awaitEnd(std::chrono::milliseconds within);
     void answer(const QByteArray& response);
     void answerFailure(const QString& description);
-    // No answer will come, to this request or any later one.
+    // No answer will come, to this request or any later one; the first
+    // reason given stands.
     void giveUp(const QString& description);
 
 private:

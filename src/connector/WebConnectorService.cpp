@@ -7,6 +7,7 @@
 #include "core/WorkspaceLock.h"
 #include "data/ActivityLog.h"
 #include "data/Database.h"
+#include "qbxml/RequestComposer.h"
 
 #include <QDir>
 
@@ -16,6 +17,10 @@
 namespace halvane {
 
 namespace {
+
+const QString runGoesOn = QStringLiteral(
+    "The Web Connector's session has closed; Halvane's run goes on without QuickBooks in the "
+    "workspace, and how it ends shows in Halvane's activity log. The next update waits for it.");
 
 const QString notThisSession =
     QStringLiteral("This ticket is not the service's current session (it was never given, has "
@@ -79,9 +84,7 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
     const std::optional<QString> ticket = m_tickets.issue(m_clock());
     if (!ticket)
         return {randomTicket(), QStringLiteral("busy")};
-    // A session that idled out leaves its run stopped as a crashed one is.
-    m_run.reset();
-    if (workspaceBusy()) {
+    if (!settleEarlierRun() || workspaceBusy()) {
         m_tickets.close();
         return {randomTicket(), QStringLiteral("busy")};
     }
@@ -90,6 +93,20 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
         QStringList{QStringLiteral("--workspace"), m_settings.workspace} + m_settings.runArguments,
         m_settings.sliceDays);
     return {*ticket, QString()};
+}
+
+// A session that idled out leaves its run stopped as a crashed one is; a
+// session closed while its run went on leaves it to end on its own, and until
+// it has, the workspace is busy.
+bool WebConnectorService::settleEarlierRun()
+{
+    if (!m_run)
+        return true;
+    m_run->abandon(sessionEnded);
+    if (!m_run->relay().awaitEnd(m_settings.answerWithin))
+        return false;
+    m_run.reset();
+    return true;
 }
 
 // Who tries passwords shows in the activity log beside the evenings.
@@ -125,11 +142,18 @@ QString WebConnectorService::sendRequestXml(const SoapCall& call)
     // even the session's last error; its own getLastError says why.
     if (!admitted(call))
         return QString();
-    if (const std::optional<QString> request = m_run->relay().awaitRequest())
-        return *request;
-    // The run ended before it asked QuickBooks anything more.
-    m_lastError = m_run->stoppedText();
-    return QString();
+    const RunTurn turn = m_run->relay().awaitRequest(m_settings.answerWithin);
+    m_keepingAlive = !turn.request;
+    if (turn.request)
+        return *turn.request;
+    if (turn.ended && !finishedWell()) {
+        m_lastError = m_run->stoppedText();
+        return QString();
+    }
+    // The run works on without QuickBooks, or has just finished. An empty
+    // request would end the session as failed; a question QuickBooks answers
+    // at once keeps it until receiveResponseXML can say how the run ended.
+    return buildRequest(RequestKind::Company);
 }
 
 int WebConnectorService::receiveResponseXml(const SoapCall& call)
@@ -137,21 +161,29 @@ int WebConnectorService::receiveResponseXml(const SoapCall& call)
     if (!admitted(call))
         return -1;
     const QString response = call.argument("response");
-    if (response.isEmpty() && !call.argument("hresult").isEmpty())
+    // The answer to the run's wait is nobody's; the run does not need QuickBooks then.
+    if (m_keepingAlive)
+        m_keepingAlive = false;
+    else if (response.isEmpty() && !call.argument("hresult").isEmpty())
         m_run->relay().answerFailure(QStringLiteral("QuickBooks could not run the request: %1 (%2)")
                                          .arg(call.argument("message"), call.argument("hresult")));
     else
         m_run->relay().answer(response.toUtf8());
-    if (m_run->relay().awaitRequest())
-        return std::clamp(m_run->percentDone(), 0, 99);
-    return ending();
+    if (m_run->relay().awaitRequest(m_settings.answerWithin).ended)
+        return ending();
+    return std::clamp(m_run->percentDone(), 0, 99);
 }
 
 // halvane-run's statuses: 0 and 3 finished, any other stopped.
-int WebConnectorService::ending()
+bool WebConnectorService::finishedWell()
 {
     const int status = m_run->status();
-    if (status == 0 || status == 3)
+    return status == 0 || status == 3;
+}
+
+int WebConnectorService::ending()
+{
+    if (finishedWell())
         return 100;
     m_lastError = m_run->stoppedText();
     return -1;
@@ -170,9 +202,11 @@ QString WebConnectorService::closeConnection(const SoapCall& call)
     if (!admitted(call))
         return notThisSession;
     m_run->abandon(QStringLiteral("The Web Connector closed the session before the run ended."));
+    m_tickets.close();
+    if (!m_run->relay().awaitEnd(m_settings.answerWithin))
+        return runGoesOn;
     const QString lastLine = m_run->lastLine();
     m_run.reset();
-    m_tickets.close();
     return lastLine;
 }
 

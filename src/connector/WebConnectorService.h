@@ -33,6 +33,10 @@ struct ConnectorSettings {
     std::chrono::seconds idleLimit{600};
     std::chrono::milliseconds refusalDelay{2000}; // doubled for each refusal in a row
     qsizetype maxEnvelopeBytes = 64 * 1024 * 1024;
+    // The longest a call waits on the run: the Web Connector gives up on a
+    // call that takes too long, so a step that needs no QuickBooks (validate,
+    // export) is waited out over several calls.
+    std::chrono::milliseconds answerWithin{30000};
 };
 
 // The Web Connector's service: its calls answered one at a time, one session
@@ -56,15 +60,18 @@ private:
     QString connectionError(const SoapCall& call);
     QString closeConnection(const SoapCall& call);
     bool admitted(const SoapCall& call);
+    bool settleEarlierRun();
     bool workspaceBusy() const;
     void recordRefusal() const;
     int ending();
+    bool finishedWell();
 
     ConnectorSettings m_settings;
     Clock m_clock;
     TicketBook m_tickets;
     std::unique_ptr<EveningRun> m_run;
     QString m_lastError;
+    bool m_keepingAlive = false; // the request handed out only keeps the session open
     int m_refusalsInARow = 0;
 };
 

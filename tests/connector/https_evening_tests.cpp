@@ -1,8 +1,9 @@
 #include "RunSupport.h"
 #include "StagingFixture.h"
-#include "WebConnectorStandIn.h"
+#include "ThrowawayCertificate.h"
 #include "connector/ConnectorServer.h"
 #include "connector/PasswordHash.h"
+#include "connector/WebConnectorStandIn.h"
 #include "core/Errors.h"
 #include "data/Database.h"
 #include "qbxml/DefaultProcessor.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,17 +23,6 @@ namespace {
 
 const QString user = QStringLiteral("office");
 const QString password = QStringLiteral("over-the-wire 9");
-
-// A throwaway certificate for 127.0.0.1, as an administrator makes one.
-bool makeCertificate(const QTemporaryDir& dir)
-{
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                   dir.filePath("key.pem"), "-out", dir.filePath("certificate.pem")});
-    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
 
 } // namespace
 
@@ -52,8 +41,8 @@ TEST(HttpsEvening, AWholeEveningOverHttpsStagesWhatHalvaneRunStages)
     ConnectorServer server(service);
     ListenOptions listening;
     listening.address = QHostAddress::LocalHost;
-    listening.certificateFile = dir.filePath("certificate.pem");
-    listening.keyFile = dir.filePath("key.pem");
+    listening.certificateFile = dir.filePath(certificateName);
+    listening.keyFile = dir.filePath(keyName);
     const quint16 port = server.listen(listening);
 
     QNetworkAccessManager network;

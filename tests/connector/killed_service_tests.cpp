@@ -1,9 +1,8 @@
 #include "RunSupport.h"
-#include "WebConnectorStandIn.h"
 #include "connector/ConnectorProgram.h"
+#include "connector/WebConnectorStandIn.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,22 +21,6 @@ void setPassword(const QString& workspace, QString password)
                             out, out),
               0)
         << said.toStdString();
-}
-
-// The port the service said it listens on, once it has said so.
-quint16 listeningPort(QProcess& service)
-{
-    static const QRegularExpression serving(QStringLiteral("on http://127\\.0\\.0\\.1:(\\d+)/"));
-    QString said;
-    while (service.waitForReadyRead(30000)) {
-        said += QString::fromUtf8(service.readAllStandardOutput());
-        const QRegularExpressionMatch match = serving.match(said);
-        if (match.hasMatch())
-            return quint16(match.captured(1).toUInt());
-    }
-    ADD_FAILURE() << "the service did not start: " << said.toStdString()
-                  << service.readAllStandardError().toStdString();
-    return 0;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "RunSupport.h"
 #include "StagingFixture.h"
-#include "WebConnectorStandIn.h"
 #include "connector/PasswordHash.h"
 #include "connector/WebConnectorService.h"
+#include "connector/WebConnectorStandIn.h"
 #include "core/WorkspaceLock.h"
 #include "data/ActivityLog.h"
 #include "data/Database.h"
@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace halvane;
 using namespace halvane::testing;
@@ -53,6 +54,18 @@ protected:
         return chosen;
     }
 
+    // An evening that ends with steps needing no QuickBooks (an edit list,
+    // the export), whose service waits on the run no longer than within.
+    ConnectorSettings longStepsEvening(std::chrono::milliseconds within)
+    {
+        ConnectorSettings hurried = settings(
+            {QStringLiteral("--pdf"), dir.filePath(QStringLiteral("all.pdf")),
+             QStringLiteral("import"), QStringLiteral("validate"), QStringLiteral("edit-list"),
+             QStringLiteral("All Items (Detail)"), QStringLiteral("export")});
+        hurried.answerWithin = within;
+        return hurried;
+    }
+
     std::function<QString(const QString&)> quickBooks()
     {
         processor = defaultRequestProcessorFactory(workspace)();
@@ -67,6 +80,12 @@ protected:
     QString workspace;
     std::unique_ptr<RequestProcessor> processor;
 };
+
+qint64 exportedLines(const QString& workspace)
+{
+    return Database(workspace + QStringLiteral("/kelvora/torvex.mdb"))
+        .count(QStringLiteral("select count(*) from item_tracking"));
+}
 
 } // namespace
 
@@ -149,6 +168,70 @@ TEST_F(ServiceFixture, AnImportInSlicesStagesWhatOneImportOfTheRangeStages)
     EXPECT_GT(
         rowsOf(servedStaging, QStringLiteral("select distinct Invoice_Date from Brimwell")).size(),
         1);
+}
+
+TEST_F(ServiceFixture, StepsWithoutQuickBooksKeepTheWebConnectorWaitingNotBlocked)
+{
+    // Shorter than the edit list and the export take, so that each call is
+    // answered while they run.
+    const ConnectorSettings hurried = longStepsEvening(5ms);
+    WebConnectorService service(hurried);
+    WebConnectorStandIn webConnector(directTo(service));
+    const std::function<QString(const QString&)> answer = quickBooks();
+    int companyQueries = 0;
+    const WebConnectorStandIn::Update update =
+        webConnector.runUpdate(user, password, [&](const QString& request) {
+            companyQueries += request.contains(QStringLiteral("<CompanyQueryRq"));
+            return answer(request);
+        });
+    ASSERT_FALSE(update.percentages.isEmpty());
+    EXPECT_EQ(update.percentages.last(), 100) << update.lastError.toStdString();
+    EXPECT_GT(companyQueries, 0) << "every call waited for the steps to end";
+    for (qsizetype i = 1; i < update.percentages.size(); ++i)
+        EXPECT_LE(update.percentages[i - 1], update.percentages[i]);
+
+    const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
+    const ProgramRun run =
+        runInProcess(QStringList{QStringLiteral("--workspace"), twin} + hurried.runArguments);
+    EXPECT_EQ(withoutTimes(update.closed), withoutTimes(run.out).trimmed().split(u'\n').last());
+    EXPECT_EQ(exportedLines(workspace), exportedLines(twin));
+}
+
+TEST_F(ServiceFixture, ASessionClosedDuringALongStepLeavesTheRunToEndAndTheNextUpdateWaits)
+{
+    const ConnectorSettings hurried = longStepsEvening(1ms);
+    WebConnectorService service(hurried);
+    WebConnectorStandIn webConnector(directTo(service));
+    const std::function<QString(const QString&)> answer = quickBooks();
+    const QString ticket = webConnector.authenticate(user, password).value(0);
+    // The user stops the update during the edit list, the third of four
+    // steps, while the export waits on another program's write to Kelvora.
+    for (int percent = 0; percent < 50;) {
+        const QString request = webConnector.sendRequestXml(ticket);
+        ASSERT_FALSE(request.isEmpty()) << webConnector.getLastError(ticket).toStdString();
+        percent = webConnector.receiveResponseXml(ticket, answer(request));
+        ASSERT_GE(percent, 0);
+    }
+    Database kelvora(workspace + QStringLiteral("/kelvora/torvex.mdb"));
+    kelvora.beginImmediate();
+    const QString closed = webConnector.closeConnection(ticket);
+    EXPECT_TRUE(closed.startsWith(QStringLiteral("The Web Connector's session has closed; "
+                                                 "Halvane's run goes on")))
+        << closed.toStdString();
+    QString company = webConnector.authenticate(user, password).value(1);
+    EXPECT_EQ(company, QStringLiteral("busy")) << "the next update waits for the run";
+    kelvora.rollback();
+    for (int tries = 0; tries < 6000 && company == QLatin1StringView("busy"); ++tries) {
+        std::this_thread::sleep_for(10ms);
+        company = webConnector.authenticate(user, password).value(1);
+    }
+    EXPECT_EQ(company, QString()) << "the run has ended: the next update begins";
+
+    // The run went on to the end of its export, as halvane-run's does.
+    const QString twin = makeWorkspace(dir, QStringLiteral("twin"));
+    runInProcess(QStringList{QStringLiteral("--workspace"), twin} + hurried.runArguments);
+    EXPECT_GT(exportedLines(workspace), 0);
+    EXPECT_EQ(exportedLines(workspace), exportedLines(twin));
 }
 
 TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)

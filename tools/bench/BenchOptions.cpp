@@ -31,6 +31,10 @@ constexpr qint64 defaultReferenceLines = 10000;
 constexpr qint64 defaultCommitRows = 1000;
 // Each workstation's invoices with --server: about 10,000 lines.
 constexpr int serverInvoices = 2000;
+// The evening with --connector: about 100,000 lines over the sales' four weeks.
+constexpr int connectorInvoices = 20000;
+constexpr int connectorSliceDays = 7;
+constexpr int salesWeeks = 4;
 
 qint64 positiveNumber(const QCommandLineParser& parser, const QString& option)
 {
@@ -140,6 +144,20 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
                            "workstation's; default %1.")
                 .arg(serverInvoices),
             QStringLiteral("CONNECTION")),
+        QCommandLineOption(
+            QStringLiteral("connector"),
+            QStringLiteral(
+                "Time only an evening (import, inventory, validate, the edit list "
+                "All Items (Detail) to PDF, export) through halvane-connector, driven over "
+                "loopback HTTP by the Web Connector's calls, beside the same evening "
+                "through halvane-run, on two workspaces of the same company in DIR. "
+                "--invoices default %1; --from and --to default to the sales' four "
+                "weeks.")
+                .arg(connectorInvoices)),
+        numberOption("slice-days",
+                     QStringLiteral("With --connector, the service imports the dates so many "
+                                    "days at a time."),
+                     connectorSliceDays),
         QCommandLineOption(QStringLiteral("json"),
                            QStringLiteral("Also write the figures to FILE as JSON."),
                            QStringLiteral("FILE")),
@@ -164,6 +182,10 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
     options.server = parser.value(QStringLiteral("server"));
     if (!options.server.isEmpty() && !parser.isSet(QStringLiteral("invoices")))
         options.workspace.sales.invoices = serverInvoices;
+    options.connector = parser.isSet(QStringLiteral("connector"));
+    if (options.connector && !parser.isSet(QStringLiteral("invoices")))
+        options.workspace.sales.invoices = connectorInvoices;
+    options.sliceDays = positiveInt(parser, QStringLiteral("slice-days"));
     options.workspace.sales.linesPerInvoice =
         positiveInt(parser, QStringLiteral("lines-per-invoice"));
     bool seedOk = false;
@@ -174,6 +196,13 @@ std::optional<BenchOptions> benchOptions(const QStringList& arguments)
                 .arg(parser.value(QStringLiteral("seed"))));
     options.fromDate = operatorDateOption(parser, QStringLiteral("from"));
     options.toDate = operatorDateOption(parser, QStringLiteral("to"));
+    // Sliced from 1900 on, the evening would be mostly empty slices.
+    const QString operatorFormat = QStringLiteral("MM/dd/yyyy");
+    if (options.connector && !parser.isSet(QStringLiteral("from")))
+        options.fromDate =
+            options.workspace.today.addDays(-7 * salesWeeks).toString(operatorFormat);
+    if (options.connector && !parser.isSet(QStringLiteral("to")))
+        options.toDate = options.workspace.today.toString(operatorFormat);
     options.referenceLines = positiveNumber(parser, QStringLiteral("reference-lines"));
     options.commitRows = positiveNumber(parser, QStringLiteral("commit-rows"));
     options.scale = parser.isSet(QStringLiteral("scale"));

@@ -30,6 +30,10 @@ struct BenchOptions {
     // 1, 2, 4 and 8 workstations at once on that server is timed, beside one
     // workstation on Kelvora's SQLite file.
     QString server;
+    // Only the evening through halvane-connector beside the same evening
+    // through halvane-run is timed; the service imports in slices of so many days.
+    bool connector = false;
+    int sliceDays = 7;
 };
 
 // The options of the command line; nullopt after --help, which is printed.

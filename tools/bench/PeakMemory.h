@@ -10,4 +10,9 @@ namespace halvane::bench {
 void resetPeakMemory();
 qint64 peakMemoryBytes();
 
+// The high-water mark of a running process by its id, and the highest of this
+// process's children that have ended. Linux only; elsewhere -1.
+qint64 peakMemoryOfProcessBytes(qint64 processId);
+qint64 peakMemoryOfChildrenBytes();
+
 } // namespace halvane::bench

@@ -5,6 +5,9 @@
 #include "bench/BenchReport.h"
 #include "bench/BenchWorkspace.h"
 #include "bench/CommitReference.h"
+#ifdef HALVANE_BENCH_CONNECTOR
+#include "bench/ConnectorBench.h"
+#endif
 #include "bench/EditListBench.h"
 #include "bench/MatchMemoryBench.h"
 #include "bench/MatchingReference.h"
@@ -168,6 +171,17 @@ int main(int argc, char** argv)
             QTextStream(stdout) << workstationsReport(
                 benchWorkstations(options->dir, options->server, options->workspace));
             return 0;
+        }
+        if (options->connector) {
+#ifdef HALVANE_BENCH_CONNECTOR
+            QTextStream(stdout) << connectorReport(
+                benchConnectorEvening(options->dir, options->workspace, options->fromDate,
+                                      options->toDate, options->sliceDays));
+            return 0;
+#else
+            throw Failure(QStringLiteral("--connector needs halvane-connector, which this build "
+                                         "leaves out (no Qt HTTP Server or libsodium)."));
+#endif
         }
         const BenchResults results = runBench(*options);
         QTextStream(stdout) << benchReport(results);

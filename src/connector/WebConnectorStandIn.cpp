@@ -1,14 +1,15 @@
-#include "WebConnectorStandIn.h"
+#include "connector/WebConnectorStandIn.h"
 
+#include "core/Errors.h"
 #include "qbxml/XmlDocument.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <gtest/gtest.h>
 
-namespace halvane::testing {
+namespace halvane {
 
 namespace {
 
@@ -40,9 +41,11 @@ QStringList WebConnectorStandIn::call(const QString& operation,
             .toUtf8();
     XmlDocument answer;
     const QByteArray text = m_transport(operation, envelope);
-    EXPECT_TRUE(answer.loadUtf8(text)) << text.toStdString();
-    const QList<XmlNode> results = answer.elementsByTagName(resultElement);
-    EXPECT_FALSE(results.isEmpty()) << text.toStdString();
+    const QList<XmlNode> results =
+        answer.loadUtf8(text) ? answer.elementsByTagName(resultElement) : QList<XmlNode>();
+    if (results.isEmpty())
+        throw Failure(QStringLiteral("The service answered %1 without %2: %3")
+                          .arg(operation, resultElement, QString::fromUtf8(text.left(2000))));
     QStringList texts;
     for (const XmlNode& result : results)
         texts << result.text();
@@ -89,7 +92,9 @@ int WebConnectorStandIn::receiveResponseXml(const QString& ticket, const QString
                                 .value(0);
     bool isNumber = false;
     const int value = percent.toInt(&isNumber);
-    EXPECT_TRUE(isNumber) << percent.toStdString();
+    if (!isNumber)
+        throw Failure(
+            QStringLiteral("receiveResponseXML answered \"%1\", not a percentage.").arg(percent));
     return value;
 }
 
@@ -170,11 +175,27 @@ WebConnectorStandIn::Transport overNetwork(QNetworkAccessManager& network, const
         QEventLoop wait;
         QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
         wait.exec();
-        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
         const QByteArray answer = reply->readAll();
         reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            throw Failure(QStringLiteral("%1 over HTTP failed: %2 %3")
+                              .arg(operation, reply->errorString(), QString::fromUtf8(answer)));
         return answer;
     };
 }
 
-} // namespace halvane::testing
+quint16 listeningPort(QProcess& service)
+{
+    static const QRegularExpression serving(QStringLiteral("on http://127\\.0\\.0\\.1:(\\d+)/"));
+    QString said;
+    while (service.waitForReadyRead(60000)) {
+        said += QString::fromUtf8(service.readAllStandardOutput());
+        const QRegularExpressionMatch match = serving.match(said);
+        if (match.hasMatch())
+            return quint16(match.captured(1).toUInt());
+    }
+    throw Failure(QStringLiteral("halvane-connector did not start: %1 %2")
+                      .arg(said, QString::fromUtf8(service.readAllStandardError())));
+}
+
+} // namespace halvane

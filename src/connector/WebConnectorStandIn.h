@@ -5,17 +5,19 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 
-namespace halvane::testing {
+namespace halvane {
 
-// The QuickBooks Web Connector as the service meets it: each call an envelope
-// as the Web Connector writes it, each answer read from the WSDL's result
-// element. The transport is a function, so that the same calls go straight to
-// a service or over HTTPS.
+// The QuickBooks Web Connector as the service meets it, for the tests and the
+// bench: each call an envelope as the Web Connector writes it, each answer
+// read from the WSDL's result element. The transport is a function, so that
+// the same calls go straight to a service or over HTTPS. An answer that is no
+// SOAP answer, or a call that fails on the way, throws Failure saying so.
 class WebConnectorStandIn {
 public:
     using Transport = std::function<QByteArray(const QString& operation, const QByteArray& body)>;
@@ -55,8 +57,13 @@ private:
 WebConnectorStandIn::Transport directTo(WebConnectorService& service);
 
 // The Web Connector's side of HTTP: each call a POST with its SOAPAction; over
-// HTTPS when certificateFile names the only certificate to trust.
+// HTTPS when certificateFile names the only certificate to trust. Waits for
+// each answer in an event loop of its own.
 WebConnectorStandIn::Transport overNetwork(QNetworkAccessManager& network, const QUrl& url,
                                            const QString& certificateFile = {});
 
-} // namespace halvane::testing
+// The port a halvane-connector process says it serves plain HTTP on, once it
+// has said so; throws Failure with what it said when it stops saying anything.
+quint16 listeningPort(QProcess& service);
+
+} // namespace halvane
