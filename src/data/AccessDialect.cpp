@@ -55,6 +55,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> rowsGivingInsert(const QString&, const QStringList&, const QString&,
+                                            const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // Access's repair is Compact and Repair, with the file closed: damage
     // shows as the engine's fault on the first read.

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "data/DatabaseSeam.h"
 #include "data/EngineFault.h"
+#include "data/InsertedRows.h"
 #include "data/ServerLocation.h"
 #include "data/Workstation.h"
 
@@ -251,30 +252,94 @@ Statement Database::prepareInsert(const QString& table, const QStringList& colum
     return insert;
 }
 
-void Database::insertRows(const QString& table, const QStringList& columns,
-                          const QList<QVariantList>& rows)
+void Database::insertInBatches(
+    const QStringList& columns, qsizetype count, const RowAt& rowAt, SqlFor text,
+    const std::function<QString(const QString&)>& insertOf,
+    const std::function<void(Statement&, const QList<QVariantList>&, qsizetype)>& ran)
 {
     const qsizetype perStatement = m_dialect->rowsPerInsert(int(columns.size()));
     const QString row =
         QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u", "));
-    const auto insertOf = [&](qsizetype count) {
-        return prepare(QStringLiteral("insert into %1 (%2) values %3")
-                           .arg(table, columns.join(u", "), QStringList(count, row).join(u", ")));
+    const auto prepared = [&](qsizetype rows) {
+        return prepare(insertOf(QStringList(rows, row).join(u", ")), text);
     };
     std::optional<Statement> full;
-    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
-        const qsizetype count = std::min(perStatement, rows.size() - first);
+    for (qsizetype first = 0; first < count; first += perStatement) {
+        QList<QVariantList> batch;
         QVariantList values;
-        for (qsizetype i = first; i < first + count; ++i)
-            values += rows.at(i);
-        if (count < perStatement) {
-            insertOf(count).run(values);
+        for (qsizetype i = first; i < std::min(first + perStatement, count); ++i) {
+            batch << rowAt(i);
+            values += batch.constLast();
+        }
+        if (batch.size() < perStatement) {
+            Statement last = prepared(batch.size());
+            last.run(values);
+            ran(last, batch, first);
             continue;
         }
         if (!full)
-            full.emplace(insertOf(count));
+            full.emplace(prepared(batch.size()));
         full->run(values);
+        ran(*full, batch, first);
     }
+}
+
+void Database::insertRows(const QString& table, const QStringList& columns,
+                          const QList<QVariantList>& rows)
+{
+    insertInBatches(
+        columns, rows.size(), [&](qsizetype i) { return rows.at(i); }, SqlFor::AnyEngine,
+        [&](const QString& values) {
+            return QStringLiteral("insert into %1 (%2) values %3")
+                .arg(table, columns.join(u", "), values);
+        },
+        [](Statement&, const QList<QVariantList>&, qsizetype) {});
+}
+
+void Database::insertRowsGivingKeys(const QString& table, const QStringList& columns,
+                                    qsizetype count, const RowAt& rowAt,
+                                    const std::function<void(qsizetype, const QVariant&)>& keyOf)
+{
+    const RowKey key = rowKey(table);
+    const QString keyColumn =
+        connection().driver()->escapeIdentifier(key.column, QSqlDriver::FieldName);
+    if (!key.numberedByEngine ||
+        !m_dialect->rowsGivingInsert(table, columns, QString(), keyColumn)) {
+        Statement insert = prepareInsert(table, columns);
+        for (qsizetype i = 0; i < count; ++i) {
+            insert.run(rowAt(i));
+            keyOf(i, insert.insertedRowKey());
+        }
+        return;
+    }
+    insertInBatches(
+        columns, count, rowAt, SqlFor::ThisEngine,
+        [&](const QString& values) {
+            return *m_dialect->rowsGivingInsert(table, columns, values, keyColumn);
+        },
+        [&](Statement& insert, const QList<QVariantList>& sent, qsizetype first) {
+            QList<InsertedRow> inserted;
+            while (insert.next()) {
+                InsertedRow row{insert.value(0), {}};
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    row.values << insert.value(int(i) + 1);
+                inserted << row;
+            }
+            if (inserted.size() != sent.size())
+                throw DatabaseError(
+                    QStringLiteral("The database server %1 gave back %2 rows for the %3 Halvane "
+                                   "added to the table %4, so their keys are not known. Please "
+                                   "report this to Halvane's developers.")
+                        .arg(m_location)
+                        .arg(inserted.size())
+                        .arg(sent.size())
+                        .arg(table));
+            const QList<QVariant> keys =
+                keysInSentOrder(sent, std::move(inserted), insert.record());
+            insert.finish();
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                keyOf(first + i, keys.at(i));
+        });
 }
 
 QVariant Database::insertedRowKey(Statement& insert)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace halvane {
@@ -59,6 +60,15 @@ public:
     // the engine takes them in.
     void insertRows(const QString& table, const QStringList& columns,
                     const QList<QVariantList>& rows);
+    // The row at a position, a value for each column.
+    using RowAt = std::function<QVariantList(qsizetype)>;
+    // Inserts count rows, each rowAt its position, handing keyOf each row's
+    // position and the key it got (as Statement::insertedRowKey gives it):
+    // many rows a statement where the engine gives their keys back, a row a
+    // statement elsewhere.
+    void insertRowsGivingKeys(const QString& table, const QStringList& columns, qsizetype count,
+                              const RowAt& rowAt,
+                              const std::function<void(qsizetype, const QVariant&)>& keyOf);
     // The number a "select count(*) ..." statement gives.
     qint64 count(const QString& sql, const QVariantList& values = {});
 
@@ -109,6 +119,13 @@ private:
         bool numberedByEngine = false;
     };
     RowKey rowKey(const QString& table);
+    // Runs, over count rows, the inserts insertOf writes around rows of
+    // values (in text's SQL), as many rows a statement as the engine takes;
+    // each, just run, handed to ran with its rows and the first's position.
+    void insertInBatches(
+        const QStringList& columns, qsizetype count, const RowAt& rowAt, SqlFor text,
+        const std::function<QString(const QString&)>& insertOf,
+        const std::function<void(Statement&, const QList<QVariantList>&, qsizetype)>& ran);
     // The key the engine gave the row last inserted, by the dialect's query.
     QVariant lastInsertedKey();
     void openFile(const QString& filePath);

@@ -71,8 +71,17 @@ public:
                                                    const QString& values,
                                                    const QString& keyColumn) const = 0;
 
-    // How many rows of columns values one insert may add where the rows'
-    // keys are not wanted: 1 where the engine takes a row a statement.
+    // The insert into table of columns, with rows of values (each
+    // parenthesized, comma-separated), written so that it gives a row for
+    // each row added: its value in keyColumn, then its columns as stored, in
+    // no promised order. None where the engine cannot, and rows go one an
+    // insert.
+    virtual std::optional<QString> rowsGivingInsert(const QString& table,
+                                                    const QStringList& columns, const QString& rows,
+                                                    const QString& keyColumn) const = 0;
+
+    // How many rows of columns values one insert may add: 1 where the engine
+    // takes a row a statement.
     virtual int rowsPerInsert(int columns) const = 0;
 
     // The statement that checks the whole file: one problem a row, "ok" alone

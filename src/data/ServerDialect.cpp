@@ -11,6 +11,11 @@ namespace {
 struct ServerStatements {
     // Its arguments the table, the columns, the values and the key column.
     QString keyGivingInsert;
+    // Its arguments the table, the columns, the rows of values, the key
+    // column and the columns as what it gives back names them, each after
+    // insertedPrefix.
+    QString rowsGivingInsert;
+    QString insertedPrefix;
     QStringList connectionSetup;
     std::optional<QString> sessionNaming;
     QString tableLock;
@@ -69,6 +74,16 @@ public:
     {
         return m_statements.keyGivingInsert.arg(table, columns, values, keyColumn);
     }
+    std::optional<QString> rowsGivingInsert(const QString& table, const QStringList& columns,
+                                            const QString& rows,
+                                            const QString& keyColumn) const override
+    {
+        QStringList inserted;
+        for (const QString& column : columns)
+            inserted << m_statements.insertedPrefix + column;
+        return m_statements.rowsGivingInsert.arg(table, columns.join(u", "), rows, keyColumn,
+                                                 inserted.join(u", "));
+    }
 
     // The server keeps its own files sound; a transaction it cannot finish is
     // rolled back whole.
@@ -110,6 +125,8 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // lock out: readers do not (SQL Server's list needs VIEW SERVER STATE).
     static const ServerDialect postgresql(ServerStatements{
         QStringLiteral("insert into %1 (%2) values (%3) returning %4"),
+        QStringLiteral("insert into %1 (%2) values %3 returning %4, %5"),
+        QString(),
         {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
          QStringLiteral("SET lock_timeout = '%1min'").arg(serverLockWaitMinutes),
          QStringLiteral("SET statement_timeout = '%1min'").arg(serverStatementLimitMinutes)},
@@ -125,6 +142,15 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
         QStringLiteral("set nocount on; declare @keys table (k bigint); insert into %1 (%2) "
                        "output inserted.%4 into @keys values (%3); set nocount off; "
                        "select k from @keys"),
+        // The keys' table takes its columns' types from the table itself, so
+        // that the values come back as stored; made afresh, as a batch whose
+        // rows were read need not have run its last statement.
+        QStringLiteral("set nocount on; if object_id('tempdb..#halvane_keys') is not null drop "
+                       "table #halvane_keys; select top 0 cast(%4 as bigint) as halvane_key, %2 "
+                       "into #halvane_keys from %1; insert into %1 (%2) output inserted.%4, %5 "
+                       "into #halvane_keys values %3; set nocount off; select * from "
+                       "#halvane_keys"),
+        QStringLiteral("inserted."),
         {QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
          QStringLiteral("SET LOCK_TIMEOUT %1").arg(serverLockWaitMinutes * 60 * 1000)},
         std::nullopt,

@@ -47,6 +47,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> rowsGivingInsert(const QString&, const QStringList&, const QString&,
+                                            const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // The quick check reads every page.
     std::optional<QString> integrityCheck() const override

@@ -8,15 +8,17 @@ namespace halvane {
 
 void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines)
 {
-    Statement append = kelvora.prepareInsert(
+    kelvora.insertRowsGivingKeys(
         QStringLiteral("item_tracking"),
         {QStringLiteral("item_number"), QStringLiteral("c_number"), QStringLiteral("invoice_date"),
-         QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")});
-    for (JournalTrackingRow& line : lines) {
-        append.run({line.itemNumber, line.customerNumber, line.invoiceDate, line.invoiceNumber,
-                    line.quantity});
-        line.kelvoraRow = append.insertedRowKey();
-    }
+         QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")},
+        lines.size(),
+        [&](qsizetype i) {
+            const JournalTrackingRow& line = lines.at(i);
+            return QVariantList{line.itemNumber, line.customerNumber, line.invoiceDate,
+                                line.invoiceNumber, line.quantity};
+        },
+        [&](qsizetype i, const QVariant& key) { lines[i].kelvoraRow = key; });
 }
 
 void deductSales(Database& kelvora, const QHash<qint64, double>& deductions)
