@@ -70,6 +70,11 @@ public:
 
     // Its locks are the engine's own, taken as it writes.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+    std::optional<QString> keyedLookups() const override { return std::nullopt; }
+    std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
+    std::optional<QString> rowsHold() const override { return std::nullopt; }
+    QString rowsRelease() const override { return {}; }
+    std::optional<QString> rowsHolders() const override { return std::nullopt; }
     std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }

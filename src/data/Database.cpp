@@ -523,13 +523,13 @@ void Database::lockTables(QStringList tables)
     }
 }
 
-DatabaseError Database::heldTableFailure(const QString& table, const QString& escaped)
+QString Database::holdersNamed(const std::optional<QString>& query, const QString& held)
 {
     QStringList holders;
-    // Asked at once, while whoever held the table through the wait still holds it.
+    // Asked at once, while whoever held it through the wait still holds it.
     try {
-        if (const std::optional<QString> query = m_dialect->tableHolders()) {
-            Statement holder = prepare(*query, SqlFor::ThisEngine).run({escaped});
+        if (query) {
+            Statement holder = prepare(*query, SqlFor::ThisEngine).run({held});
             while (holder.next()) {
                 const QString name = holder.value(0).toString();
                 holders << QStringLiteral("%1 (login %2)")
@@ -541,6 +541,13 @@ DatabaseError Database::heldTableFailure(const QString& table, const QString& es
     } catch (const DatabaseError&) {
         // A login without the right to see other sessions: the wait is told without them.
     }
+    return holders.isEmpty()
+               ? QStringLiteral("another workstation or program, which the server does not name")
+               : holders.join(QStringLiteral(" and "));
+}
+
+DatabaseError Database::heldTableFailure(const QString& table, const QString& escaped)
+{
     return DatabaseError(
         QStringLiteral("Halvane waited its turn for the table %1 of the database server %2 for %3 "
                        "minutes, the longest it waits, and the table was held all that time by "
@@ -548,11 +555,65 @@ DatabaseError Database::heldTableFailure(const QString& table, const QString& es
                        "held, ask whoever works there to finish or close what holds it.")
             .arg(table, m_location)
             .arg(serverLockWaitMinutes)
-            .arg(holders.isEmpty()
-                     ? QStringLiteral("another workstation or program, which the server does "
-                                      "not name")
-                     : holders.join(QStringLiteral(" and "))),
+            .arg(holdersNamed(m_dialect->tableHolders(), escaped)),
         DatabaseFault::InUse);
+}
+
+bool Database::holdRows(const QString& table, QList<qint64> keys)
+{
+    const std::optional<QString> hold = m_dialect->rowsHold();
+    if (!hold)
+        return false;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QVariantList values;
+    for (const qint64 key : std::as_const(keys))
+        values << key;
+    try {
+        runOverList(*hold, {table}, values, SqlFor::ThisEngine, [](Statement&) {});
+    } catch (const DatabaseError& error) {
+        releaseRows();
+        if (error.fault() != DatabaseFault::InUse)
+            throw;
+        throw DatabaseError(
+            QStringLiteral("Halvane waited its turn for rows of the table %1 of the database "
+                           "server %2 for %3 minutes, the longest it waits, and they were held "
+                           "all that time by %4. Nothing was written. Try again once that is "
+                           "done; if they stay held, ask whoever works there to finish or close "
+                           "what holds them.")
+                .arg(table, m_location)
+                .arg(serverLockWaitMinutes)
+                .arg(holdersNamed(m_dialect->rowsHolders(), table)),
+            DatabaseFault::InUse);
+    }
+    return true;
+}
+
+void Database::releaseRows()
+{
+    if (m_dialect->rowsHold())
+        execute(m_dialect->rowsRelease(), {}, SqlFor::ThisEngine);
+}
+
+void Database::lookUpByKeys()
+{
+    if (const std::optional<QString> keyed = m_dialect->keyedLookups())
+        execute(*keyed, {}, SqlFor::ThisEngine);
+}
+
+void Database::runOverList(const QString& sql, const QVariantList& before,
+                           const QVariantList& values, SqlFor text,
+                           const std::function<void(Statement&)>& read)
+{
+    // Well within the 2,100 parameters SQL Server takes a statement.
+    constexpr qsizetype perStatement = 500;
+    for (qsizetype first = 0; first < values.size(); first += perStatement) {
+        const QVariantList some = values.mid(first, perStatement);
+        Statement statement =
+            prepare(sql.arg(QStringList(some.size(), QStringLiteral("?")).join(u", ")), text)
+                .run(before + some);
+        read(statement);
+    }
 }
 
 void Database::commit()
@@ -616,6 +677,22 @@ void ImmediateWriteTransaction::commit()
 {
     m_open = false; // a refused commit rolls back
     m_database.commit();
+}
+
+HeldRows::HeldRows(Database& database, const QString& table, const QList<qint64>& keys)
+    : m_database(database), m_held(database.holdRows(table, keys))
+{
+}
+
+HeldRows::~HeldRows()
+{
+    if (!m_held)
+        return;
+    try {
+        m_database.releaseRows();
+    } catch (const DatabaseError&) {
+        // A connection lost lets go of them on the server: nothing is held.
+    }
 }
 
 BatchCommittedOnUnwind::BatchCommittedOnUnwind(Database& database) : m_database(database)

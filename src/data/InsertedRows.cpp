@@ -65,14 +65,10 @@ QList<QVariant> keysInSentOrder(const QList<QVariantList>& sent, QList<InsertedR
         stored << values;
     }
     // Both sorted alike, the n-th sent row is the n-th inserted, or one alike to it.
-    const QList<qsizetype> sentOrder =
-        sortedPositions(stored.size(), [&](qsizetype i) -> const QVariantList& {
-            return stored.at(i);
-        });
-    const QList<qsizetype> insertedOrder =
-        sortedPositions(inserted.size(), [&](qsizetype i) -> const QVariantList& {
-            return inserted.at(i).values;
-        });
+    const QList<qsizetype> sentOrder = sortedPositions(
+        stored.size(), [&](qsizetype i) -> const QVariantList& { return stored.at(i); });
+    const QList<qsizetype> insertedOrder = sortedPositions(
+        inserted.size(), [&](qsizetype i) -> const QVariantList& { return inserted.at(i).values; });
     QList<QVariant> keys(stored.size());
     for (qsizetype n = 0; n < std::min(sentOrder.size(), insertedOrder.size()); ++n)
         keys[sentOrder.at(n)] = inserted.at(insertedOrder.at(n)).key;

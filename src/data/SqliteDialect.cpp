@@ -68,6 +68,11 @@ public:
 
     // BEGIN IMMEDIATE holds the whole file.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+    std::optional<QString> keyedLookups() const override { return std::nullopt; }
+    std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
+    std::optional<QString> rowsHold() const override { return std::nullopt; }
+    QString rowsRelease() const override { return {}; }
+    std::optional<QString> rowsHolders() const override { return std::nullopt; }
     std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return true; }

@@ -190,24 +190,16 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
 
 QSet<QString> ServerLineRecord::recordedAmong(const QSet<QString>& lines)
 {
-    // Well within the 2,100 parameters SQL Server takes a statement.
-    constexpr qsizetype perQuery = 500;
-    const QStringList ids(lines.cbegin(), lines.cend());
+    QVariantList ids;
+    for (const QString& id : lines)
+        ids << id;
     QSet<QString> recorded;
-    for (qsizetype first = 0; first < ids.size(); first += perQuery) {
-        const QStringList some = ids.mid(first, perQuery);
-        QVariantList values{m_company};
-        for (const QString& id : some)
-            values << id;
-        Statement query =
-            m_kelvora
-                .prepare(QStringLiteral("select txn_line_id from halvane.exported_lines where "
-                                        "company = ? and txn_line_id in (%1)")
-                             .arg(QStringList(some.size(), QStringLiteral("?")).join(u", ")))
-                .run(values);
-        while (query.next())
-            recorded.insert(query.value(0).toString());
-    }
+    m_kelvora.runOverList(QStringLiteral("select txn_line_id from halvane.exported_lines where "
+                                         "company = ? and txn_line_id in (%1)"),
+                          {m_company}, ids, SqlFor::AnyEngine, [&](Statement& query) {
+                              while (query.next())
+                                  recorded.insert(query.value(0).toString());
+                          });
     return recorded;
 }
 
