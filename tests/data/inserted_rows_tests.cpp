@@ -71,32 +71,32 @@ TEST_P(KeysInSentOrderTest, EachSentRowGetsTheKeyOfARowWithItsValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeysInSentOrderTest,
-    ::testing::Values(
-        KeysCase{"InSentOrder",
-                 {sentRow(500, 1, "2026-03-02"), sentRow(501, 2, "2026-03-02")},
-                 {insertedRow(10, 500, 1, march2), insertedRow(11, 501, 2, march2)}},
-        KeysCase{"BackwardsAndShuffled",
-                 {sentRow(502, 1, "2026-03-02"), sentRow(500, 1, "2026-03-02"),
-                  sentRow(501, 1, "2026-03-02")},
-                 {insertedRow(23, 501, 1, march2), insertedRow(21, 502, 1, march2),
-                  insertedRow(22, 500, 1, march2)}},
-        // The date is sent as staged text and comes back as a timestamp.
-        KeysCase{"DifferingOnlyInTheDate",
-                 {sentRow(500, 1, "2026-03-03"), sentRow(500, 1, "2026-03-02")},
-                 {insertedRow(31, 500, 1, march2), insertedRow(30, 500, 1, march3)}},
-        KeysCase{"DifferingOnlyInTheLastColumn",
-                 {sentRow(500, 2.5, "2026-03-02"), sentRow(500, 0.5, "2026-03-02")},
-                 {insertedRow(41, 500, 0.5, march2), insertedRow(40, 500, 2.5, march2)}},
-        // Alike in every column, either key will do for either row; the
-        // other row still gets its own.
-        KeysCase{"TwoAlikeAndOneNot",
-                 {sentRow(500, 2, "2026-03-02"), sentRow(500, 3, "2026-03-02"),
-                  sentRow(500, 2, "2026-03-02")},
-                 {insertedRow(52, 500, 2, march2), insertedRow(51, 500, 3, march2),
-                  insertedRow(50, 500, 2, march2)}},
-        KeysCase{"NoDate",
-                 {{qint64(500), 1.0, QVariant()}, sentRow(500, 1, "2026-03-02")},
-                 {insertedRow(61, 500, 1, march2), {60, {500, 1.0, QVariant()}}}}),
+    ::testing::Values(KeysCase{"InSentOrder",
+                               {sentRow(500, 1, "2026-03-02"), sentRow(501, 2, "2026-03-02")},
+                               {insertedRow(10, 500, 1, march2), insertedRow(11, 501, 2, march2)}},
+                      KeysCase{"BackwardsAndShuffled",
+                               {sentRow(502, 1, "2026-03-02"), sentRow(500, 1, "2026-03-02"),
+                                sentRow(501, 1, "2026-03-02")},
+                               {insertedRow(23, 501, 1, march2), insertedRow(21, 502, 1, march2),
+                                insertedRow(22, 500, 1, march2)}},
+                      // The date is sent as staged text and comes back as a timestamp.
+                      KeysCase{"DifferingOnlyInTheDate",
+                               {sentRow(500, 1, "2026-03-03"), sentRow(500, 1, "2026-03-02")},
+                               {insertedRow(31, 500, 1, march2), insertedRow(30, 500, 1, march3)}},
+                      KeysCase{
+                          "DifferingOnlyInTheLastColumn",
+                          {sentRow(500, 2.5, "2026-03-02"), sentRow(500, 0.5, "2026-03-02")},
+                          {insertedRow(41, 500, 0.5, march2), insertedRow(40, 500, 2.5, march2)}},
+                      // Alike in every column, either key will do for either row; the
+                      // other row still gets its own.
+                      KeysCase{"TwoAlikeAndOneNot",
+                               {sentRow(500, 2, "2026-03-02"), sentRow(500, 3, "2026-03-02"),
+                                sentRow(500, 2, "2026-03-02")},
+                               {insertedRow(52, 500, 2, march2), insertedRow(51, 500, 3, march2),
+                                insertedRow(50, 500, 2, march2)}},
+                      KeysCase{"NoDate",
+                               {{qint64(500), 1.0, QVariant()}, sentRow(500, 1, "2026-03-02")},
+                               {insertedRow(61, 500, 1, march2), {60, {500, 1.0, QVariant()}}}}),
     [](const ::testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
 
 } // namespace
