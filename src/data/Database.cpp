@@ -337,8 +337,10 @@ void Database::insertRowsGivingKeys(const QString& table, const QStringList& col
             const QList<QVariant> keys =
                 keysInSentOrder(sent, std::move(inserted), insert.record());
             insert.finish();
+            // As insertedRowKey gives a key.
             for (qsizetype i = 0; i < keys.size(); ++i)
-                keyOf(first + i, keys.at(i));
+                keyOf(first + i,
+                      keys.at(i).isNull() ? QVariant() : QVariant(keys.at(i).toLongLong()));
         });
 }
 
