@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"TwoAlikeAndOneNot",
                                {sentRow(500, 2, "2026-03-02"), sentRow(500, 3, "2026-03-02"),
                                 sentRow(500, 2, "2026-03-02")},
-                               {insertedRow(52, 500, 2, march2), insertedRow(51, 500, 3, march2),
+                               {insertedRow(51, 500, 3, march2), insertedRow(52, 500, 2, march2),
                                 insertedRow(50, 500, 2, march2)}},
                       KeysCase{"NoDate",
                                {{qint64(500), 1.0, QVariant()}, sentRow(500, 1, "2026-03-02")},
