@@ -55,6 +55,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> rowsGivingInsert(const QString&, const QStringList&, const QString&,
+                                            const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // Access's repair is Compact and Repair, with the file closed: damage
     // shows as the engine's fault on the first read.
@@ -65,6 +70,11 @@ public:
 
     // Its locks are the engine's own, taken as it writes.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+    std::optional<QString> keyedLookups() const override { return std::nullopt; }
+    std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
+    std::optional<QString> rowsHold() const override { return std::nullopt; }
+    QString rowsRelease() const override { return {}; }
+    std::optional<QString> rowsHolders() const override { return std::nullopt; }
     std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }

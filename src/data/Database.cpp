@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "data/DatabaseSeam.h"
 #include "data/EngineFault.h"
+#include "data/InsertedRows.h"
 #include "data/ServerLocation.h"
 #include "data/Workstation.h"
 
@@ -251,30 +252,96 @@ Statement Database::prepareInsert(const QString& table, const QStringList& colum
     return insert;
 }
 
-void Database::insertRows(const QString& table, const QStringList& columns,
-                          const QList<QVariantList>& rows)
+void Database::insertInBatches(
+    const QStringList& columns, qsizetype count, const RowAt& rowAt, SqlFor text,
+    const std::function<QString(const QString&)>& insertOf,
+    const std::function<void(Statement&, const QList<QVariantList>&, qsizetype)>& ran)
 {
     const qsizetype perStatement = m_dialect->rowsPerInsert(int(columns.size()));
     const QString row =
         QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u", "));
-    const auto insertOf = [&](qsizetype count) {
-        return prepare(QStringLiteral("insert into %1 (%2) values %3")
-                           .arg(table, columns.join(u", "), QStringList(count, row).join(u", ")));
+    const auto prepared = [&](qsizetype rows) {
+        return prepare(insertOf(QStringList(rows, row).join(u", ")), text);
     };
     std::optional<Statement> full;
-    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
-        const qsizetype count = std::min(perStatement, rows.size() - first);
+    for (qsizetype first = 0; first < count; first += perStatement) {
+        QList<QVariantList> batch;
         QVariantList values;
-        for (qsizetype i = first; i < first + count; ++i)
-            values += rows.at(i);
-        if (count < perStatement) {
-            insertOf(count).run(values);
+        for (qsizetype i = first; i < std::min(first + perStatement, count); ++i) {
+            batch << rowAt(i);
+            values += batch.constLast();
+        }
+        if (batch.size() < perStatement) {
+            Statement last = prepared(batch.size());
+            last.run(values);
+            ran(last, batch, first);
             continue;
         }
         if (!full)
-            full.emplace(insertOf(count));
+            full.emplace(prepared(batch.size()));
         full->run(values);
+        ran(*full, batch, first);
     }
+}
+
+void Database::insertRows(const QString& table, const QStringList& columns,
+                          const QList<QVariantList>& rows)
+{
+    insertInBatches(
+        columns, rows.size(), [&](qsizetype i) { return rows.at(i); }, SqlFor::AnyEngine,
+        [&](const QString& values) {
+            return QStringLiteral("insert into %1 (%2) values %3")
+                .arg(table, columns.join(u", "), values);
+        },
+        [](Statement&, const QList<QVariantList>&, qsizetype) {});
+}
+
+void Database::insertRowsGivingKeys(const QString& table, const QStringList& columns,
+                                    qsizetype count, const RowAt& rowAt,
+                                    const std::function<void(qsizetype, const QVariant&)>& keyOf)
+{
+    const RowKey key = rowKey(table);
+    const QString keyColumn =
+        connection().driver()->escapeIdentifier(key.column, QSqlDriver::FieldName);
+    if (!key.numberedByEngine ||
+        !m_dialect->rowsGivingInsert(table, columns, QString(), keyColumn)) {
+        Statement insert = prepareInsert(table, columns);
+        for (qsizetype i = 0; i < count; ++i) {
+            insert.run(rowAt(i));
+            keyOf(i, insert.insertedRowKey());
+        }
+        return;
+    }
+    insertInBatches(
+        columns, count, rowAt, SqlFor::ThisEngine,
+        [&](const QString& values) {
+            return *m_dialect->rowsGivingInsert(table, columns, values, keyColumn);
+        },
+        [&](Statement& insert, const QList<QVariantList>& sent, qsizetype first) {
+            QList<InsertedRow> inserted;
+            while (insert.next()) {
+                InsertedRow row{insert.value(0), {}};
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    row.values << insert.value(int(i) + 1);
+                inserted << row;
+            }
+            if (inserted.size() != sent.size())
+                throw DatabaseError(
+                    QStringLiteral("The database server %1 gave back %2 rows for the %3 Halvane "
+                                   "added to the table %4, so their keys are not known. Please "
+                                   "report this to Halvane's developers.")
+                        .arg(m_location)
+                        .arg(inserted.size())
+                        .arg(sent.size())
+                        .arg(table));
+            const QList<QVariant> keys =
+                keysInSentOrder(sent, std::move(inserted), insert.record());
+            insert.finish();
+            // As insertedRowKey gives a key.
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                keyOf(first + i,
+                      keys.at(i).isNull() ? QVariant() : QVariant(keys.at(i).toLongLong()));
+        });
 }
 
 QVariant Database::insertedRowKey(Statement& insert)
@@ -458,13 +525,13 @@ void Database::lockTables(QStringList tables)
     }
 }
 
-DatabaseError Database::heldTableFailure(const QString& table, const QString& escaped)
+QString Database::holdersNamed(const std::optional<QString>& query, const QString& held)
 {
     QStringList holders;
-    // Asked at once, while whoever held the table through the wait still holds it.
+    // Asked at once, while whoever held it through the wait still holds it.
     try {
-        if (const std::optional<QString> query = m_dialect->tableHolders()) {
-            Statement holder = prepare(*query, SqlFor::ThisEngine).run({escaped});
+        if (query) {
+            Statement holder = prepare(*query, SqlFor::ThisEngine).run({held});
             while (holder.next()) {
                 const QString name = holder.value(0).toString();
                 holders << QStringLiteral("%1 (login %2)")
@@ -476,6 +543,13 @@ DatabaseError Database::heldTableFailure(const QString& table, const QString& es
     } catch (const DatabaseError&) {
         // A login without the right to see other sessions: the wait is told without them.
     }
+    return holders.isEmpty()
+               ? QStringLiteral("another workstation or program, which the server does not name")
+               : holders.join(QStringLiteral(" and "));
+}
+
+DatabaseError Database::heldTableFailure(const QString& table, const QString& escaped)
+{
     return DatabaseError(
         QStringLiteral("Halvane waited its turn for the table %1 of the database server %2 for %3 "
                        "minutes, the longest it waits, and the table was held all that time by "
@@ -483,11 +557,65 @@ DatabaseError Database::heldTableFailure(const QString& table, const QString& es
                        "held, ask whoever works there to finish or close what holds it.")
             .arg(table, m_location)
             .arg(serverLockWaitMinutes)
-            .arg(holders.isEmpty()
-                     ? QStringLiteral("another workstation or program, which the server does "
-                                      "not name")
-                     : holders.join(QStringLiteral(" and "))),
+            .arg(holdersNamed(m_dialect->tableHolders(), escaped)),
         DatabaseFault::InUse);
+}
+
+bool Database::holdRows(const QString& table, QList<qint64> keys)
+{
+    const std::optional<QString> hold = m_dialect->rowsHold();
+    if (!hold)
+        return false;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QVariantList values;
+    for (const qint64 key : std::as_const(keys))
+        values << key;
+    try {
+        runOverList(*hold, {table}, values, SqlFor::ThisEngine, [](Statement&) {});
+    } catch (const DatabaseError& error) {
+        releaseRows();
+        if (error.fault() != DatabaseFault::InUse)
+            throw;
+        throw DatabaseError(
+            QStringLiteral("Halvane waited its turn for rows of the table %1 of the database "
+                           "server %2 for %3 minutes, the longest it waits, and they were held "
+                           "all that time by %4. Nothing was written. Try again once that is "
+                           "done; if they stay held, ask whoever works there to finish or close "
+                           "what holds them.")
+                .arg(table, m_location)
+                .arg(serverLockWaitMinutes)
+                .arg(holdersNamed(m_dialect->rowsHolders(), table)),
+            DatabaseFault::InUse);
+    }
+    return true;
+}
+
+void Database::releaseRows()
+{
+    if (m_dialect->rowsHold())
+        execute(m_dialect->rowsRelease(), {}, SqlFor::ThisEngine);
+}
+
+void Database::lookUpByKeys()
+{
+    if (const std::optional<QString> keyed = m_dialect->keyedLookups())
+        execute(*keyed, {}, SqlFor::ThisEngine);
+}
+
+void Database::runOverList(const QString& sql, const QVariantList& before,
+                           const QVariantList& values, SqlFor text,
+                           const std::function<void(Statement&)>& read)
+{
+    // Well within the 2,100 parameters SQL Server takes a statement.
+    constexpr qsizetype perStatement = 500;
+    for (qsizetype first = 0; first < values.size(); first += perStatement) {
+        const QVariantList some = values.mid(first, perStatement);
+        Statement statement =
+            prepare(sql.arg(QStringList(some.size(), QStringLiteral("?")).join(u", ")), text)
+                .run(before + some);
+        read(statement);
+    }
 }
 
 void Database::commit()
@@ -551,6 +679,22 @@ void ImmediateWriteTransaction::commit()
 {
     m_open = false; // a refused commit rolls back
     m_database.commit();
+}
+
+HeldRows::HeldRows(Database& database, const QString& table, const QList<qint64>& keys)
+    : m_database(database), m_held(database.holdRows(table, keys))
+{
+}
+
+HeldRows::~HeldRows()
+{
+    if (!m_held)
+        return;
+    try {
+        m_database.releaseRows();
+    } catch (const DatabaseError&) {
+        // A connection lost lets go of them on the server: nothing is held.
+    }
 }
 
 BatchCommittedOnUnwind::BatchCommittedOnUnwind(Database& database) : m_database(database)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace halvane {
@@ -59,6 +60,15 @@ public:
     // the engine takes them in.
     void insertRows(const QString& table, const QStringList& columns,
                     const QList<QVariantList>& rows);
+    // The row at a position, a value for each column.
+    using RowAt = std::function<QVariantList(qsizetype)>;
+    // Inserts count rows, each rowAt its position, handing keyOf each row's
+    // position and the key it got (as Statement::insertedRowKey gives it):
+    // many rows a statement where the engine gives their keys back, a row a
+    // statement elsewhere.
+    void insertRowsGivingKeys(const QString& table, const QStringList& columns, qsizetype count,
+                              const RowAt& rowAt,
+                              const std::function<void(qsizetype, const QVariant&)>& keyOf);
     // The number a "select count(*) ..." statement gives.
     qint64 count(const QString& sql, const QVariantList& values = {});
 
@@ -94,6 +104,25 @@ public:
     // server it waits its turn as long as serverLockWaitMinutes, and then
     // fails naming who held the table.
     void lockTables(QStringList tables);
+    // Outside a transaction, so that the one begun next sees what those who
+    // held them before committed: keeps the rows of table whose keys are
+    // given from every other connection holding them, until releaseRows,
+    // across transactions; taken in key order, so that no two wait for each
+    // other. False, holding nothing, where the engine has no such lock, and
+    // lockTables keeps the table instead. On a server it waits its turn as
+    // long as serverLockWaitMinutes, and then fails naming who held them.
+    bool holdRows(const QString& table, QList<qint64> keys);
+    // Lets go of every row holdRows held.
+    void releaseRows();
+    // In a transaction on rows holdRows held: has the engine find rows by
+    // their keys, so that the transaction meets no other that changes other
+    // rows of the same tables. Nothing where the engine needs nothing.
+    void lookUpByKeys();
+    // Runs sql, in which %1 stands for a list of parameters, with the values
+    // before, then some of values, a few hundred at a time; each statement,
+    // just run, handed to read.
+    void runOverList(const QString& sql, const QVariantList& before, const QVariantList& values,
+                     SqlFor text, const std::function<void(Statement&)>& read);
     // A refused commit is rolled back, so the connection stays usable, and
     // fails naming the file.
     void commit();
@@ -109,6 +138,13 @@ private:
         bool numberedByEngine = false;
     };
     RowKey rowKey(const QString& table);
+    // Runs, over count rows, the inserts insertOf writes around rows of
+    // values (in text's SQL), as many rows a statement as the engine takes;
+    // each, just run, handed to ran with its rows and the first's position.
+    void insertInBatches(
+        const QStringList& columns, qsizetype count, const RowAt& rowAt, SqlFor text,
+        const std::function<QString(const QString&)>& insertOf,
+        const std::function<void(Statement&, const QList<QVariantList>&, qsizetype)>& ran);
     // The key the engine gave the row last inserted, by the dialect's query.
     QVariant lastInsertedKey();
     void openFile(const QString& filePath);
@@ -118,6 +154,8 @@ private:
     // The failure for a lock on table (escaped as the lock statement wrote it)
     // that others held for longer than a workstation waits its turn, naming them.
     DatabaseError heldTableFailure(const QString& table, const QString& escaped);
+    // Who holds what held names, by the dialect's query, for a failed wait.
+    QString holdersNamed(const std::optional<QString>& query, const QString& held);
     // Closes a connection that failed to open or to be set up.
     void discardConnection(QSqlDatabase& db);
     DatabaseError failure(const QSqlError& error) const;
@@ -151,6 +189,21 @@ public:
 private:
     Database& m_database;
     bool m_open = true;
+};
+
+// Rows of a table held (Database::holdRows) for as long as it lives.
+class HeldRows {
+public:
+    HeldRows(Database& database, const QString& table, const QList<qint64>& keys);
+    ~HeldRows();
+    HeldRows(const HeldRows&) = delete;
+    HeldRows& operator=(const HeldRows&) = delete;
+    // False where the engine has no lock of rows, and the table is to be locked.
+    bool held() const { return m_held; }
+
+private:
+    Database& m_database;
+    bool m_held;
 };
 
 // Batches the writes of one command on the staging file: begins without the

@@ -71,8 +71,17 @@ public:
                                                    const QString& values,
                                                    const QString& keyColumn) const = 0;
 
-    // How many rows of columns values one insert may add where the rows'
-    // keys are not wanted: 1 where the engine takes a row a statement.
+    // The insert into table of columns, with rows of values (each
+    // parenthesized, comma-separated), written so that it gives a row for
+    // each row added: its value in keyColumn, then its columns as stored, in
+    // no promised order. None where the engine cannot, and rows go one an
+    // insert.
+    virtual std::optional<QString> rowsGivingInsert(const QString& table,
+                                                    const QStringList& columns, const QString& rows,
+                                                    const QString& keyColumn) const = 0;
+
+    // How many rows of columns values one insert may add: 1 where the engine
+    // takes a row a statement.
     virtual int rowsPerInsert(int columns) const = 0;
 
     // The statement that checks the whole file: one problem a row, "ok" alone
@@ -85,6 +94,26 @@ public:
     // transaction ends, letting readers in; none where the lock on the whole
     // file does that.
     virtual std::optional<QString> tableLock(const QString& table) const = 0;
+    // The statement that gives the session a lock of its own on rows of a
+    // table, which it holds through its transactions until rowsRelease, and
+    // which another session taking the same rows waits for: its bound values
+    // the table's name, then the rows' keys, for which %1 stands as a list of
+    // parameters; taken in key order. None where the engine has no such
+    // lock, and the table is locked instead.
+    virtual std::optional<QString> rowsHold() const = 0;
+    // Lets go of every row rowsHold took.
+    virtual QString rowsRelease() const = 0;
+    // As tableHolders, for the rows rowsHold takes of a table, named by the
+    // one bound value.
+    virtual std::optional<QString> rowsHolders() const = 0;
+    // The statement that, in a transaction, has the engine find rows through
+    // an index where it would read the whole table: a serializable
+    // transaction that reads a whole table conflicts with every other that
+    // writes to it, other rows or not. None where the engine needs none.
+    virtual std::optional<QString> keyedLookups() const = 0;
+    // What an update ends with to give back, a row for each row it changed,
+    // the new values of columns; none where the engine has no such form.
+    virtual std::optional<QString> updateGiving(const QString& columns) const = 0;
     // The query for the sessions that hold a lock on a table which keeps
     // tableLock waiting, the table's name (as written into tableLock) its one
     // bound value: a row for each, the name the session goes by and its login.

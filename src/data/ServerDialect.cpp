@@ -11,10 +11,21 @@ namespace {
 struct ServerStatements {
     // Its arguments the table, the columns, the values and the key column.
     QString keyGivingInsert;
+    // Its arguments the table, the columns, the rows of values, the key
+    // column and the columns as what it gives back names them, each after
+    // insertedPrefix.
+    QString rowsGivingInsert;
+    QString insertedPrefix;
     QStringList connectionSetup;
     std::optional<QString> sessionNaming;
     QString tableLock;
     QString tableHolders;
+    std::optional<QString> keyedLookups;
+    // Its argument the columns.
+    std::optional<QString> updateGiving;
+    std::optional<QString> rowsHold;
+    QString rowsRelease;
+    std::optional<QString> rowsHolders;
 };
 
 // A database server reached through ODBC: SQL Server at an office, PostgreSQL
@@ -69,6 +80,16 @@ public:
     {
         return m_statements.keyGivingInsert.arg(table, columns, values, keyColumn);
     }
+    std::optional<QString> rowsGivingInsert(const QString& table, const QStringList& columns,
+                                            const QString& rows,
+                                            const QString& keyColumn) const override
+    {
+        QStringList inserted;
+        for (const QString& column : columns)
+            inserted << m_statements.insertedPrefix + column;
+        return m_statements.rowsGivingInsert.arg(table, columns.join(u", "), rows, keyColumn,
+                                                 inserted.join(u", "));
+    }
 
     // The server keeps its own files sound; a transaction it cannot finish is
     // rolled back whole.
@@ -80,6 +101,16 @@ public:
         return m_statements.tableLock.arg(table);
     }
     std::optional<QString> tableHolders() const override { return m_statements.tableHolders; }
+    std::optional<QString> keyedLookups() const override { return m_statements.keyedLookups; }
+    std::optional<QString> updateGiving(const QString& columns) const override
+    {
+        if (!m_statements.updateGiving)
+            return std::nullopt;
+        return m_statements.updateGiving->arg(columns);
+    }
+    std::optional<QString> rowsHold() const override { return m_statements.rowsHold; }
+    QString rowsRelease() const override { return m_statements.rowsRelease; }
+    std::optional<QString> rowsHolders() const override { return m_statements.rowsHolders; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }
@@ -103,6 +134,19 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // itself, and comes before the transaction's first read, which fixes its
     // view of the data; SQL Server's update lock on the whole table, held to
     // the end.
+    // Rows an export changes are held, on PostgreSQL, by advisory locks of
+    // the session, taken before its transaction begins: a serializable
+    // transaction that waited for a row lock would see the holder's commit
+    // as a conflict, and one that begins once the holder let go sees it
+    // committed. Their class is the table's name hashed, in the form that
+    // takes two 32-bit numbers, apart from any of another program's; each
+    // taken as the ordered keys come. SQL Server locks the table.
+    // PostgreSQL's serializable transaction holds as read what it scanned: a
+    // whole table scanned, a page of rows looked up several to the page. An
+    // export holding its rows looks them up by key and reads its on-hand
+    // values from its own updates, so that exports of other items do not
+    // meet. SQL Server's OUTPUT without INTO is refused on a table with a
+    // trigger: it reads them as it did.
     // SQL Server's isolation statement sets the session's.
     // PostgreSQL names a session by its application_name, which any login may
     // read of another's; SQL Server records the client's computer itself. The
@@ -110,6 +154,8 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // lock out: readers do not (SQL Server's list needs VIEW SERVER STATE).
     static const ServerDialect postgresql(ServerStatements{
         QStringLiteral("insert into %1 (%2) values (%3) returning %4"),
+        QStringLiteral("insert into %1 (%2) values %3 returning %4, %5"),
+        QString(),
         {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
          QStringLiteral("SET lock_timeout = '%1min'").arg(serverLockWaitMinutes),
          QStringLiteral("SET statement_timeout = '%1min'").arg(serverStatementLimitMinutes)},
@@ -120,11 +166,30 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
                        "l.granted and l.database = (select oid from pg_database where datname = "
                        "current_database()) and l.relation = to_regclass(cast(? as text)) and "
                        "l.pid <> pg_backend_pid() and l.mode not in ('AccessShareLock', "
-                       "'RowShareLock') order by 1, 2")});
+                       "'RowShareLock') order by 1, 2"),
+        QStringLiteral("SET LOCAL enable_seqscan = off"),
+        QStringLiteral(" returning %1"),
+        QStringLiteral("select pg_advisory_lock(hashtext(cast(? as text)), h.k) from (select "
+                       "u.k from unnest(cast(array[%1] as integer[])) as u(k) order by u.k) h"),
+        QStringLiteral("select pg_advisory_unlock_all()"),
+        QStringLiteral("select distinct a.application_name, a.usename from pg_locks l join "
+                       "pg_stat_activity a on a.pid = l.pid where l.locktype = 'advisory' and "
+                       "l.granted and l.database = (select oid from pg_database where datname = "
+                       "current_database()) and l.classid = cast(hashtext(cast(? as text)) as "
+                       "oid) and l.pid <> pg_backend_pid() order by 1, 2")});
     static const ServerDialect sqlServer(ServerStatements{
         QStringLiteral("set nocount on; declare @keys table (k bigint); insert into %1 (%2) "
                        "output inserted.%4 into @keys values (%3); set nocount off; "
                        "select k from @keys"),
+        // The keys' table takes its columns' types from the table itself, so
+        // that the values come back as stored; made afresh, as a batch whose
+        // rows were read need not have run its last statement.
+        QStringLiteral("set nocount on; if object_id('tempdb..#halvane_keys') is not null drop "
+                       "table #halvane_keys; select top 0 cast(%4 as bigint) as halvane_key, %2 "
+                       "into #halvane_keys from %1; insert into %1 (%2) output inserted.%4, %5 "
+                       "into #halvane_keys values %3; set nocount off; select * from "
+                       "#halvane_keys"),
+        QStringLiteral("inserted."),
         {QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
          QStringLiteral("SET LOCK_TIMEOUT %1").arg(serverLockWaitMinutes * 60 * 1000)},
         std::nullopt,
@@ -134,7 +199,12 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
                        "l.resource_type = 'OBJECT' and l.resource_database_id = db_id() and "
                        "l.resource_associated_entity_id = object_id(?) and l.request_status = "
                        "'GRANT' and l.request_session_id <> @@SPID and l.request_mode not in "
-                       "('IS', 'S', 'Sch-S') order by 1, 2")});
+                       "('IS', 'S', 'Sch-S') order by 1, 2"),
+        std::nullopt,
+        std::nullopt,
+        std::nullopt,
+        QString(),
+        std::nullopt});
     return server == QSqlDriver::PostgreSQL ? postgresql : sqlServer;
 }
 

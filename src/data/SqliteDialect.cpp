@@ -47,6 +47,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> rowsGivingInsert(const QString&, const QStringList&, const QString&,
+                                            const QString&) const override
+    {
+        return std::nullopt;
+    }
 
     // The quick check reads every page.
     std::optional<QString> integrityCheck() const override
@@ -63,6 +68,11 @@ public:
 
     // BEGIN IMMEDIATE holds the whole file.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
+    std::optional<QString> keyedLookups() const override { return std::nullopt; }
+    std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
+    std::optional<QString> rowsHold() const override { return std::nullopt; }
+    QString rowsRelease() const override { return {}; }
+    std::optional<QString> rowsHolders() const override { return std::nullopt; }
     std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return true; }

@@ -183,9 +183,6 @@ void exportCustomers(CommandContext& ctx)
             QStringLiteral("customer"),
             {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_address"),
              QStringLiteral("c_city"), QStringLiteral("c_state"), QStringLiteral("c_zip")});
-        Statement addHistory =
-            target.prepareInsert(QStringLiteral("cust_sales_history"),
-                                 {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")});
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];
             addCustomer.run({numbers[i], customer.name, customer.address, customer.city,
@@ -197,12 +194,18 @@ void exportCustomers(CommandContext& ctx)
                                                customer.city,
                                                customer.state,
                                                customer.zip};
-            for (int category = 1; category <= 12; ++category) {
-                addHistory.run({numbers[i], category});
-                entry.history << JournalHistoryRow{addHistory.insertedRowKey(), numbers[i],
-                                                   category};
-            }
+            for (int category = 1; category <= 12; ++category)
+                entry.history << JournalHistoryRow{QVariant(), numbers[i], category};
         }
+        // Each customer's twelve rows, many a statement where the engine takes them.
+        target.insertRowsGivingKeys(
+            QStringLiteral("cust_sales_history"),
+            {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")}, entry.history.size(),
+            [&](qsizetype i) {
+                const JournalHistoryRow& row = entry.history.at(i);
+                return QVariantList{row.customerNumber, row.category};
+            },
+            [&](qsizetype i, const QVariant& key) { entry.history[i].kelvoraRow = key; });
         commitExport(transaction, journal, entry);
     });
     ctx.outcome.summary = customersWrittenSummary(numbers);

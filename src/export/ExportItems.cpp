@@ -290,20 +290,31 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
                 deductions[line.itemNumber] += line.quantity;
         JournalEntry entry = newExportEntry(ExportKind::Items, target.location());
         entry.tracking = std::move(lines);
+        // Workstations deducting from other items do not wait for each other.
+        // Replacing every on-hand value keeps the whole table.
+        const HeldRows deducted(target, QStringLiteral("inventory"),
+                                replaceInventory ? QList<qint64>{} : deductions.keys());
         retryOnConflict([&] {
             ImmediateWriteTransaction transaction(target);
-            if (deduct || replaceInventory)
+            if (replaceInventory || (deduct && !deducted.held()))
                 target.lockTables({QStringLiteral("inventory")});
+            else
+                target.lookUpByKeys();
             // First, so that a line another workstation sends at the same
             // moment stops one of them before either has written Kelvora's rows.
             if (serverLines)
                 serverLines->claim(entry, repeats.sentAgain);
-            const OnHandRecord onHandRecord(target, replaceInventory, deductions);
             writeTracking(target, entry.tracking);
-            deductSales(target, deductions);
-            if (replaceInventory)
-                replaceOnHand(target, onHand);
-            entry.onHand = onHandRecord.changes();
+            std::optional<QList<JournalOnHand>> changed =
+                replaceInventory ? std::nullopt : deductSalesGivingOnHand(target, deductions);
+            if (!changed) {
+                const OnHandRecord onHandRecord(target, replaceInventory, deductions);
+                deductSales(target, deductions);
+                if (replaceInventory)
+                    replaceOnHand(target, onHand);
+                changed = onHandRecord.changes();
+            }
+            entry.onHand = std::move(*changed);
             // Kelvora's write lock is held by now (on Access since the first
             // write): an export that got in since the question has committed.
             // On a server, the record's unique key has refused such lines already.

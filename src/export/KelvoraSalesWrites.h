@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <optional>
 
 namespace halvane {
 
@@ -15,5 +16,12 @@ void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines);
 // Takes each item's quantity off its on-hand value in one change, in item
 // number order, so that two exports meet an item's row in the same order.
 void deductSales(Database& kelvora, const QHash<qint64, double>& deductions);
+
+// As deductSales, giving each item it changed with its on-hand value before
+// and after, read from the changes themselves, so that nothing else of the
+// inventory is read; none, changing nothing, where the engine's update gives
+// back nothing.
+std::optional<QList<JournalOnHand>>
+deductSalesGivingOnHand(Database& kelvora, const QHash<qint64, double>& deductions);
 
 } // namespace halvane

@@ -32,16 +32,23 @@ QList<JournalOnHand> OnHandRecord::changes() const
 QMap<qint64, QVariant> OnHandRecord::read() const
 {
     QMap<qint64, QVariant> onHand;
-    if (!m_everyItem && m_deductions.isEmpty())
+    const auto keep = [&](Statement& query) {
+        while (query.next())
+            onHand.insert(query.value(0).toLongLong(), query.value(1));
+    };
+    if (m_everyItem) {
+        Statement query =
+            m_kelvora.prepare(QStringLiteral("select item_number, inventory_onhand from inventory"))
+                .run();
+        keep(query);
         return onHand;
-    Statement query =
-        m_kelvora.prepare(QStringLiteral("select item_number, inventory_onhand from inventory"))
-            .run();
-    while (query.next()) {
-        const qint64 item = query.value(0).toLongLong();
-        if (m_everyItem || m_deductions.contains(item))
-            onHand.insert(item, query.value(1));
     }
+    QVariantList items;
+    for (auto it = m_deductions.cbegin(); it != m_deductions.cend(); ++it)
+        items << it.key();
+    m_kelvora.runOverList(QStringLiteral("select item_number, inventory_onhand from inventory "
+                                         "where item_number in (%1)"),
+                          {}, items, SqlFor::AnyEngine, keep);
     return onHand;
 }
 

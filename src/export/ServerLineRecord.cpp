@@ -156,12 +156,11 @@ QHash<QString, QString> ServerLineRecord::linesOtherWorkstationsSent()
 
 void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sentAgain)
 {
-    Statement held = m_kelvora.prepare(QStringLiteral(
-        "select count(*) from halvane.exported_lines where company = ? and txn_line_id = ?"));
     const QStringList columns{QStringLiteral("company"), QStringLiteral("txn_line_id"),
                               QStringLiteral("export_key"), QStringLiteral("workstation"),
                               QStringLiteral("exported_at")};
     const QString exportedAt = entry.exportedAt.toString(timeFormat);
+    const QSet<QString> recorded = recordedAmong(sentAgain);
     QSet<QString> claimed;
     QList<QVariantList> exported;
     QList<QVariantList> copies;
@@ -170,13 +169,7 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
         if (id.isEmpty() || claimed.contains(id))
             continue;
         claimed.insert(id);
-        bool recorded = false;
-        if (sentAgain.contains(id)) {
-            held.run({m_company, id});
-            recorded = held.next() && held.value(0).toLongLong() > 0;
-            held.finish();
-        }
-        (recorded ? copies : exported)
+        (recorded.contains(id) ? copies : exported)
             << QVariantList{m_company, id, entry.exportKey, m_workstation, exportedAt};
     }
     try {
@@ -193,6 +186,21 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
             throw *refusal;
         throw;
     }
+}
+
+QSet<QString> ServerLineRecord::recordedAmong(const QSet<QString>& lines)
+{
+    QVariantList ids;
+    for (const QString& id : lines)
+        ids << id;
+    QSet<QString> recorded;
+    m_kelvora.runOverList(QStringLiteral("select txn_line_id from halvane.exported_lines where "
+                                         "company = ? and txn_line_id in (%1)"),
+                          {m_company}, ids, SqlFor::AnyEngine, [&](Statement& query) {
+                              while (query.next())
+                                  recorded.insert(query.value(0).toString());
+                          });
+    return recorded;
 }
 
 void requireServerSetUp(Database& kelvora)

@@ -39,6 +39,9 @@ public:
 
 private:
     ServerLineRecord(Database& kelvora, QString company, QString workstation);
+    // Those of the company's lines the record holds already, read a few
+    // hundred a statement.
+    QSet<QString> recordedAmong(const QSet<QString>& lines);
 
     Database& m_kelvora;
     QString m_company;

@@ -446,8 +446,9 @@ TEST_F(ExportedLinesTest, UndoTakesOutOnlyItsOwnExportsLines)
 }
 
 // An audit trigger on item_tracking numbers rows of another table: the
-// journal still holds the keys of the export's own rows, and the undo takes
-// out those rows and no others.
+// journal still holds the keys of the export's own rows, each line the key of
+// a row with its values (lines alike in every value any of theirs), and the
+// undo takes out those rows and no others.
 TEST_F(ExportedLinesTest, ATriggerOnItemTrackingLeavesTheJournalTheKeysOfItsRows)
 {
     kelvora->execute(QStringLiteral(
@@ -461,23 +462,41 @@ TEST_F(ExportedLinesTest, ATriggerOnItemTrackingLeavesTheJournalTheKeysOfItsRows
                                     "audit_tracking()"));
     Workstation workstation(server.dataPath(), false);
     setUpServer(workstation);
-    workstation.stageLine(QStringLiteral("L1"));
-    workstation.stageLine(QStringLiteral("L2"));
+    const struct {
+        const char* txnLineId;
+        int quantity;
+        const char* invoice;
+    } lines[] = {{"L1", 3, "4100"}, {"L2", 1, "4100"}, {"L3", 2, "4100"},
+                 {"L4", 2, "4100"}, {"L5", 1, "4099"}, {"L6", 3, "4100"}};
+    for (const auto& line : lines)
+        workstation.staging->database().execute(
+            QStringLiteral("insert into Brimwell (Invoice_Date, Invoice_Ref, C_Name, Quantity, "
+                           "C_Number, Item_Number, TxnID, TxnLineID, QB_Company) values "
+                           "('2026-03-02', ?, 'Corner Deli', ?, 7, 500, '5-1772400000', ?, "
+                           "'Corner Hardware East')"),
+            {QString::fromLatin1(line.invoice), line.quantity,
+             QString::fromLatin1(line.txnLineId)});
     workstation.exportLines(1);
 
-    const QString keys = QStringLiteral("select %1 from %2 order by 1");
-    const QStringList tracked =
-        column(*kelvora, keys.arg(QStringLiteral("id"), QStringLiteral("item_tracking")));
-    ASSERT_EQ(tracked.size(), 2);
-    EXPECT_EQ(
-        column(workstation.staging->database(),
-               keys.arg(QStringLiteral("Kelvora_Row"), QStringLiteral("Export_Journal_Tracking"))),
-        tracked);
+    // Each key with the values of its row.
+    const QString keyed = QStringLiteral(
+        "select cast(%1 as varchar(20)) || ' ' || cast(cast(%2 as integer) as varchar(20)) || ' "
+        "' || cast(%3 as varchar(20)) from %4 order by %1");
+    const QStringList tracked = column(
+        *kelvora, keyed.arg(QStringLiteral("id"), QStringLiteral("quantity_shipped"),
+                            QStringLiteral("invoice_number"), QStringLiteral("item_tracking")));
+    ASSERT_EQ(tracked.size(), std::size(lines));
+    EXPECT_EQ(column(workstation.staging->database(),
+                     keyed.arg(QStringLiteral("Kelvora_Row"), QStringLiteral("Quantity_Shipped"),
+                               QStringLiteral("Invoice_Number"),
+                               QStringLiteral("Export_Journal_Tracking"))),
+              tracked);
 
     workstation.op.answerYes();
     undoLastExport(*workstation.ctx);
     EXPECT_EQ(trackedRows(), 0);
-    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from tracking_audit")), 2);
+    EXPECT_EQ(kelvora->count(QStringLiteral("select count(*) from tracking_audit")),
+              qint64(std::size(lines)));
 }
 
 // A line the second workstation sends again, the first workstation's export of

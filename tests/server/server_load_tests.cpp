@@ -1,6 +1,8 @@
 // Eight workstations, each a halvane-run process with its own staging file
 // and QuickBooks company, export at the same moment into one Kelvora on the
-// server; two pairs of them import the same company. Afterwards every number
+// server; two pairs of them import the same company. The odd ones sell one
+// half of the items, the even ones the other: each deducts from items others
+// deduct from too, and from none of the other half's. Afterwards every number
 // is where the journals say, once.
 #include "ServerDatabase.h"
 #include "UndoAnsweringYes.h"
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +48,7 @@ protected:
         options.workspace.sales.invoices = 10;
         options.workspace.sales.linesPerInvoice = 3;
         options.salesSeeds = salesSeeds;
+        options.itemShares = 2;
         workstations = workspace::createWorkstations(dir.path(), server.dataPath(), options);
         kelvora = std::make_unique<Database>(server.dataPath());
         onHandBefore = onHand();
@@ -90,6 +94,7 @@ protected:
     struct Journalled {
         QMap<qint64, QString> lines;           // by Kelvora row key
         QHash<QString, QList<int>> quickBooks; // the workstations each QuickBooks line went from
+        QList<QSet<qint64>> items;             // each workstation's, by its position
         QList<qint64> customerNumbers;
         QStringList unsettled;
     };
@@ -116,7 +121,9 @@ protected:
                                             "join Export_Journal j on j.id "
                                             "= t.Export_Id where j.State = 'exported'"))
                     .run();
+            found.items << QSet<qint64>();
             while (line.next()) {
+                found.items.last().insert(line.value(2).toLongLong());
                 const qint64 key = line.value(0).toLongLong();
                 EXPECT_FALSE(found.lines.contains(key)) << "Kelvora row " << key << " twice";
                 found.lines.insert(key, lineText(line, 2));
@@ -182,6 +189,10 @@ TEST_F(ServerLoadTest, EightWorkstationsExportingAtOnceLandEachNumberOnce)
     const Journalled journals = journalled();
     ASSERT_FALSE(journals.lines.isEmpty());
     expectJournalsAgreeWithKelvora(journals);
+    // Workstations 3 and 5 (companies of their own) sell items in common,
+    // none of those of 4.
+    EXPECT_TRUE(journals.items[2].intersects(journals.items[4]));
+    EXPECT_FALSE(journals.items[2].intersects(journals.items[3]));
 
     // No two workstations gave the same new customer number, and each is in Kelvora.
     const QList<qint64>& numbers = journals.customerNumbers;

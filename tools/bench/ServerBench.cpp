@@ -10,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 #include <QUuid>
 #include <memory>
 #include <vector>
@@ -106,8 +108,41 @@ WorkstationsFigures onSqliteFile(const QString& dir, workspace::WorkspaceOptions
                        QDir(dir).filePath(QStringLiteral("kelvora/torvex.mdb")));
 }
 
-WorkstationsFigures onServer(const QString& dir, const QString& connection, int count,
-                             const workspace::WorkspaceOptions& options)
+// The floor under an export into the server: the sales lines the export
+// wrote, written again through one connection as inserts of many rows, and
+// one deduction for each item, in one transaction.
+WorkstationsFigures floorOf(const QString& dataPath)
+{
+    Database kelvora(dataPath);
+    const QStringList columns{QStringLiteral("item_number"), QStringLiteral("c_number"),
+                              QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
+                              QStringLiteral("quantity_shipped")};
+    QList<QVariantList> rows;
+    QHash<qint64, double> sold;
+    Statement line =
+        kelvora.prepare(QStringLiteral("select %1 from item_tracking").arg(columns.join(u", ")))
+            .run();
+    while (line.next()) {
+        rows << QVariantList{line.value(0), line.value(1), line.value(2), line.value(3),
+                             line.value(4)};
+        sold[line.value(0).toLongLong()] += line.value(4).toDouble();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    ImmediateWriteTransaction transaction(kelvora);
+    kelvora.insertRows(QStringLiteral("item_tracking"), columns, rows);
+    Statement deduct = kelvora.prepare(QStringLiteral(
+        "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
+    for (auto item = sold.cbegin(); item != sold.cend(); ++item)
+        deduct.run({item.value(), item.key()});
+    transaction.commit();
+    return {QStringLiteral("floor"), 1, rows.size(), timer.nsecsElapsed() / 1e9};
+}
+
+// The export by count workstations, each selling items none of the others
+// sells; after one workstation's, the floor under it as well.
+QList<WorkstationsFigures> onServer(const QString& dir, const QString& connection, int count,
+                                    const workspace::WorkspaceOptions& options)
 {
     const QString name =
         QStringLiteral("halvane_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -115,14 +150,17 @@ WorkstationsFigures onServer(const QString& dir, const QString& connection, int 
     // A database's name is no value a statement can bind; this one is made here.
     Database(server).execute(QStringLiteral("create database %1").arg(name));
     const QString dataPath = QStringLiteral("odbc:") + withDatabase(connection, name);
-    WorkstationsFigures figures;
+    QList<WorkstationsFigures> figures;
     try {
-        workspace::WorkstationsOptions workstations{options, {}};
+        workspace::WorkstationsOptions workstations{options, {}, count};
         for (int i = 0; i < count; ++i)
             workstations.salesSeeds << options.seed + 1 + quint32(i);
         QDir(dir).removeRecursively();
-        figures = timedExport(QStringLiteral("server"),
-                              workspace::createWorkstations(dir, dataPath, workstations), dataPath);
+        figures << timedExport(QStringLiteral("server"),
+                               workspace::createWorkstations(dir, dataPath, workstations),
+                               dataPath);
+        if (count == 1)
+            figures << floorOf(dataPath);
     } catch (const Failure&) {
         Database(server).execute(QStringLiteral("drop database if exists %1").arg(name));
         throw;
@@ -147,7 +185,7 @@ QList<WorkstationsFigures> benchWorkstations(const QString& dir, const QString& 
     for (int count : workstationCounts) {
         QTextStream(stderr) << "Export Items by " << count << " workstations on the server ..."
                             << Qt::endl;
-        figures << onServer(QDir(dir).filePath(QStringLiteral("server-%1").arg(count)), server,
+        figures += onServer(QDir(dir).filePath(QStringLiteral("server-%1").arg(count)), server,
                             count, workspace);
     }
     return figures;
@@ -157,7 +195,9 @@ QString workstationsReport(const QList<WorkstationsFigures>& figures)
 {
     QString text;
     QTextStream out(&text);
-    out << "Export Items, workstations at once (halvane-run processes), deducting from on hand\n";
+    out << "Export Items, workstations at once (halvane-run processes), deducting from on hand, "
+           "each workstation items of its own; "
+        << QThread::idealThreadCount() << " cores\n";
     out << qSetFieldWidth(14) << Qt::left << "Kelvora" << qSetFieldWidth(14) << Qt::right
         << "Workstations" << qSetFieldWidth(10) << "Lines"
         << "Wall s"

@@ -31,7 +31,7 @@ qint64 SampleTransaction::subtotalCents() const
 }
 
 SalesSample::SalesSample(const SampleCompany& company, const SalesSize& size, quint32 seed,
-                         const QDate& today)
+                         const QDate& today, ItemShare share)
     : m_company(company), m_size(size), m_today(today),
       m_invoiceRandom(seed, SampleRandom::Invoices),
       m_creditRandom(seed, SampleRandom::CreditMemos),
@@ -43,6 +43,9 @@ SalesSample::SalesSample(const SampleCompany& company, const SalesSize& size, qu
     // shuffled order, so every customer and item is sold once there are enough.
     m_customerOrder = m_invoiceRandom.order(int(company.customers().size()));
     m_itemOrder = m_invoiceRandom.order(int(company.items().size()));
+    m_everyItem = share.parts <= 1;
+    if (!m_everyItem)
+        std::erase_if(m_itemOrder, [&](int item) { return item % share.parts != share.part; });
 }
 
 SampleTransaction SalesSample::nextInvoice()
@@ -56,7 +59,7 @@ SampleTransaction SalesSample::nextInvoice()
         index % lettersEvery == 1 ? QStringLiteral("INV-%1").arg(number) : QString::number(number);
     const int lineCount = invoiceLineCount(index);
     // Today's sales hold a kit too, so that importing today meets one.
-    const bool withGroup = index % groupEvery == 0 || index == m_size.invoices - 1;
+    const bool withGroup = m_everyItem && (index % groupEvery == 0 || index == m_size.invoices - 1);
     for (int i = 0; i < lineCount; ++i) {
         if (withGroup && i == 1)
             addGroup(invoice);
@@ -79,7 +82,7 @@ SampleTransaction SalesSample::nextCreditMemo()
     const int lineCount = random.between(1, 3);
     for (int i = 0; i < lineCount; ++i)
         memo.lines.push_back(line(random, memo.created, anyItem(random), false));
-    if (index == m_size.creditMemos() - 1) // a kit comes back, today
+    if (m_everyItem && index == m_size.creditMemos() - 1) // a kit comes back, today
         addGroup(memo);
     return memo;
 }
@@ -109,6 +112,8 @@ void SalesSample::addGroup(SampleTransaction& txn)
 
 int SalesSample::anyItem(SampleRandom& random) const
 {
+    if (!m_everyItem)
+        return m_itemOrder[random.below(quint32(m_itemOrder.size()))];
     return int(random.below(quint32(m_company.items().size())));
 }
 

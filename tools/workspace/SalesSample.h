@@ -46,6 +46,13 @@ struct SalesSize {
     int creditMemos() const { return invoices == 0 ? 0 : qMax(1, invoices / 10); }
 };
 
+// The part of a company's items a sample sells: those whose index leaves
+// part over when divided by parts. Every item where parts is 1.
+struct ItemShare {
+    int part = 0;
+    int parts = 1;
+};
+
 // The invoices and credit memos of a sample company, made one at a time so
 // that any number of them can be written without holding them. Both spread
 // over the four weeks up to and including today, oldest first. Every invoice
@@ -53,11 +60,12 @@ struct SalesSize {
 // invoice holds an item group and ends with a zero-quantity line, every
 // twentieth after it and the last (today's) hold an item group too, the last
 // credit memo returns one, and every tenth invoice, starting with the second,
-// has a reference with letters.
+// has a reference with letters. A sample of a share of the items sells no
+// item group, whose items are in every share.
 class SalesSample {
 public:
     SalesSample(const SampleCompany& company, const SalesSize& size, quint32 seed,
-                const QDate& today);
+                const QDate& today, ItemShare share = {});
 
     const SalesSize& size() const { return m_size; }
     // Call nextInvoice() size().invoices times, then nextCreditMemo()
@@ -81,6 +89,7 @@ private:
     SampleRandom m_creditRandom;
     std::vector<int> m_customerOrder;
     std::vector<int> m_itemOrder;
+    bool m_everyItem = true;
     size_t m_nextItem = 0;
     int m_invoicesMade = 0;
     int m_creditMemosMade = 0;

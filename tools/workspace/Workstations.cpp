@@ -8,6 +8,7 @@
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace halvane::workspace {
 
@@ -32,7 +33,9 @@ QStringList createWorkstations(const QString& dir, const QString& dataPath,
             throw Failure(QStringLiteral("Cannot create the folder %1.")
                               .arg(QDir::toNativeSeparators(folder)));
         createStagingDatabase(QDir(folder).filePath(QStringLiteral("brimwell.mdb")), settings);
-        SalesSample sales(company, sizes.sales, options.salesSeeds[i], sizes.today);
+        SalesSample sales(
+            company, sizes.sales, options.salesSeeds[i], sizes.today,
+            ItemShare{int(i) % std::max(options.itemShares, 1), std::max(options.itemShares, 1)});
         writeCompanyFile(QDir(folder).filePath(QStringLiteral("company.qbxml")), company, sales);
         folders << folder;
     }

@@ -18,6 +18,10 @@ namespace halvane::workspace {
 struct WorkstationsOptions {
     WorkspaceOptions workspace; // sizes, the company's seed and today
     QList<quint32> salesSeeds;  // one per workstation
+    // Where more than 1, workstation i sells only share i % itemShares of the
+    // items (ItemShare), so that workstations of other shares sell none of
+    // its items.
+    int itemShares = 1;
 };
 
 // Fills Kelvora's tables in the empty server database dataPath names
