@@ -181,7 +181,14 @@ TEST_F(ServerLoadTest, EightWorkstationsExportingAtOnceLandEachNumberOnce)
                       QStringLiteral("export"), QStringLiteral("--start"), QStringLiteral("1000")});
     for (int i = 0; i < runs.size(); ++i) {
         // 3: finished, some lines left unmatched, as on every generated workspace.
-        EXPECT_TRUE(runs[i].first == 0 || runs[i].first == 3)
+        if (runs[i].first == 0 || runs[i].first == 3)
+            continue;
+        // Of two workstations of one company, the one whose lines the other sent
+        // between its look at the record and its own claim is refused whole.
+        const bool sameCompanyAsAnother = salesSeeds.count(salesSeeds[i]) > 1;
+        EXPECT_TRUE(sameCompanyAsAnother && runs[i].first == 1 &&
+                    runs[i].second.contains(QStringLiteral("while it was being prepared")) &&
+                    runs[i].second.contains(QStringLiteral("Nothing was written to Kelvora")))
             << "workstation " << i + 1 << " ended with " << runs[i].first << ":\n"
             << qPrintable(runs[i].second);
     }
