@@ -17,6 +17,7 @@ struct QuickBooksLine {
     QString item; // ItemRef's full name; empty for a line without an item
     double quantity = 0;
     bool inGroup = false; // a line of a sold item group
+    QString description{}; // Desc as staged, which Validate may match the item by
 };
 
 struct QuickBooksSale {

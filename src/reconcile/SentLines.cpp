@@ -1,6 +1,7 @@
 #include "reconcile/SentLines.h"
 
 #include "data/Database.h"
+#include "data/LineHoldings.h"
 #include "data/RowColumns.h"
 
 namespace halvane {
@@ -10,10 +11,17 @@ namespace {
 struct SentRow {
     JournalTrackingRow row;
     QString sentAt;
+    QString kind;
+};
+
+struct Sent {
+    LineHoldings holdings;
+    QDateTime sentAt;
 };
 
 const RowColumns<SentRow> sentColumns{
     {"j.Exported_At", &SentRow::sentAt},
+    {"j.Kind", &SentRow::kind},
     {"t.TxnID", &SentRow::row, &JournalTrackingRow::txnId},
     {"t.TxnLineID", &SentRow::row, &JournalTrackingRow::txnLineId},
     {"t.Item_Number", &SentRow::row, &JournalTrackingRow::itemNumber},
@@ -31,32 +39,45 @@ const RowColumns<SentRow> sentColumns{
 
 QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
 {
-    QHash<QString, SentLine> lines;
+    QHash<QString, Sent> sent;
     QHash<QString, QDateTime> moments;
-    QString lastDateText;
-    QDate lastDate;
-    // Oldest first, so that a line's newest row is the one kept.
+    const QString corrections = journalKindName(ExportKind::Corrections);
+    // Oldest first, as the rows were written.
     forEachRow(staging, sentColumns,
                QStringLiteral("from Export_Journal_Tracking t inner join Export_Journal j on "
                               "j.id = t.Export_Id where j.State <> 'undone' and "
                               "t.TxnLineID <> '' order by j.id, t.id"),
-               [&](SentRow&& sent) {
-                   if (sent.row.qbCompany != company)
+               [&](SentRow&& row) {
+                   if (row.row.qbCompany != company)
                        return;
-                   // An export's lines share its moment, and a sale's lines its date:
-                   // each text is read once.
-                   auto moment = moments.constFind(sent.sentAt);
+                   // An export's lines share its moment: each text is read once.
+                   auto moment = moments.constFind(row.sentAt);
                    if (moment == moments.cend())
                        moment = moments.insert(
-                           sent.sentAt, QDateTime::fromString(sent.sentAt, journalTimeFormat));
-                   const QString dateText = sent.row.invoiceDate.toString();
-                   if (dateText != lastDateText) {
-                       lastDateText = dateText;
-                       lastDate = sent.row.invoiceDate.toDate();
-                   }
-                   const QString txnLineId = sent.row.txnLineId;
-                   lines.insert(txnLineId, {std::move(sent.row), *moment, lastDate});
+                           row.sentAt, QDateTime::fromString(row.sentAt, journalTimeFormat));
+                   Sent& line = sent[row.row.txnLineId];
+                   line.sentAt = *moment;
+                   line.holdings.add(std::move(row.row), row.kind == corrections
+                                                             ? ExportKind::Corrections
+                                                             : ExportKind::Items);
                });
+    QHash<QString, SentLine> lines;
+    lines.reserve(sent.size());
+    QString lastDateText;
+    QDate lastDate;
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+        // Corrected away: Kelvora holds none of it.
+        if (!it->holdings.holdsAny())
+            continue;
+        const JournalTrackingRow& row = it->holdings.newest();
+        // A sale's lines share its date: each text is read once.
+        const QString dateText = row.invoiceDate.toString();
+        if (dateText != lastDateText) {
+            lastDateText = dateText;
+            lastDate = row.invoiceDate.toDate();
+        }
+        lines.insert(it.key(), {row, it->sentAt, lastDate});
+    }
     return lines;
 }
 

@@ -9,6 +9,7 @@
 #include "export/UndoLastExport.h"
 #include "import/ImportData.h"
 #include "reconcile/CheckQuickBooksChanges.h"
+#include "reconcile/OfferCorrections.h"
 #include "standin/StandInProcessor.h"
 #include "validate/ValidateItems.h"
 
@@ -157,34 +158,42 @@ struct ChangeCase {
     std::function<void(Company&)> change;
     QList<QStringList> listed; // sale, line, change, difference
     const char* counts;        // what the sentence says after the lines checked
+    // What the corrections' question says after its first line; none where it is not asked.
+    const char* corrections = nullptr;
+    QStringList notSent{}; // lines QuickBooks has that Kelvora still lacks after the corrections
 };
 const ChangeCase changeCases[] = {
     {"quantity up",
      [](Company& c) { c.edit("A-1").lines[0].quantity = "5"; },
      {{"Invoice 1001", "A-1-1", "quantity changed", "3"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 quantity changed)."},
+     "sale (1 quantity changed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"quantity down",
      [](Company& c) { c.edit("A-1").lines[0].quantity = "1"; },
      {{"Invoice 1001", "A-1-1", "quantity changed", "-1"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 quantity changed)."},
+     "sale (1 quantity changed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"item changed",
      [](Company& c) { c.edit("A-1").lines[0].item = "Hinge"; },
      {{"Invoice 1001", "A-1-1", "item changed", "0"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 item changed)."},
+     "sale (1 item changed).",
+     "1 difference can be corrected, writing 2 sales lines to Kelvora."},
     {"customer changed",
      [](Company& c) { c.edit("A-1").customer = "Old Mill"; },
      {{"Invoice 1001", "A-1-1", "customer changed", "0"},
       {"Invoice 1001", "A-1-2", "customer changed", "0"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 2 lines differ in 1 "
-     "sale (2 customers changed)."},
+     "sale (2 customers changed).",
+     "2 differences can be corrected, writing 4 sales lines to Kelvora."},
     {"line removed",
      [](Company& c) { c.edit("A-1").lines.removeLast(); },
      {{"Invoice 1001", "A-1-2", "line removed", "-3"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line removed)."},
+     "sale (1 line removed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"sale deleted",
      [](Company& c) {
          c.remove("B-1");
@@ -192,7 +201,8 @@ const ChangeCase changeCases[] = {
      },
      {{"Invoice 1002", "B-1-1", "deleted", "-4"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line of a deleted sale)."},
+     "sale (1 line of a deleted sale).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"voided",
      [](Company& c) {
          for (Line& line : c.edit("A-1").lines)
@@ -200,24 +210,29 @@ const ChangeCase changeCases[] = {
      },
      {{"Invoice 1001", "A-1-1", "voided", "-2"}, {"Invoice 1001", "A-1-2", "voided", "-3"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 2 lines differ in 1 "
-     "sale (2 lines voided)."},
+     "sale (2 lines voided).",
+     "2 differences can be corrected, writing 2 sales lines to Kelvora."},
     {"date moved outside the range",
      [](Company& c) { c.edit("B-1").date = "2005-03-01"; },
      {{"Invoice 1002", "B-1-1", "moved outside the range", "0"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line moved outside the range)."},
+     "sale (1 line moved outside the range).",
+     "1 difference can be corrected, writing 2 sales lines to Kelvora."},
     {"credit memo changed",
      [](Company& c) { c.edit("C-1").lines[0].quantity = "3"; },
      {{"Credit memo 5001", "C-1-1", "quantity changed", "-2"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 quantity changed)."},
+     "sale (1 quantity changed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"line added",
      [](Company& c) {
          c.edit("B-1").lines << Line{"B-1-2", "Bolt", "6"};
      },
      {{"Invoice 1002", "B-1-2", "line added, not yet sent", "6"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line added, not yet sent)."},
+     "sale (1 line added, not yet sent).",
+     nullptr,
+     {"B-1-2"}},
     {"nothing changed",
      [](Company&) {},
      {},
@@ -271,7 +286,52 @@ protected:
     }
 };
 class QuickBooksChangeTest : public QuickBooksChangesTest,
-                             public ::testing::WithParamInterface<ChangeCase> {};
+                             public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    // Kelvora's sales by item, customer, invoice and day; those that net to nothing left out.
+    QList<QStringList> kelvoraSales()
+    {
+        return rowsOf(*kelvora, "select item_number, c_number, invoice_number, date(invoice_date), "
+                                "sum(quantity_shipped) from item_tracking group by 1, 2, 3, 4 "
+                                "having sum(quantity_shipped) <> 0 order by 1, 2, 3, 4");
+    }
+    QList<QStringList> kelvoraOnHand()
+    {
+        return rowsOf(*kelvora, "select item_number, inventory_onhand from inventory where "
+                                "inventory_onhand <> 0 order by 1");
+    }
+};
+
+// The company's sales as Kelvora should hold them, but for the lines notSent;
+// sales are deducted from on-hand values that were 0.
+struct KelvoraCopy {
+    QList<QStringList> sales;
+    QList<QStringList> onHand;
+};
+KelvoraCopy kelvoraCopyOf(const Company& company, const QStringList& notSent)
+{
+    const QHash<QString, qint64> items{{"Bolt", 500}, {"Nut", 501}, {"Washer", 502}, {"Hinge", 503}};
+    const QHash<QString, qint64> customers{{"Brook Farm", 7}, {"Old Mill", 8}};
+    QMap<QStringList, double> sales;
+    QMap<qint64, double> onHand;
+    for (const Sale& sale : company.sales) {
+        for (const Line& line : sale.lines) {
+            const double quantity = line.quantity.toDouble() * (sale.creditMemo ? -1 : 1);
+            if (quantity == 0 || notSent.contains(line.txnLineId))
+                continue;
+            sales[{QString::number(items.value(line.item)),
+                   QString::number(customers.value(sale.customer)), sale.ref, sale.date}] +=
+                quantity;
+            onHand[items.value(line.item)] -= quantity;
+        }
+    }
+    KelvoraCopy copy;
+    for (auto it = sales.cbegin(); it != sales.cend(); ++it)
+        copy.sales << it.key() + QStringList{QString::number(it.value())};
+    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it)
+        copy.onHand << QStringList{QString::number(it.key()), QString::number(it.value())};
+    return copy;
+}
 
 TEST_P(QuickBooksChangeTest, IsFoundAndListedByItsSaleAndNothingIsWrittenToKelvora)
 {
@@ -290,6 +350,43 @@ TEST_P(QuickBooksChangeTest, IsFoundAndListedByItsSaleAndNothingIsWrittenToKelvo
     EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, sentence, "Check QuickBooks Changes"}));
     EXPECT_EQ(ctx->outcome.needsAttention(), !c.listed.isEmpty());
     EXPECT_EQ(rowsOf(*kelvora, "select * from item_tracking order by 1"), kelvoraBefore);
+}
+
+// Sent on the operator's Yes, the corrections make Kelvora's sales and
+// on-hand values those of QuickBooks, and the next check finds nothing.
+TEST_P(QuickBooksChangeTest, CorrectionsMakeKelvoraAgreeAndTheNextCheckFindsNothing)
+{
+    const ChangeCase& c = GetParam();
+    session.settings.DEDUCT_SALES = true;
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    c.change(changed);
+    writeCompany(changed);
+
+    if (c.corrections)
+        op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    EXPECT_FALSE(op.answersLeft());
+    QList<Box> questions = op.boxes();
+    questions.removeIf([](const Box& box) { return box.kind == Box::Inform; });
+    if (c.corrections)
+        EXPECT_EQ(questions, (QList<Box>{{Box::QuestionNoByDefault,
+                                          QStringLiteral("Send the corrections to Kelvora ?\r\n\r\n") +
+                                              QString::fromUtf8(c.corrections),
+                                          "Check QuickBooks Changes"}}));
+    else
+        EXPECT_EQ(questions, QList<Box>{});
+    const KelvoraCopy copy = kelvoraCopyOf(changed, c.notSent);
+    EXPECT_EQ(kelvoraSales(), copy.sales);
+    EXPECT_EQ(kelvoraOnHand(), copy.onHand);
+
+    op = ScriptedOperator();
+    ctx->outcome = {};
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    QStringList left;
+    for (const QStringList& line : listed())
+        left << line[1];
+    EXPECT_EQ(left, c.notSent);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChange, QuickBooksChangeTest, ::testing::ValuesIn(changeCases),
