@@ -500,3 +500,144 @@ TEST_F(QuickBooksChangesTest, ARunsReconcileStepNeedsAttentionForADifference)
                                    "from what went to Kelvora"}}));
     EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1002", "B-1-1", "quantity changed", "-3"}}));
 }
+
+// Undo Last Export takes the corrections back whole: Kelvora's rows and
+// on-hand values as the export before them left them, taken-back rows and
+// deductions given back included, and the check finds the differences again.
+TEST_F(QuickBooksChangesTest, UndoLastExportTakesTheCorrectionsBackExactly)
+{
+    session.settings.DEDUCT_SALES = true;
+    exportCompany(exportedCompany());
+    const auto kelvoraNow = [this] {
+        return rowsOf(*kelvora, "select 'sale', item_number, c_number, invoice_date, "
+                                "invoice_number, quantity_shipped from item_tracking union all "
+                                "select 'item', item_number, inventory_onhand, null, null, null "
+                                "from inventory order by 1, 2, 3, 4, 5, 6");
+    };
+    const QList<QStringList> beforeCorrections = kelvoraNow();
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].item = "Hinge";
+    changed.edit("A-1").lines.removeLast();
+    changed.edit("C-1").lines[0].quantity = "3";
+    writeCompany(changed);
+    op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    ASSERT_TRUE(ctx->outcome.summary.endsWith(
+        QStringLiteral("Corrections sent to Kelvora: 3 differences corrected (4 sales lines "
+                       "written; 2 on-hand values changed).")))
+        << ctx->outcome.summary.toStdString();
+    ASSERT_NE(kelvoraNow(), beforeCorrections);
+
+    op = ScriptedOperator();
+    op.answerYes();
+    undoLastExport(*ctx);
+    EXPECT_TRUE(op.boxes().first().text.contains(QStringLiteral("the export of corrections of ")))
+        << op.boxes().first().text.toStdString();
+    EXPECT_EQ(kelvoraNow(), beforeCorrections);
+
+    ctx->outcome = {};
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1001", "A-1-1", "item changed", "0"},
+                                            {"Invoice 1001", "A-1-2", "line removed", "-3"},
+                                            {"Credit memo 5001", "C-1-1", "quantity changed",
+                                             "-2"}}));
+}
+
+// Once corrected, a line imported again is what went to Kelvora: left out
+// unchanged, with nothing for a person, whether the correction changed its
+// quantity or the item and customer it went under.
+struct ReimportCase {
+    const char* what;
+    std::function<void(Company&)> change;
+};
+const ReimportCase reimportCases[] = {
+    {"quantity down", [](Company& c) { c.edit("A-1").lines[0].quantity = "1"; }},
+    {"item changed", [](Company& c) { c.edit("A-1").lines[0].item = "Hinge"; }},
+    {"customer changed", [](Company& c) { c.edit("A-1").customer = "Old Mill"; }},
+};
+
+class CorrectedLineImportedAgainTest : public QuickBooksChangesTest,
+                                       public ::testing::WithParamInterface<ReimportCase> {};
+
+TEST_P(CorrectedLineImportedAgainTest, IsLeftOutUnchanged)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    GetParam().change(changed);
+    writeCompany(changed);
+    op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    const qint64 staged = count(QStringLiteral("select count(*) from Brimwell"));
+
+    op = ScriptedOperator();
+    ctx->outcome = {};
+    op.answerNo(); // the staged entries stay
+    importData(*ctx, january, januaryEnd);
+    EXPECT_FALSE(ctx->outcome.needsAttention()) << ctx->outcome.ending().toStdString();
+    EXPECT_TRUE(op.boxes().last().text.contains(
+        QStringLiteral("4 lines already staged were left out, unchanged in QuickBooks.")))
+        << op.boxes().last().text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Brimwell")), staged);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCorrection, CorrectedLineImportedAgainTest,
+                         ::testing::ValuesIn(reimportCases),
+                         [](const ::testing::TestParamInfo<ReimportCase>& info) {
+                             QString name = QString::fromUtf8(info.param.what);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+// A new item Kelvora has no number for, or a sale QuickBooks has no more and
+// does not list as deleted, is no correction: left for a person, counted in
+// the question and the outcome, while the others go.
+TEST_F(QuickBooksChangesTest, ADifferenceWithoutKelvoraNumbersIsLeftForAPerson)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].item = "Gadget";
+    changed.edit("B-1").lines[0].quantity = "1";
+    writeCompany(changed);
+    const QList<QStringList> salesBefore =
+        rowsOf(*kelvora, "select * from item_tracking order by 1");
+
+    op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    const QString leftForAPerson = QStringLiteral(
+        "1 difference left for a person: a new item or customer without a Kelvora number "
+        "(Validate items finds it once the line is imported again), or a sale QuickBooks has no "
+        "more and does not list as deleted");
+    EXPECT_EQ(op.boxes().at(op.boxes().size() - 2),
+              (Box{Box::QuestionNoByDefault,
+                   QStringLiteral("Send the corrections to Kelvora ?\r\n\r\n1 difference can be "
+                                  "corrected, writing 1 sales line to Kelvora. ") +
+                       leftForAPerson + QLatin1Char('.'),
+                   "Check QuickBooks Changes"}));
+    EXPECT_TRUE(ctx->outcome.attention.contains(leftForAPerson));
+    EXPECT_EQ(rowsOf(*kelvora, "select item_number, invoice_number, quantity_shipped from "
+                               "item_tracking order by 1"),
+              (QList<QStringList>{{"500", "1001", "2"},
+                                  {"501", "1001", "3"},
+                                  {"502", "1002", "4"},
+                                  {"502", "1002", "-3"},
+                                  {"503", "5001", "-1"}}));
+}
+
+TEST_F(QuickBooksChangesTest, ASaleNotInQuickBooksIsLeftForAPersonWithoutAQuestion)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.remove("B-1");
+    writeCompany(changed);
+    const RequestProcessorFactory standIn = standInProcessorFactory(dir.path());
+    ctx->newRequestProcessor = [standIn] {
+        return std::make_unique<WithoutDeletedList>(standIn());
+    };
+
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    for (const Box& box : op.boxes())
+        EXPECT_EQ(box.kind, Box::Inform) << box.text.toStdString();
+    EXPECT_TRUE(ctx->outcome.attention.last().startsWith(
+        QStringLiteral("1 difference left for a person")));
+    EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"), QList<QStringList>{{"4"}});
+}
