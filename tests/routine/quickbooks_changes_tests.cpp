@@ -641,3 +641,50 @@ TEST_F(QuickBooksChangesTest, ASaleNotInQuickBooksIsLeftForAPersonWithoutAQuesti
         QStringLiteral("1 difference left for a person")));
     EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"), QList<QStringList>{{"4"}});
 }
+
+// A run's reconcile answers the corrections' question No unless given
+// --send-corrections; what it did reaches the run's log.
+struct RunCorrectionsCase {
+    const char* what;
+    QStringList options;
+    const char* logged;
+    qint64 kelvoraRows;
+};
+const RunCorrectionsCase runCorrectionsCases[] = {
+    {"without the option", {}, "no --send-corrections", 4},
+    {"with --send-corrections",
+     {"--send-corrections"},
+     "Corrections sent to Kelvora: 1 difference corrected (1 sales line written; 0 on-hand "
+     "values changed).",
+     5},
+};
+
+class RunCorrectionsTest : public QuickBooksChangesTest,
+                           public ::testing::WithParamInterface<RunCorrectionsCase> {};
+
+TEST_P(RunCorrectionsTest, SendsThemOnlyWhenAskedTo)
+{
+    const RunCorrectionsCase& c = GetParam();
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("B-1").lines[0].quantity = "1";
+    writeCompany(changed);
+
+    const ProgramRun run = runInProcess(
+        QStringList{QStringLiteral("--workspace"), dir.path(), QStringLiteral("--from"),
+                    QStringLiteral("2005-01-01"), QStringLiteral("--to"),
+                    QStringLiteral("2005-01-31")} +
+        c.options + QStringList{QStringLiteral("reconcile")});
+    EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.logged))) << run.out.toStdString();
+    EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"),
+              (QList<QStringList>{{QString::number(c.kelvoraRows)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChoice, RunCorrectionsTest, ::testing::ValuesIn(runCorrectionsCases),
+                         [](const ::testing::TestParamInfo<RunCorrectionsCase>& info) {
+                             QString name = QString::fromUtf8(info.param.what);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             name.remove(QLatin1Char('-'));
+                             return name.toStdString();
+                         });
