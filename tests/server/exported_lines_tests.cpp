@@ -239,7 +239,8 @@ TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
     EXPECT_TRUE(output.contains(QStringLiteral("already has Halvane's set-up")))
         << qPrintable(output);
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("halvane")}),
-              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines")}));
+              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines"),
+                           QStringLiteral("sent_corrections")}));
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("public")}), kelvoraBefore);
     // The second run kept what the export recorded.
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + workstation.folder()}));
@@ -326,7 +327,8 @@ TEST_F(ExportedLinesTest, TwoSetUpsAtOnceBothEndWithTheSetUpThere)
         << qPrintable(output);
     EXPECT_EQ(column(*kelvora, QStringLiteral("select table_name from information_schema.tables "
                                               "where table_schema = 'halvane' order by 1")),
-              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines")}));
+              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines"),
+                           QStringLiteral("sent_corrections")}));
 }
 
 TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFirstExported)
