@@ -345,6 +345,12 @@ TEST_F(QuickBooksChangesTest, UndoLastExportTakesTheCorrectionsBackExactly)
                        "written; 2 on-hand values changed).")))
         << ctx->outcome.summary.toStdString();
     ASSERT_NE(kelvoraNow(), beforeCorrections);
+    EXPECT_EQ(rows(QStringLiteral("select distinct Export_Summary from Export_History where "
+                                  "Export_Id = (select max(id) from Export_Journal)"))
+                  .value(0)
+                  .value(0)
+                  .section(QStringLiteral("  "), 1, 1),
+              QStringLiteral("Corrections, exported"));
 
     op = ScriptedOperator();
     op.answerYes();
@@ -465,15 +471,18 @@ TEST_F(QuickBooksChangesTest, ASaleNotInQuickBooksIsLeftForAPersonWithoutAQuesti
 struct RunCorrectionsCase {
     const char* what;
     QStringList options;
-    const char* logged;
+    const char* logged;  // in the run's log
+    const char* counted; // how the activity log's counts end
     qint64 kelvoraRows;
 };
 const RunCorrectionsCase runCorrectionsCases[] = {
-    {"without the option", {}, "no --send-corrections", 4},
+    {"without the option", {}, "no --send-corrections", "(1 quantity changed). No correction was "
+     "sent.", 4},
     {"with --send-corrections",
      {"--send-corrections"},
-     "Corrections sent to Kelvora: 1 difference corrected (1 sales line written; 0 on-hand "
-     "values changed).",
+     "--send-corrections given",
+     "(1 quantity changed). Corrections sent to Kelvora: 1 difference corrected (1 sales line "
+     "written; 0 on-hand values changed).",
      5},
 };
 
@@ -495,6 +504,11 @@ TEST_P(RunCorrectionsTest, SendsThemOnlyWhenAskedTo)
         c.options + QStringList{QStringLiteral("reconcile")});
     EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.logged))) << run.out.toStdString();
+    const QString counts =
+        rows(QStringLiteral("select Counts from Halvane_Activity order by id desc limit 1"))
+            .value(0)
+            .value(0);
+    EXPECT_TRUE(counts.endsWith(QString::fromUtf8(c.counted))) << counts.toStdString();
     EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"),
               (QList<QStringList>{{QString::number(c.kelvoraRows)}}));
 }
