@@ -24,7 +24,8 @@ bool nets(double quantity)
 
 void LineHoldings::add(JournalTrackingRow row, ExportKind kind)
 {
-    if (kind != ExportKind::Corrections)
+    m_corrected = kind == ExportKind::Corrections;
+    if (!m_corrected)
         m_versions.clear();
     for (qsizetype i = 0; i < m_versions.size(); ++i) {
         if (sameVersion(m_versions[i], row)) {
@@ -37,10 +38,11 @@ void LineHoldings::add(JournalTrackingRow row, ExportKind kind)
     m_newest = m_versions.size() - 1;
 }
 
-bool LineHoldings::holdsAny() const
+bool LineHoldings::correctedAway() const
 {
-    return std::any_of(m_versions.begin(), m_versions.end(),
-                       [](const JournalTrackingRow& version) { return nets(version.quantity); });
+    return m_corrected &&
+           std::none_of(m_versions.begin(), m_versions.end(),
+                        [](const JournalTrackingRow& version) { return nets(version.quantity); });
 }
 
 } // namespace halvane

@@ -18,12 +18,14 @@ public:
 
     // The version the newest row names, with what Kelvora holds of it.
     const JournalTrackingRow& newest() const { return m_versions[m_newest]; }
-    // False where every version the line had nets to nothing: corrected away.
-    bool holdsAny() const;
+    // Where corrections took back every version the line had: Kelvora holds
+    // nothing of it. A line exported with a quantity of 0 is not.
+    bool correctedAway() const;
 
 private:
     QList<JournalTrackingRow> m_versions;
     qsizetype m_newest = -1;
+    bool m_corrected = false; // a correction came after the newest export's row
 };
 
 } // namespace halvane

@@ -66,8 +66,7 @@ QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
     QString lastDateText;
     QDate lastDate;
     for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
-        // Corrected away: Kelvora holds none of it.
-        if (!it->holdings.holdsAny())
+        if (it->holdings.correctedAway())
             continue;
         const JournalTrackingRow& row = it->holdings.newest();
         // A sale's lines share its date: each text is read once.
