@@ -59,7 +59,8 @@ void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
 // and the corrections offered once the list has been read.
 void checkChangesCommand(const Command&, CommandContext& ctx, CommandHost& host)
 {
-    const QuickBooksChanges changes = findQuickBooksChanges(ctx, host.importFrom(), host.importTo());
+    const QuickBooksChanges changes =
+        findQuickBooksChanges(ctx, host.importFrom(), host.importTo());
     if (changes.outcome != ImportDataOutcome::Completed) {
         host.dateRefused(changes.outcome);
         return;

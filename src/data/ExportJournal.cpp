@@ -275,9 +275,8 @@ QHash<QString, JournalTrackingRow>
 ExportJournal::lastSentOfLinesStagedAfter(const QVariant& lastStaged)
 {
     QHash<QString, LineHoldings> holdings;
-    const QStringList columns = trackingColumns.names()
-                                << QStringLiteral(
-                                       "(select Kind from Export_Journal j where j.id = Export_Id)");
+    const QStringList columns = trackingColumns.names() << QStringLiteral(
+                                    "(select Kind from Export_Journal j where j.id = Export_Id)");
     Statement rows =
         m_staging
             .prepare(selectText(
@@ -290,9 +289,9 @@ ExportJournal::lastSentOfLinesStagedAfter(const QVariant& lastStaged)
     while (rows.next()) {
         JournalTrackingRow row = trackingColumns.read(rows);
         const QString line = row.txnLineId;
-        holdings[line].add(std::move(row), valueOf(kindNames, rows.value(int(columns.size()) - 1)
-                                                                  .toString(),
-                                                   ExportKind::Items));
+        holdings[line].add(
+            std::move(row),
+            valueOf(kindNames, rows.value(int(columns.size()) - 1).toString(), ExportKind::Items));
     }
     QHash<QString, JournalTrackingRow> sent;
     for (auto it = holdings.cbegin(); it != holdings.cend(); ++it)

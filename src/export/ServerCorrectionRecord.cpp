@@ -50,9 +50,8 @@ std::optional<Failure> correctedMeanwhile(Database& kelvora, const QString& comp
 
 } // namespace
 
-std::optional<ServerCorrectionRecord> ServerCorrectionRecord::of(Database& kelvora,
-                                                                 Database& staging,
-                                                                 const QString& company)
+std::optional<ServerCorrectionRecord>
+ServerCorrectionRecord::of(Database& kelvora, Database& staging, const QString& company)
 {
     if (!namesServer(kelvora.location()))
         return std::nullopt;
@@ -83,7 +82,7 @@ void ServerCorrectionRecord::claim(const JournalEntry& entry,
     const QString exportedAt = entry.exportedAt.toString(timeFormat);
     QList<QVariantList> rows;
     for (auto it = versions.cbegin(); it != versions.cend(); ++it)
-        rows << QVariantList{m_company,     it.key(),      it.value(),
+        rows << QVariantList{m_company,       it.key(),      it.value(),
                              entry.exportKey, m_workstation, exportedAt};
     try {
         m_kelvora.insertRows(QStringLiteral("halvane.sent_corrections"),

@@ -36,7 +36,8 @@ QString versionOf(const LineChange& change)
 
 // The version the line goes to: what went, with what QuickBooks has now; none
 // where its new item or customer has no Kelvora number.
-std::optional<JournalTrackingRow> versionNow(const LineChange& change, const KelvoraNumbers& numbers)
+std::optional<JournalTrackingRow> versionNow(const LineChange& change,
+                                             const KelvoraNumbers& numbers)
 {
     JournalTrackingRow now = *change.sent;
     now.kelvoraRow = QVariant();

@@ -44,8 +44,8 @@ KelvoraNumbers numbersOf(LineMatcher& matcher, CommandContext& ctx)
 {
     const qint32 levels = ctx.session.settings.GROUP_LEVELS;
     return {[&matcher, &ctx, levels](const QuickBooksLine& line) {
-                return matcher.item(
-                    {line.description, getItemName(line.item, levels), line.item}, ctx.op);
+                return matcher.item({line.description, getItemName(line.item, levels), line.item},
+                                    ctx.op);
             },
             [&matcher](const QString& customer) { return matcher.customer(customer); }};
 }
@@ -57,8 +57,8 @@ void offerCorrections(CommandContext& ctx, const QuickBooksChanges& changes)
     if (changes.outcome != ImportDataOutcome::Completed || changes.findings.changes.isEmpty())
         return;
     LineMatcher matcher(ctx.session.settings, ctx.staging.database());
-    const CorrectionPlan plan = planCorrections(changes.findings, changes.company,
-                                                numbersOf(matcher, ctx));
+    const CorrectionPlan plan =
+        planCorrections(changes.findings, changes.company, numbersOf(matcher, ctx));
     if (plan.needAPerson != 0)
         ctx.outcome.needsAttention(leftForAPerson(plan.needAPerson));
     if (plan.lines == 0)

@@ -18,9 +18,12 @@ const QList<std::pair<QString, FoundInKelvora>> findings{
     {QStringLiteral("not-sent"), FoundInKelvora::NotSent},
 };
 
-const QStringList flagOptions{QStringLiteral("help"),           QStringLiteral("version"),
-                              QStringLiteral("clear"),          QStringLiteral("clear-after"),
-                              QStringLiteral("clear-exported"), QStringLiteral("quiet"),
+const QStringList flagOptions{QStringLiteral("help"),
+                              QStringLiteral("version"),
+                              QStringLiteral("clear"),
+                              QStringLiteral("clear-after"),
+                              QStringLiteral("clear-exported"),
+                              QStringLiteral("quiet"),
                               QStringLiteral("send-corrections")};
 const QStringList valueOptions{QStringLiteral("workspace"), QStringLiteral("from"),
                                QStringLiteral("to"),        QStringLiteral("start"),

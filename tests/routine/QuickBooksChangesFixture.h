@@ -16,7 +16,6 @@
 
 namespace halvane::testing {
 
-
 struct Line {
     QString txnLineId;
     QString item;

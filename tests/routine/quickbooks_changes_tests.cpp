@@ -128,7 +128,8 @@ struct KelvoraCopy {
 };
 KelvoraCopy kelvoraCopyOf(const Company& company, const QStringList& notSent)
 {
-    const QHash<QString, qint64> items{{"Bolt", 500}, {"Nut", 501}, {"Washer", 502}, {"Hinge", 503}};
+    const QHash<QString, qint64> items{
+        {"Bolt", 500}, {"Nut", 501}, {"Washer", 502}, {"Hinge", 503}};
     const QHash<QString, qint64> customers{{"Brook Farm", 7}, {"Old Mill", 8}};
     QMap<QStringList, double> sales;
     QMap<qint64, double> onHand;
@@ -188,10 +189,11 @@ TEST_P(QuickBooksChangeTest, CorrectionsMakeKelvoraAgreeAndTheNextCheckFindsNoth
     QList<Box> questions = op.boxes();
     questions.removeIf([](const Box& box) { return box.kind == Box::Inform; });
     if (c.corrections)
-        EXPECT_EQ(questions, (QList<Box>{{Box::QuestionNoByDefault,
-                                          QStringLiteral("Send the corrections to Kelvora ?\r\n\r\n") +
-                                              QString::fromUtf8(c.corrections),
-                                          "Check QuickBooks Changes"}}));
+        EXPECT_EQ(questions,
+                  (QList<Box>{{Box::QuestionNoByDefault,
+                               QStringLiteral("Send the corrections to Kelvora ?\r\n\r\n") +
+                                   QString::fromUtf8(c.corrections),
+                               "Check QuickBooks Changes"}}));
     else
         EXPECT_EQ(questions, QList<Box>{});
     const KelvoraCopy copy = kelvoraCopyOf(changed, c.notSent);
@@ -361,10 +363,10 @@ TEST_F(QuickBooksChangesTest, UndoLastExportTakesTheCorrectionsBackExactly)
 
     ctx->outcome = {};
     checkQuickBooksChanges(*ctx, january, januaryEnd);
-    EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1001", "A-1-1", "item changed", "0"},
-                                            {"Invoice 1001", "A-1-2", "line removed", "-3"},
-                                            {"Credit memo 5001", "C-1-1", "quantity changed",
-                                             "-2"}}));
+    EXPECT_EQ(listed(),
+              (QList<QStringList>{{"Invoice 1001", "A-1-1", "item changed", "0"},
+                                  {"Invoice 1001", "A-1-2", "line removed", "-3"},
+                                  {"Credit memo 5001", "C-1-1", "quantity changed", "-2"}}));
 }
 
 // Once corrected, a line imported again is what went to Kelvora: left out
@@ -461,8 +463,8 @@ TEST_F(QuickBooksChangesTest, ASaleNotInQuickBooksIsLeftForAPersonWithoutAQuesti
     offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
     for (const Box& box : op.boxes())
         EXPECT_EQ(box.kind, Box::Inform) << box.text.toStdString();
-    EXPECT_TRUE(ctx->outcome.attention.last().startsWith(
-        QStringLiteral("1 difference left for a person")));
+    EXPECT_TRUE(
+        ctx->outcome.attention.last().startsWith(QStringLiteral("1 difference left for a person")));
     EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"), QList<QStringList>{{"4"}});
 }
 
@@ -476,8 +478,12 @@ struct RunCorrectionsCase {
     qint64 kelvoraRows;
 };
 const RunCorrectionsCase runCorrectionsCases[] = {
-    {"without the option", {}, "no --send-corrections", "(1 quantity changed). No correction was "
-     "sent.", 4},
+    {"without the option",
+     {},
+     "no --send-corrections",
+     "(1 quantity changed). No correction was "
+     "sent.",
+     4},
     {"with --send-corrections",
      {"--send-corrections"},
      "--send-corrections given",
@@ -497,11 +503,11 @@ TEST_P(RunCorrectionsTest, SendsThemOnlyWhenAskedTo)
     changed.edit("B-1").lines[0].quantity = "1";
     writeCompany(changed);
 
-    const ProgramRun run = runInProcess(
-        QStringList{QStringLiteral("--workspace"), dir.path(), QStringLiteral("--from"),
-                    QStringLiteral("2005-01-01"), QStringLiteral("--to"),
-                    QStringLiteral("2005-01-31")} +
-        c.options + QStringList{QStringLiteral("reconcile")});
+    const ProgramRun run =
+        runInProcess(QStringList{QStringLiteral("--workspace"), dir.path(),
+                                 QStringLiteral("--from"), QStringLiteral("2005-01-01"),
+                                 QStringLiteral("--to"), QStringLiteral("2005-01-31")} +
+                     c.options + QStringList{QStringLiteral("reconcile")});
     EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.logged))) << run.out.toStdString();
     const QString counts =

@@ -22,7 +22,7 @@ struct CorrectionFault {
     // A staging trigger refusing one of the journal's writes, as a full disk
     // would; a crash between two writes is the second refused.
     const char* journalRefuses;
-    bool kelvoraCommitFails; // another program holds Kelvora's file: no commit gets through
+    bool kelvoraCommitFails;    // another program holds Kelvora's file: no commit gets through
     bool kelvoraRefusesNewItem; // Kelvora refuses the row sending the new item's quantity
     bool landed;                // whether Kelvora holds the corrections afterwards
 };

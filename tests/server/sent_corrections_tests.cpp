@@ -2,8 +2,8 @@
 // database server: the server's record of them keeps two workstations of one
 // company from sending the same correction, and a set-up made before it is
 // told of, and completed by the set-up.
-#include "ScriptedOperator.h"
 #include "SampleCompany.h"
+#include "ScriptedOperator.h"
 #include "ServerDatabase.h"
 #include "core/CommandContext.h"
 #include "core/Errors.h"
