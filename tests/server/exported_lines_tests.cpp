@@ -280,12 +280,17 @@ private:
         try {
             Database other(m_server.dataPath());
             ImmediateWriteTransaction transaction(other);
-            QFile script(QStringLiteral(":/server/halvane-server.sql"));
-            if (!script.open(QIODevice::ReadOnly))
-                throw Failure(QStringLiteral("no set-up script built in"));
-            for (const QString& statement :
-                 sqlScriptStatements(QString::fromUtf8(script.readAll())))
-                other.execute(statement);
+            // The whole set-up of this version, as the other halvane-run makes it.
+            for (const QString& file :
+                 {QStringLiteral(":/server/halvane-server.sql"),
+                  QStringLiteral(":/server/halvane-server-corrections.sql")}) {
+                QFile script(file);
+                if (!script.open(QIODevice::ReadOnly))
+                    throw Failure(QStringLiteral("no set-up script built in"));
+                for (const QString& statement :
+                     sqlScriptStatements(QString::fromUtf8(script.readAll())))
+                    other.execute(statement);
+            }
             made = true;
             m_made.set_value();
             const QStringList waiting{QStringLiteral("1")};
