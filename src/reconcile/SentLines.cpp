@@ -65,7 +65,9 @@ QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
     lines.reserve(sent.size());
     QString lastDateText;
     QDate lastDate;
-    for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+    // Each line's holdings go as its version is kept: a million lines are
+    // not held twice.
+    for (auto it = sent.begin(); it != sent.end(); it = sent.erase(it)) {
         if (it->holdings.correctedAway())
             continue;
         const JournalTrackingRow& row = it->holdings.newest();
