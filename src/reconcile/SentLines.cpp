@@ -14,11 +14,6 @@ struct SentRow {
     QString kind;
 };
 
-struct Sent {
-    LineHoldings holdings;
-    QDateTime sentAt;
-};
-
 const RowColumns<SentRow> sentColumns{
     {"j.Exported_At", &SentRow::sentAt},
     {"j.Kind", &SentRow::kind},
@@ -35,14 +30,36 @@ const RowColumns<SentRow> sentColumns{
     {"t.Invoice_Ref", &SentRow::row, &JournalTrackingRow::invoiceRef},
 };
 
+// A sale's lines share its date: each text is read once.
+class DateReader {
+public:
+    QDate dateOf(const QVariant& value)
+    {
+        const QString text = value.toString();
+        if (text != m_lastText) {
+            m_lastText = text;
+            m_lastDate = value.toDate();
+        }
+        return m_lastDate;
+    }
+
+private:
+    QString m_lastText;
+    QDate m_lastDate;
+};
+
 } // namespace
 
 QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
 {
-    QHash<QString, Sent> sent;
+    QHash<QString, SentLine> lines;
+    // The few lines corrected since their export, each netted apart: the
+    // others hold their export's row alone, as a million lines do.
+    QHash<QString, LineHoldings> corrected;
     QHash<QString, QDateTime> moments;
+    DateReader dates;
     const QString corrections = journalKindName(ExportKind::Corrections);
-    // Oldest first, as the rows were written.
+    // Oldest first, so that a line's newest row comes last.
     forEachRow(staging, sentColumns,
                QStringLiteral("from Export_Journal_Tracking t inner join Export_Journal j on "
                               "j.id = t.Export_Id where j.State <> 'undone' and "
@@ -55,29 +72,31 @@ QHash<QString, SentLine> sentLines(Database& staging, const QString& company)
                    if (moment == moments.cend())
                        moment = moments.insert(
                            row.sentAt, QDateTime::fromString(row.sentAt, journalTimeFormat));
-                   Sent& line = sent[row.row.txnLineId];
-                   line.sentAt = *moment;
-                   line.holdings.add(std::move(row.row), row.kind == corrections
-                                                             ? ExportKind::Corrections
-                                                             : ExportKind::Items);
+                   const QString txnLineId = row.row.txnLineId;
+                   if (row.kind != corrections) {
+                       corrected.remove(txnLineId);
+                       const QDate date = dates.dateOf(row.row.invoiceDate);
+                       lines.insert(txnLineId, {std::move(row.row), *moment, date});
+                       return;
+                   }
+                   auto holdings = corrected.find(txnLineId);
+                   if (holdings == corrected.end()) {
+                       holdings = corrected.insert(txnLineId, {});
+                       if (const auto exported = lines.constFind(txnLineId);
+                           exported != lines.cend())
+                           holdings->add(exported->row, ExportKind::Items);
+                   }
+                   holdings->add(std::move(row.row), ExportKind::Corrections);
+                   lines[txnLineId].sentAt = *moment;
                });
-    QHash<QString, SentLine> lines;
-    lines.reserve(sent.size());
-    QString lastDateText;
-    QDate lastDate;
-    // Each line's holdings go as its version is kept: a million lines are
-    // not held twice.
-    for (auto it = sent.begin(); it != sent.end(); it = sent.erase(it)) {
-        if (it->holdings.correctedAway())
+    for (auto it = corrected.cbegin(); it != corrected.cend(); ++it) {
+        if (it->correctedAway()) {
+            lines.remove(it.key());
             continue;
-        const JournalTrackingRow& row = it->holdings.newest();
-        // A sale's lines share its date: each text is read once.
-        const QString dateText = row.invoiceDate.toString();
-        if (dateText != lastDateText) {
-            lastDateText = dateText;
-            lastDate = row.invoiceDate.toDate();
         }
-        lines.insert(it.key(), {row, it->sentAt, lastDate});
+        SentLine& line = lines[it.key()];
+        line.row = it->newest();
+        line.date = line.row.invoiceDate.toDate();
     }
     return lines;
 }
