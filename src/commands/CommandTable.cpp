@@ -11,7 +11,7 @@
 #include "export/UnfinishedExports.h"
 #include "import/ImportData.h"
 #include "import/RetrieveCommands.h"
-#include "reconcile/CheckQuickBooksChanges.h"
+#include "reconcile/OfferCorrections.h"
 #include "reports/EditLists.h"
 #include "validate/ValidateItems.h"
 
@@ -55,15 +55,19 @@ void importDataCommand(const Command&, CommandContext& ctx, CommandHost& host)
         host.dateRefused(outcome);
 }
 
-// Takes its dates where Import Data does; what it finds is listed after it.
+// Takes its dates where Import Data does; what it finds is listed after it,
+// and the corrections offered once the list has been read.
 void checkChangesCommand(const Command&, CommandContext& ctx, CommandHost& host)
 {
-    const ImportDataOutcome outcome =
-        checkQuickBooksChanges(ctx, host.importFrom(), host.importTo());
-    if (outcome != ImportDataOutcome::Completed)
-        host.dateRefused(outcome);
-    else if (host.showsListAfterCommand() && !ctx.outcome.attention.isEmpty())
+    const QuickBooksChanges changes =
+        findQuickBooksChanges(ctx, host.importFrom(), host.importTo());
+    if (changes.outcome != ImportDataOutcome::Completed) {
+        host.dateRefused(changes.outcome);
+        return;
+    }
+    if (host.showsListAfterCommand() && !ctx.outcome.attention.isEmpty())
         printList(host.printer(), ctx.op, quickBooksChangesReport, QString());
+    offerCorrections(ctx, changes);
 }
 
 void exportItemsCommand(const Command&, CommandContext& ctx, CommandHost& host)

@@ -1,6 +1,7 @@
 #include "data/ExportJournal.h"
 
 #include "data/Database.h"
+#include "data/LineHoldings.h"
 #include "data/RowColumns.h"
 
 namespace halvane {
@@ -12,6 +13,7 @@ const QString& timeFormat = journalTimeFormat;
 const QList<std::pair<ExportKind, QString>> kindNames{
     {ExportKind::Items, QStringLiteral("Items")},
     {ExportKind::Customers, QStringLiteral("Customers")},
+    {ExportKind::Corrections, QStringLiteral("Corrections")},
 };
 
 const QList<std::pair<ExportState, QString>> stateNames{
@@ -129,6 +131,11 @@ void requireEntryChanged(const Statement& statement, qint64 id)
 }
 
 } // namespace
+
+QString journalKindName(ExportKind kind)
+{
+    return nameOf(kindNames, kind);
+}
 
 qint64 ExportJournal::addPending(const JournalEntry& entry)
 {
@@ -267,14 +274,28 @@ QHash<QString, QList<QDateTime>> ExportJournal::exportedLines()
 QHash<QString, JournalTrackingRow>
 ExportJournal::lastSentOfLinesStagedAfter(const QVariant& lastStaged)
 {
+    QHash<QString, LineHoldings> holdings;
+    const QStringList columns = trackingColumns.names() << QStringLiteral(
+                                    "(select Kind from Export_Journal j where j.id = Export_Id)");
+    Statement rows =
+        m_staging
+            .prepare(selectText(
+                columns,
+                QStringLiteral("from Export_Journal_Tracking where TxnLineID <> '' and TxnLineID "
+                               "in (select TxnLineID from Brimwell where id > ?) and Export_Id "
+                               "in (select id from Export_Journal where State <> 'undone') "
+                               "order by Export_Id, id")))
+            .run({lastStaged});
+    while (rows.next()) {
+        JournalTrackingRow row = trackingColumns.read(rows);
+        const QString line = row.txnLineId;
+        holdings[line].add(
+            std::move(row),
+            valueOf(kindNames, rows.value(int(columns.size()) - 1).toString(), ExportKind::Items));
+    }
     QHash<QString, JournalTrackingRow> sent;
-    forEachRow(m_staging, trackingColumns,
-               QStringLiteral("from Export_Journal_Tracking where TxnLineID <> '' and TxnLineID in "
-                              "(select TxnLineID from Brimwell where id > ?) and Export_Id in "
-                              "(select id from Export_Journal where State <> 'undone') "
-                              "order by Export_Id, id"),
-               [&sent](JournalTrackingRow&& row) { sent.insert(row.txnLineId, std::move(row)); },
-               {lastStaged});
+    for (auto it = holdings.cbegin(); it != holdings.cend(); ++it)
+        sent.insert(it.key(), it->newest());
     return sent;
 }
 

@@ -69,7 +69,12 @@ struct JournalHistoryRow {
     qint64 category = 0;
 };
 
-enum class ExportKind { Items, Customers };
+// Corrections send what makes Kelvora agree with QuickBooks after sales went
+// and were changed there: rows of the differences on lines sent before.
+enum class ExportKind { Items, Customers, Corrections };
+
+// How the journal names kind.
+QString journalKindName(ExportKind kind);
 
 // How far an export got: Pending and Undoing are written before Kelvora's
 // commit and replaced once it is known, so a crash leaves them behind only
@@ -133,8 +138,9 @@ public:
     // An export not yet settled counts: its lines may be in Kelvora.
     QHash<QString, QList<QDateTime>> exportedLines();
     // For each QuickBooks line staged after the staged line lastStaged that an
-    // export not undone sent, the row the newest such export wrote; an export
-    // not yet settled counts, as above.
+    // export not undone sent, the version the newest row names, its quantity
+    // what Kelvora holds after the corrections sent since; an export not yet
+    // settled counts, as above.
     QHash<QString, JournalTrackingRow> lastSentOfLinesStagedAfter(const QVariant& lastStaged);
 
 private:

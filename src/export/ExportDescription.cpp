@@ -14,8 +14,9 @@ QString exportMoment(const QDateTime& when)
 
 QString exportName(const JournalEntry& entry)
 {
-    const QString kind =
-        entry.kind == ExportKind::Items ? QStringLiteral("items") : QStringLiteral("customers");
+    const QString kind = entry.kind == ExportKind::Items         ? QStringLiteral("items")
+                         : entry.kind == ExportKind::Corrections ? QStringLiteral("corrections")
+                                                                 : QStringLiteral("customers");
     return QStringLiteral("the export of %1 of %2").arg(kind, exportMoment(entry.exportedAt));
 }
 

@@ -7,7 +7,8 @@ namespace halvane {
 // When an export went, as the operator reads it: "12/16/2026 at 09:12".
 QString exportMoment(const QDateTime& when);
 
-// "the export of items of 12/16/2026 at 09:12" (or of customers).
+// "the export of items of 12/16/2026 at 09:12" (or of customers, or of
+// corrections: those sent after Check QuickBooks Changes).
 QString exportName(const JournalEntry& entry);
 
 // "12/15/2026 at 10:02 and 12/16/2026 at 09:12": each moment once, in order.

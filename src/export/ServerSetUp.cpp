@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/ServerLocation.h"
 #include "data/SqlScript.h"
+#include "export/ServerCorrectionRecord.h"
 
 #include <QFile>
 
@@ -17,15 +18,41 @@ namespace {
 
 const QString setUpTitle = QStringLiteral("Server Set-up");
 const QString setUpScript = QStringLiteral(":/server/halvane-server.sql");
+// Made with the rest, or added alone to a set-up of an earlier version.
+const QString correctionsScript = QStringLiteral(":/server/halvane-server-corrections.sql");
 
-QStringList setUpStatements()
+QStringList setUpStatements(const QString& file)
 {
-    QFile script(setUpScript);
+    QFile script(file);
     if (!script.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("The server's set-up %1 is not built into this program; "
                                      "please report this to Halvane's developers.")
-                          .arg(setUpScript));
+                          .arg(file));
     return sqlScriptStatements(QString::fromUtf8(script.readAll()));
+}
+
+void runScripts(Database& server, const QStringList& files)
+{
+    ImmediateWriteTransaction transaction(server);
+    for (const QString& file : files) {
+        for (const QString& statement : setUpStatements(file))
+            server.execute(statement);
+    }
+    transaction.commit();
+}
+
+// A set-up made before corrections were sent gets their record, and nothing else.
+void addCorrectionRecord(CommandContext& ctx, Database& server)
+{
+    runScripts(server, {correctionsScript});
+    ctx.outcome.summary = QStringLiteral("Added the table sent_corrections to Halvane's set-up.");
+    ctx.op.inform(QStringLiteral("Kelvora's server %1 had Halvane's set-up of an earlier version: "
+                                 "the table halvane.sent_corrections, the record of the "
+                                 "corrections every workstation sends, which keeps two "
+                                 "workstations from sending the same correction, was added. "
+                                 "Nothing else was changed.")
+                      .arg(server.location()),
+                  setUpTitle);
 }
 
 // Says that server has Halvane's set-up, which this run did not make; how
@@ -34,8 +61,8 @@ void sayAlreadyThere(CommandContext& ctx, Database& server, const QString& how)
 {
     ctx.outcome.summary = QStringLiteral("Halvane's set-up was already there; nothing changed.");
     ctx.op.inform(QStringLiteral("Kelvora's server %1 already has Halvane's set-up (the schema "
-                                 "halvane with its tables exported_lines and resent_lines); "
-                                 "nothing was changed.%2")
+                                 "halvane with its tables exported_lines, resent_lines "
+                                 "and sent_corrections); nothing was changed.%2")
                       .arg(server.location(), how),
                   setUpTitle);
 }
@@ -66,10 +93,7 @@ bool hasServerSetUp(Database& server)
 
 void makeServerSetUp(Database& server)
 {
-    ImmediateWriteTransaction transaction(server);
-    for (const QString& statement : setUpStatements())
-        server.execute(statement);
-    transaction.commit();
+    runScripts(server, {setUpScript, correctionsScript});
 }
 
 void setUpServer(CommandContext& ctx)
@@ -85,7 +109,10 @@ void setUpServer(CommandContext& ctx)
     // Halvane's tables go beside Kelvora's, never into another database.
     server.requireColumns(QStringLiteral("item_tracking"), {});
     if (hasServerSetUp(server)) {
-        sayAlreadyThere(ctx, server, QString());
+        if (hasCorrectionRecord(server))
+            sayAlreadyThere(ctx, server, QString());
+        else
+            addCorrectionRecord(ctx, server);
         return;
     }
     try {
@@ -100,14 +127,15 @@ void setUpServer(CommandContext& ctx)
         return;
     }
     ctx.outcome.summary =
-        QStringLiteral("Made the schema halvane and its tables exported_lines and resent_lines.");
+        QStringLiteral("Made the schema halvane and its tables exported_lines, resent_lines and "
+                       "sent_corrections.");
     ctx.op.inform(
         QStringLiteral(
             "Halvane's set-up is on Kelvora's server %1: the schema halvane "
             "with its tables exported_lines and resent_lines, the record "
             "of the QuickBooks lines every workstation exports, which "
-            "keeps two workstations from sending the same line. Kelvora's own tables were not "
-            "changed.")
+            "keeps two workstations from sending the same line, and sent_corrections, the "
+            "record of their corrections. Kelvora's own tables were not changed.")
             .arg(server.location()),
         setUpTitle);
 }

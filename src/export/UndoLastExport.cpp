@@ -12,6 +12,7 @@
 #include "export/JournalledCommit.h"
 #include "export/KelvoraComparison.h"
 #include "export/OnHandRecord.h"
+#include "export/ServerCorrectionRecord.h"
 #include "export/ServerLineRecord.h"
 #include "export/UnfinishedExports.h"
 
@@ -199,6 +200,7 @@ void undoLastExport(CommandContext& ctx)
         if (inTheWay.isEmpty()) {
             takeBack(kelvora, *entry);
             takeOutServerLines(kelvora, *entry);
+            takeOutServerCorrections(kelvora, *entry);
             commitUndo(transaction, journal, *entry);
         }
     });

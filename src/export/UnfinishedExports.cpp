@@ -9,6 +9,7 @@
 #include "data/StagingStore.h"
 #include "export/ExportDescription.h"
 #include "export/KelvoraComparison.h"
+#include "export/ServerCorrectionRecord.h"
 #include "export/ServerLineRecord.h"
 
 #include <QDir>
@@ -225,7 +226,9 @@ void requireServerRecordAgrees(const JournalEntry& entry, FoundInKelvora found)
     try {
         Database kelvora(entry.kelvoraFile);
         requireServerSetUp(kelvora);
-        recorded = recordedLinesOf(kelvora, entry.exportKey);
+        recorded = entry.kind == ExportKind::Corrections
+                       ? recordedCorrectionsOf(kelvora, entry.exportKey)
+                       : recordedLinesOf(kelvora, entry.exportKey);
     } catch (const Failure& failure) {
         throw Failure(QStringLiteral("Whether %1 reached Kelvora is written in the record of "
                                      "exported lines in %2, and that record could not be read "

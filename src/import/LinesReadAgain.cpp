@@ -90,12 +90,22 @@ bool sameSale(const StagedSale& read, const StagedSale& staged)
            read.quantity == staged.quantity && read.price == staged.price;
 }
 
-// The journal keeps the date and quantity that went, and the customer and
-// item only as the Kelvora numbers Validate found from the staged line's
-// names, so those are compared with the staged line. Kelvora takes no price.
+// The journal keeps the date and quantity that went, with the QuickBooks
+// names they went under; a journal of an earlier version kept the customer
+// and item only as the Kelvora numbers Validate found from the staged line's
+// names, which are then compared with the staged line. A correction sent
+// since may have made Kelvora agree with names the staged line no longer
+// has; the description, which the journal does not keep, is compared where
+// the staged line is of the item that went. Kelvora takes no price.
 bool sameAsSent(const StagedSale& read, const StagedSale& staged, const JournalTrackingRow& sent)
 {
-    return sameNames(read, staged) && dayOf(read.date) == dayOf(sent.invoiceDate) &&
+    const bool sameNamesAsSent =
+        sent.qbItem.isEmpty()
+            ? sameNames(read, staged)
+            : read.reference == sent.invoiceRef && read.customer == sent.qbCustomer &&
+                  read.fullName == sent.qbItem &&
+                  (staged.fullName != sent.qbItem || read.descriptionRef == staged.descriptionRef);
+    return sameNamesAsSent && dayOf(read.date) == dayOf(sent.invoiceDate) &&
            read.quantity == sent.quantity;
 }
 

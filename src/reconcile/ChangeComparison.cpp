@@ -56,6 +56,7 @@ LineChange changeOf(const QuickBooksSale& sale, const QString& txnLineId)
     change.date = sale.date;
     change.reference = sale.reference;
     change.customer = sale.customer;
+    change.modified = sale.modified;
     return change;
 }
 

@@ -40,6 +40,7 @@ struct LineChange {
     QString reference;
     QString customer;
     QList<LineChangeKind> kinds;
+    QDateTime modified{}; // the sale's TimeModified; invalid where QuickBooks has it no more
 
     // What QuickBooks has less what went: the quantity a correction sends.
     double difference() const;

@@ -138,19 +138,28 @@ QSet<QString> stagedLineIds(Database& staging)
 ImportDataOutcome checkQuickBooksChanges(CommandContext& ctx, const QString& fromText,
                                          const QString& toText)
 {
+    return findQuickBooksChanges(ctx, fromText, toText).outcome;
+}
+
+QuickBooksChanges findQuickBooksChanges(CommandContext& ctx, const QString& fromText,
+                                        const QString& toText)
+{
+    QuickBooksChanges changes;
     const OperatorDateRange range = readOperatorDateRange(ctx.op, fromText, toText);
-    if (range.refused != ImportDataOutcome::Completed)
-        return range.refused;
+    if (range.refused != ImportDataOutcome::Completed) {
+        changes.outcome = range.refused;
+        return changes;
+    }
     // The journal names the company of each line where Kelvora is on a server.
-    const QString company =
-        namesServer(ctx.session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
+    changes.company = namesServer(ctx.session.settings.PM_PATH) ? askCompanyName(ctx) : QString();
     Database& staging = ctx.staging.database();
-    const QHash<QString, SentLine> sent = sentLines(staging, company);
+    const QHash<QString, SentLine> sent = sentLines(staging, changes.company);
     QString noDeletedList;
     const QuickBooksNow now = askQuickBooks(ctx, sent, range.from, range.to, noDeletedList);
-    const ChangeFindings findings =
+    changes.findings =
         compareWithQuickBooks(sent, now, range.from, range.to,
                               ctx.session.settings.STAGE_GROUP_LINES, stagedLineIds(staging));
+    const ChangeFindings& findings = changes.findings;
     recordChanges(staging, findings);
     ctx.op.status(QString());
 
@@ -167,7 +176,7 @@ ImportDataOutcome checkQuickBooksChanges(CommandContext& ctx, const QString& fro
                                            QStringLiteral("exported lines differ")) +
                                    QStringLiteral(" in QuickBooks now from what went to Kelvora"));
     ctx.op.inform(sentence, quickBooksChangesTitle);
-    return ImportDataOutcome::Completed;
+    return changes;
 }
 
 } // namespace halvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/ImportData.h"
+#include "reconcile/ChangeComparison.h"
 
 #include <QString>
 
@@ -17,5 +18,16 @@ inline const QString quickBooksChangesTitle = QStringLiteral("Check QuickBooks C
 // to Kelvora. On an invalid date nothing is asked or written.
 ImportDataOutcome checkQuickBooksChanges(CommandContext& ctx, const QString& fromText,
                                          const QString& toText);
+
+// What a check found, for the corrections offered after its list.
+struct QuickBooksChanges {
+    ImportDataOutcome outcome = ImportDataOutcome::Completed;
+    ChangeFindings findings;
+    QString company; // the journal's name of it: empty where Kelvora is a file
+};
+
+// The check as above, keeping what it found.
+QuickBooksChanges findQuickBooksChanges(CommandContext& ctx, const QString& fromText,
+                                        const QString& toText);
 
 } // namespace halvane

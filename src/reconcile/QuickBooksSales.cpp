@@ -46,6 +46,8 @@ QuickBooksLine readLine(const XmlNode& node, double sign, bool inGroup)
             line.txnLineId = trimmedBlanks(child.text());
         else if (child.hasName(u"ItemRef"))
             line.item = childFullName(child);
+        else if (child.hasName(u"Desc"))
+            line.description = leftChars(trimmedBlanks(child.text()), 30);
         else if (child.hasName(u"Quantity"))
             line.quantity = qbxmlNumber(trimmedBlanks(child.text()), "Quantity") * sign;
     }

@@ -16,7 +16,8 @@ struct QuickBooksLine {
     QString txnLineId;
     QString item; // ItemRef's full name; empty for a line without an item
     double quantity = 0;
-    bool inGroup = false; // a line of a sold item group
+    bool inGroup = false;  // a line of a sold item group
+    QString description{}; // Desc as staged, which Validate may match the item by
 };
 
 struct QuickBooksSale {

@@ -18,7 +18,8 @@ struct SentLine {
 };
 
 // For each QuickBooks line of the company that an export not undone sent, the
-// row the newest such export wrote, by TxnLineID: what Kelvora holds of it.
+// version its newest row names, by TxnLineID, with the quantity Kelvora holds
+// of it after the corrections sent since; none for a line corrected away.
 // An export not yet settled counts, as its lines may be in Kelvora. company
 // is empty where Kelvora is a file, as the journal then notes it.
 QHash<QString, SentLine> sentLines(Database& staging, const QString& company);

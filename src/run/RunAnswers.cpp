@@ -1,12 +1,14 @@
 #include "run/RunAnswers.h"
 
+#include "reconcile/OfferCorrections.h"
+
 #include <QList>
 
 namespace halvane {
 
 namespace {
 
-enum class Rule { Yes, ReplaceInventory, WithClear, WithClearAfter };
+enum class Rule { Yes, ReplaceInventory, WithClear, WithClearAfter, WithSendCorrections };
 
 struct KnownQuestion {
     QString textStart; // the question's text begins so; some end in a count
@@ -44,6 +46,9 @@ const QList<KnownQuestion>& knownQuestions()
                         "    --clear-exported No, and then the lines that went are cleared")},
         {QStringLiteral("OK to export customers to Kelvora ?"), QString(), Rule::Yes,
          QStringLiteral("export customers to Kelvora:  Yes")},
+        {sendCorrectionsQuestion, QString(), Rule::WithSendCorrections,
+         QStringLiteral("send the corrections to Kelvora after reconcile:  No; Yes with\n"
+                        "    --send-corrections")},
     };
     return questions;
 }
@@ -69,6 +74,10 @@ RunAnswer answerQuestion(const QString& text, const QString& title, const RunCho
                                               "cleared, the others kept")};
             return {choices.clearAfter, choices.clearAfter ? QStringLiteral("--clear-after given")
                                                            : QStringLiteral("no --clear-after")};
+        case Rule::WithSendCorrections:
+            return {choices.sendCorrections, choices.sendCorrections
+                                                 ? QStringLiteral("--send-corrections given")
+                                                 : QStringLiteral("no --send-corrections")};
         }
     }
     return {false, QStringLiteral("no default for this question, so the safe No")};

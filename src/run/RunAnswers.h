@@ -10,6 +10,7 @@ struct RunChoices {
     bool clearBefore = false;             // --clear
     bool clearAfter = false;              // --clear-after
     bool clearExported = false;           // --clear-exported
+    bool sendCorrections = false;         // --send-corrections
     std::optional<qint32> startingNumber; // --start
 };
 

@@ -18,9 +18,13 @@ const QList<std::pair<QString, FoundInKelvora>> findings{
     {QStringLiteral("not-sent"), FoundInKelvora::NotSent},
 };
 
-const QStringList flagOptions{QStringLiteral("help"),           QStringLiteral("version"),
-                              QStringLiteral("clear"),          QStringLiteral("clear-after"),
-                              QStringLiteral("clear-exported"), QStringLiteral("quiet")};
+const QStringList flagOptions{QStringLiteral("help"),
+                              QStringLiteral("version"),
+                              QStringLiteral("clear"),
+                              QStringLiteral("clear-after"),
+                              QStringLiteral("clear-exported"),
+                              QStringLiteral("quiet"),
+                              QStringLiteral("send-corrections")};
 const QStringList valueOptions{QStringLiteral("workspace"), QStringLiteral("from"),
                                QStringLiteral("to"),        QStringLiteral("start"),
                                QStringLiteral("log"),       QStringLiteral("pdf")};
@@ -221,6 +225,7 @@ RunArguments parseRunArguments(const QStringList& arguments, const QDate& today)
         throw UsageError(QStringLiteral(
             "Give --clear-after or --clear-exported, not both: --clear-after clears every staged "
             "line after the export, --clear-exported only those that went."));
+    options.choices.sendCorrections = line.flags.contains(QStringLiteral("send-corrections"));
     options.quiet = line.flags.contains(QStringLiteral("quiet"));
     if (line.values.contains(QStringLiteral("start")))
         options.choices.startingNumber = startingNumber(line.values.value(QStringLiteral("start")));
@@ -288,7 +293,9 @@ QString helpText()
                "                     looked there; the oldest such one, for a Kelvora file\n"
                "                     Halvane cannot read\n"
                "  reconcile          Check QuickBooks Changes for the dates --from to --to:\n"
-               "                     compare what went to Kelvora with QuickBooks now\n"
+               "                     compare what went to Kelvora with QuickBooks now;\n"
+               "                     with --send-corrections, send the corrections that\n"
+               "                     make Kelvora agree with it\n"
                "  setup-server       make Halvane's own tables (the schema halvane) on the\n"
                "                     database server the Data Path names (odbc:...), beside\n"
                "                     Kelvora's; needed once for each server before the first\n"
@@ -304,6 +311,8 @@ QString helpText()
                "                     did not go included\n"
                "  --clear-exported   after the export, clear only the staged lines that went\n"
                "                     (now or in an earlier export); keep the others\n"
+               "  --send-corrections reconcile sends the corrections of the differences it\n"
+               "                     finds, in one export that Undo Last Export takes back\n"
                "  --start N          export-customers gives the new customers the numbers\n"
                "                     from N+1 up, in turn, skipping numbers Kelvora's\n"
                "                     customers already have (N itself is not given)\n"

@@ -1,18 +1,13 @@
 // Sales exported to Kelvora, then changed in QuickBooks: what Check
-// QuickBooks Changes finds of each change, says, and lists for the edit list.
-#include "KelvoraFixture.h"
+// QuickBooks Changes finds of each change, says, and lists for the edit list,
+// and what its corrections make of Kelvora.
+#include "QuickBooksChangesFixture.h"
 #include "RunSupport.h"
-#include "SampleCompany.h"
 #include "core/CommandOutcome.h"
-#include "core/Errors.h"
-#include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
-#include "import/ImportData.h"
 #include "reconcile/CheckQuickBooksChanges.h"
-#include "standin/StandInProcessor.h"
-#include "validate/ValidateItems.h"
+#include "reconcile/OfferCorrections.h"
 
-#include <QDateTime>
 #include <functional>
 
 using namespace halvane;
@@ -20,171 +15,47 @@ using namespace halvane::testing;
 
 namespace {
 
-struct Line {
-    QString txnLineId;
-    QString item;
-    QString quantity;
-};
-
-struct Sale {
-    QString txnId;
-    QString date;
-    QString ref;
-    QString customer;
-    QList<Line> lines;
-    bool creditMemo = false;
-    QString modified = QStringLiteral("2005-01-05T09:00:00");
-};
-
-// What the office does to the company in QuickBooks after the export.
-struct Company {
-    QList<Sale> sales;
-    QStringList deleted; // TxnIDs QuickBooks lists as deleted
-
-    Sale& sale(const QString& txnId)
-    {
-        for (Sale& each : sales) {
-            if (each.txnId == txnId)
-                return each;
-        }
-        throw std::logic_error("no such sale");
-    }
-    // A change made after the export, as QuickBooks records it.
-    Sale& edit(const QString& txnId)
-    {
-        Sale& edited = sale(txnId);
-        edited.modified = QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate);
-        return edited;
-    }
-    void remove(const QString& txnId)
-    {
-        sales.removeIf([&](const Sale& each) { return each.txnId == txnId; });
-    }
-};
-
-QString saleText(const Sale& sale)
-{
-    const QString record =
-        sale.creditMemo ? QStringLiteral("CreditMemo") : QStringLiteral("Invoice");
-    QString text = QStringLiteral("<%1Ret><TxnID>%2</TxnID><TimeModified>%3</TimeModified>"
-                                  "<TxnDate>%4</TxnDate><RefNumber>%5</RefNumber><CustomerRef>"
-                                  "<FullName>%6</FullName></CustomerRef>")
-                       .arg(record, sale.txnId, sale.modified, sale.date, sale.ref, sale.customer);
-    for (const Line& line : sale.lines)
-        text += QStringLiteral("<%1LineRet><TxnLineID>%2</TxnLineID><ItemRef><FullName>"
-                               "Hardware:%3</FullName></ItemRef><Desc>%3</Desc><Quantity>%4"
-                               "</Quantity></%1LineRet>")
-                    .arg(record, line.txnLineId, line.item, line.quantity);
-    return text + QStringLiteral("</%1Ret>").arg(record);
-}
-
-QString companyText(const Company& company)
-{
-    QString invoices, creditMemos, deleted;
-    for (const Sale& sale : company.sales)
-        (sale.creditMemo ? creditMemos : invoices) += saleText(sale) + QLatin1Char('\n');
-    for (const QString& txnId : company.deleted)
-        deleted += QStringLiteral("<TxnDeletedRet><TxnDelType>Invoice</TxnDelType><TxnID>%1"
-                                  "</TxnID></TxnDeletedRet>\n")
-                       .arg(txnId);
-    const QString status = QStringLiteral(
-        "requestID=\"\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"");
-    // The company's name is asked first where Kelvora is on a server.
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n"
-                          "<CompanyQueryRs %1><CompanyRet><CompanyName>Brook Supplies"
-                          "</CompanyName></CompanyRet></CompanyQueryRs>\n"
-                          "<InvoiceQueryRs %1>\n%2</InvoiceQueryRs>\n"
-                          "<CreditMemoQueryRs %1>\n%3</CreditMemoQueryRs>\n"
-                          "<TxnDeletedQueryRs %1>\n%4</TxnDeletedQueryRs>\n"
-                          "</QBXMLMsgsRs>\n</QBXML>\n")
-        .arg(status, invoices, creditMemos, deleted);
-}
-
-// Brook Farm's two invoices and a credit memo of January 2005, all of whose
-// lines Kelvora knows; Old Mill is a customer Kelvora knows too.
-Company exportedCompany()
-{
-    return {{
-                {"A-1",
-                 "2005-01-05",
-                 "1001",
-                 "Brook Farm",
-                 {{"A-1-1", "Bolt", "2"}, {"A-1-2", "Nut", "3"}}},
-                {"B-1", "2005-01-06", "1002", "Brook Farm", {{"B-1-1", "Washer", "4"}}},
-                {"C-1", "2005-01-07", "5001", "Brook Farm", {{"C-1-1", "Hinge", "1"}}, true},
-            },
-            {}};
-}
-
-const QString january = QStringLiteral("01/01/2005");
-const QString januaryEnd = QStringLiteral("01/31/2005");
-
-// A QuickBooks whose qbXML is older than 2.0 refuses the whole request that
-// holds a TxnDeletedQueryRq, as it refuses any request it cannot parse.
-class WithoutDeletedList final : public RequestProcessor {
-public:
-    explicit WithoutDeletedList(std::unique_ptr<RequestProcessor> inner) : m_inner(std::move(inner))
-    {
-    }
-    void OpenConnection(const QString& appId, const QString& appName) override
-    {
-        m_inner->OpenConnection(appId, appName);
-    }
-    QString BeginSession(const QString& file, int mode) override
-    {
-        return m_inner->BeginSession(file, mode);
-    }
-    QByteArray ProcessRequest(const QString& ticket, const QString& request) override
-    {
-        if (request.contains(QStringLiteral("TxnDeletedQueryRq")))
-            throw Failure(QStringLiteral(
-                "QuickBooks found an error when parsing the provided XML text stream."));
-        return m_inner->ProcessRequest(ticket, request);
-    }
-    void EndSession(const QString& ticket) override { m_inner->EndSession(ticket); }
-    void CloseConnection() override { m_inner->CloseConnection(); }
-    void setNoticeReceiver(ProcessorNotice notice) override
-    {
-        m_inner->setNoticeReceiver(std::move(notice));
-    }
-
-private:
-    std::unique_ptr<RequestProcessor> m_inner;
-};
-
 struct ChangeCase {
     const char* what;
     std::function<void(Company&)> change;
     QList<QStringList> listed; // sale, line, change, difference
     const char* counts;        // what the sentence says after the lines checked
+    // What the corrections' question says after its first line; none where it is not asked.
+    const char* corrections = nullptr;
+    QStringList notSent{}; // lines QuickBooks has that Kelvora still lacks after the corrections
 };
 const ChangeCase changeCases[] = {
     {"quantity up",
      [](Company& c) { c.edit("A-1").lines[0].quantity = "5"; },
      {{"Invoice 1001", "A-1-1", "quantity changed", "3"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 quantity changed)."},
+     "sale (1 quantity changed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"quantity down",
      [](Company& c) { c.edit("A-1").lines[0].quantity = "1"; },
      {{"Invoice 1001", "A-1-1", "quantity changed", "-1"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 quantity changed)."},
+     "sale (1 quantity changed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"item changed",
      [](Company& c) { c.edit("A-1").lines[0].item = "Hinge"; },
      {{"Invoice 1001", "A-1-1", "item changed", "0"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 item changed)."},
+     "sale (1 item changed).",
+     "1 difference can be corrected, writing 2 sales lines to Kelvora."},
     {"customer changed",
      [](Company& c) { c.edit("A-1").customer = "Old Mill"; },
      {{"Invoice 1001", "A-1-1", "customer changed", "0"},
       {"Invoice 1001", "A-1-2", "customer changed", "0"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 2 lines differ in 1 "
-     "sale (2 customers changed)."},
+     "sale (2 customers changed).",
+     "2 differences can be corrected, writing 4 sales lines to Kelvora."},
     {"line removed",
      [](Company& c) { c.edit("A-1").lines.removeLast(); },
      {{"Invoice 1001", "A-1-2", "line removed", "-3"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line removed)."},
+     "sale (1 line removed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"sale deleted",
      [](Company& c) {
          c.remove("B-1");
@@ -192,7 +63,8 @@ const ChangeCase changeCases[] = {
      },
      {{"Invoice 1002", "B-1-1", "deleted", "-4"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line of a deleted sale)."},
+     "sale (1 line of a deleted sale).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"voided",
      [](Company& c) {
          for (Line& line : c.edit("A-1").lines)
@@ -200,24 +72,29 @@ const ChangeCase changeCases[] = {
      },
      {{"Invoice 1001", "A-1-1", "voided", "-2"}, {"Invoice 1001", "A-1-2", "voided", "-3"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 2 lines differ in 1 "
-     "sale (2 lines voided)."},
+     "sale (2 lines voided).",
+     "2 differences can be corrected, writing 2 sales lines to Kelvora."},
     {"date moved outside the range",
      [](Company& c) { c.edit("B-1").date = "2005-03-01"; },
      {{"Invoice 1002", "B-1-1", "moved outside the range", "0"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line moved outside the range)."},
+     "sale (1 line moved outside the range).",
+     "1 difference can be corrected, writing 2 sales lines to Kelvora."},
     {"credit memo changed",
      [](Company& c) { c.edit("C-1").lines[0].quantity = "3"; },
      {{"Credit memo 5001", "C-1-1", "quantity changed", "-2"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 quantity changed)."},
+     "sale (1 quantity changed).",
+     "1 difference can be corrected, writing 1 sales line to Kelvora."},
     {"line added",
      [](Company& c) {
          c.edit("B-1").lines << Line{"B-1-2", "Bolt", "6"};
      },
      {{"Invoice 1002", "B-1-2", "line added, not yet sent", "6"}},
      "4 exported lines from 01/01/2005 to 01/31/2005 with QuickBooks: 1 line differs in 1 "
-     "sale (1 line added, not yet sent)."},
+     "sale (1 line added, not yet sent).",
+     nullptr,
+     {"B-1-2"}},
     {"nothing changed",
      [](Company&) {},
      {},
@@ -226,52 +103,54 @@ const ChangeCase changeCases[] = {
 
 } // namespace
 
-class QuickBooksChangesTest : public KelvoraFixture {
+class QuickBooksChangeTest : public QuickBooksChangesTest,
+                             public ::testing::WithParamInterface<ChangeCase> {
 protected:
-    void SetUp() override
+    // Kelvora's sales by item, customer, invoice and day; those that net to nothing left out.
+    QList<QStringList> kelvoraSales()
     {
-        KelvoraFixture::SetUp();
-        ctx->newRequestProcessor = standInProcessorFactory(dir.path());
-        addCustomer(7, QStringLiteral("Brook Farm"));
-        addCustomer(8, QStringLiteral("Old Mill"));
-        qint64 number = 500;
-        for (const char* description : {"Bolt", "Nut", "Washer", "Hinge"})
-            addItem(number++, QString::fromLatin1(description));
+        return rowsOf(*kelvora, "select item_number, c_number, invoice_number, date(invoice_date), "
+                                "sum(quantity_shipped) from item_tracking group by 1, 2, 3, 4 "
+                                "having sum(quantity_shipped) <> 0 order by 1, 2, 3, 4");
     }
-
-    void writeCompany(const Company& company)
+    QList<QStringList> kelvoraOnHand()
     {
-        writeFile(path(StandInProcessor::companyFileName), companyText(company));
-    }
-
-    // A real export of the company: imported, validated, exported as the operator answers.
-    void exportCompany(const Company& company)
-    {
-        writeCompany(company);
-        importData(*ctx, january, januaryEnd);
-        op.answerYes();
-        validateItems(*ctx);
-        op.answerYes();
-        op.answerNo();
-        exportItems(*ctx);
-        ASSERT_FALSE(op.answersLeft());
-        ASSERT_EQ(count(QStringLiteral("select count(*) from Export_Journal_Tracking")), 4);
-        op = ScriptedOperator();
-        ctx->outcome = {};
-    }
-
-    qint64 count(const QString& sql) { return staging->database().count(sql); }
-
-    // Each line listed: its sale, line, how it differs and by how much.
-    QList<QStringList> listed()
-    {
-        return rows(QStringLiteral(
-            "select Sale, TxnLineID, Change, Difference from QB_Changes where Part = 1 order by "
-            "Group_Order, id"));
+        return rowsOf(*kelvora, "select item_number, inventory_onhand from inventory where "
+                                "inventory_onhand <> 0 order by 1");
     }
 };
-class QuickBooksChangeTest : public QuickBooksChangesTest,
-                             public ::testing::WithParamInterface<ChangeCase> {};
+
+// The company's sales as Kelvora should hold them, but for the lines notSent;
+// sales are deducted from on-hand values that were 0.
+struct KelvoraCopy {
+    QList<QStringList> sales;
+    QList<QStringList> onHand;
+};
+KelvoraCopy kelvoraCopyOf(const Company& company, const QStringList& notSent)
+{
+    const QHash<QString, qint64> items{
+        {"Bolt", 500}, {"Nut", 501}, {"Washer", 502}, {"Hinge", 503}};
+    const QHash<QString, qint64> customers{{"Brook Farm", 7}, {"Old Mill", 8}};
+    QMap<QStringList, double> sales;
+    QMap<qint64, double> onHand;
+    for (const Sale& sale : company.sales) {
+        for (const Line& line : sale.lines) {
+            const double quantity = line.quantity.toDouble() * (sale.creditMemo ? -1 : 1);
+            if (quantity == 0 || notSent.contains(line.txnLineId))
+                continue;
+            sales[{QString::number(items.value(line.item)),
+                   QString::number(customers.value(sale.customer)), sale.ref, sale.date}] +=
+                quantity;
+            onHand[items.value(line.item)] -= quantity;
+        }
+    }
+    KelvoraCopy copy;
+    for (auto it = sales.cbegin(); it != sales.cend(); ++it)
+        copy.sales << it.key() + QStringList{QString::number(it.value())};
+    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it)
+        copy.onHand << QStringList{QString::number(it.key()), QString::number(it.value())};
+    return copy;
+}
 
 TEST_P(QuickBooksChangeTest, IsFoundAndListedByItsSaleAndNothingIsWrittenToKelvora)
 {
@@ -290,6 +169,44 @@ TEST_P(QuickBooksChangeTest, IsFoundAndListedByItsSaleAndNothingIsWrittenToKelvo
     EXPECT_EQ(op.boxes().last(), (Box{Box::Inform, sentence, "Check QuickBooks Changes"}));
     EXPECT_EQ(ctx->outcome.needsAttention(), !c.listed.isEmpty());
     EXPECT_EQ(rowsOf(*kelvora, "select * from item_tracking order by 1"), kelvoraBefore);
+}
+
+// Sent on the operator's Yes, the corrections make Kelvora's sales and
+// on-hand values those of QuickBooks, and the next check finds nothing.
+TEST_P(QuickBooksChangeTest, CorrectionsMakeKelvoraAgreeAndTheNextCheckFindsNothing)
+{
+    const ChangeCase& c = GetParam();
+    session.settings.DEDUCT_SALES = true;
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    c.change(changed);
+    writeCompany(changed);
+
+    if (c.corrections)
+        op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    EXPECT_FALSE(op.answersLeft());
+    QList<Box> questions = op.boxes();
+    questions.removeIf([](const Box& box) { return box.kind == Box::Inform; });
+    if (c.corrections)
+        EXPECT_EQ(questions,
+                  (QList<Box>{{Box::QuestionNoByDefault,
+                               QStringLiteral("Send the corrections to Kelvora ?\r\n\r\n") +
+                                   QString::fromUtf8(c.corrections),
+                               "Check QuickBooks Changes"}}));
+    else
+        EXPECT_EQ(questions, QList<Box>{});
+    const KelvoraCopy copy = kelvoraCopyOf(changed, c.notSent);
+    EXPECT_EQ(kelvoraSales(), copy.sales);
+    EXPECT_EQ(kelvoraOnHand(), copy.onHand);
+
+    op = ScriptedOperator();
+    ctx->outcome = {};
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    QStringList left;
+    for (const QStringList& line : listed())
+        left << line[1];
+    EXPECT_EQ(left, c.notSent);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChange, QuickBooksChangeTest, ::testing::ValuesIn(changeCases),
@@ -403,3 +320,209 @@ TEST_F(QuickBooksChangesTest, ARunsReconcileStepNeedsAttentionForADifference)
                                    "from what went to Kelvora"}}));
     EXPECT_EQ(listed(), (QList<QStringList>{{"Invoice 1002", "B-1-1", "quantity changed", "-3"}}));
 }
+
+// Undo Last Export takes the corrections back whole: Kelvora's rows and
+// on-hand values as the export before them left them, taken-back rows and
+// deductions given back included, and the check finds the differences again.
+TEST_F(QuickBooksChangesTest, UndoLastExportTakesTheCorrectionsBackExactly)
+{
+    session.settings.DEDUCT_SALES = true;
+    exportCompany(exportedCompany());
+    const auto kelvoraNow = [this] {
+        return rowsOf(*kelvora, "select 'sale', item_number, c_number, invoice_date, "
+                                "invoice_number, quantity_shipped from item_tracking union all "
+                                "select 'item', item_number, inventory_onhand, null, null, null "
+                                "from inventory order by 1, 2, 3, 4, 5, 6");
+    };
+    const QList<QStringList> beforeCorrections = kelvoraNow();
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].item = "Hinge";
+    changed.edit("A-1").lines.removeLast();
+    changed.edit("C-1").lines[0].quantity = "3";
+    writeCompany(changed);
+    op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    ASSERT_TRUE(ctx->outcome.summary.endsWith(
+        QStringLiteral("Corrections sent to Kelvora: 3 differences corrected (4 sales lines "
+                       "written; 2 on-hand values changed).")))
+        << ctx->outcome.summary.toStdString();
+    ASSERT_NE(kelvoraNow(), beforeCorrections);
+    EXPECT_EQ(rows(QStringLiteral("select distinct Export_Summary from Export_History where "
+                                  "Export_Id = (select max(id) from Export_Journal)"))
+                  .value(0)
+                  .value(0)
+                  .section(QStringLiteral("  "), 1, 1),
+              QStringLiteral("Corrections, exported"));
+
+    op = ScriptedOperator();
+    op.answerYes();
+    undoLastExport(*ctx);
+    EXPECT_TRUE(op.boxes().first().text.contains(QStringLiteral("the export of corrections of ")))
+        << op.boxes().first().text.toStdString();
+    EXPECT_EQ(kelvoraNow(), beforeCorrections);
+
+    ctx->outcome = {};
+    checkQuickBooksChanges(*ctx, january, januaryEnd);
+    EXPECT_EQ(listed(),
+              (QList<QStringList>{{"Invoice 1001", "A-1-1", "item changed", "0"},
+                                  {"Invoice 1001", "A-1-2", "line removed", "-3"},
+                                  {"Credit memo 5001", "C-1-1", "quantity changed", "-2"}}));
+}
+
+// Once corrected, a line imported again is what went to Kelvora: left out
+// unchanged, with nothing for a person, whether the correction changed its
+// quantity or the item and customer it went under.
+struct ReimportCase {
+    const char* what;
+    std::function<void(Company&)> change;
+};
+const ReimportCase reimportCases[] = {
+    {"quantity down", [](Company& c) { c.edit("A-1").lines[0].quantity = "1"; }},
+    {"item changed", [](Company& c) { c.edit("A-1").lines[0].item = "Hinge"; }},
+    {"customer changed", [](Company& c) { c.edit("A-1").customer = "Old Mill"; }},
+};
+
+class CorrectedLineImportedAgainTest : public QuickBooksChangesTest,
+                                       public ::testing::WithParamInterface<ReimportCase> {};
+
+TEST_P(CorrectedLineImportedAgainTest, IsLeftOutUnchanged)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    GetParam().change(changed);
+    writeCompany(changed);
+    op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    const qint64 staged = count(QStringLiteral("select count(*) from Brimwell"));
+
+    op = ScriptedOperator();
+    ctx->outcome = {};
+    op.answerNo(); // the staged entries stay
+    importData(*ctx, january, januaryEnd);
+    EXPECT_FALSE(ctx->outcome.needsAttention()) << ctx->outcome.ending().toStdString();
+    EXPECT_TRUE(op.boxes().last().text.contains(
+        QStringLiteral("4 lines already staged were left out, unchanged in QuickBooks.")))
+        << op.boxes().last().text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Brimwell")), staged);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCorrection, CorrectedLineImportedAgainTest,
+                         ::testing::ValuesIn(reimportCases),
+                         [](const ::testing::TestParamInfo<ReimportCase>& info) {
+                             QString name = QString::fromUtf8(info.param.what);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+// A new item Kelvora has no number for, or a sale QuickBooks has no more and
+// does not list as deleted, is no correction: left for a person, counted in
+// the question and the outcome, while the others go.
+TEST_F(QuickBooksChangesTest, ADifferenceWithoutKelvoraNumbersIsLeftForAPerson)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("A-1").lines[0].item = "Gadget";
+    changed.edit("B-1").lines[0].quantity = "1";
+    writeCompany(changed);
+    const QList<QStringList> salesBefore =
+        rowsOf(*kelvora, "select * from item_tracking order by 1");
+
+    op.answerYes();
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    const QString leftForAPerson = QStringLiteral(
+        "1 difference left for a person: a new item or customer without a Kelvora number "
+        "(Validate items finds it once the line is imported again), or a sale QuickBooks has no "
+        "more and does not list as deleted");
+    EXPECT_EQ(op.boxes().at(op.boxes().size() - 2),
+              (Box{Box::QuestionNoByDefault,
+                   QStringLiteral("Send the corrections to Kelvora ?\r\n\r\n1 difference can be "
+                                  "corrected, writing 1 sales line to Kelvora. ") +
+                       leftForAPerson + QLatin1Char('.'),
+                   "Check QuickBooks Changes"}));
+    EXPECT_TRUE(ctx->outcome.attention.contains(leftForAPerson));
+    EXPECT_EQ(rowsOf(*kelvora, "select item_number, invoice_number, quantity_shipped from "
+                               "item_tracking order by 1"),
+              (QList<QStringList>{{"500", "1001", "2"},
+                                  {"501", "1001", "3"},
+                                  {"502", "1002", "4"},
+                                  {"502", "1002", "-3"},
+                                  {"503", "5001", "-1"}}));
+}
+
+TEST_F(QuickBooksChangesTest, ASaleNotInQuickBooksIsLeftForAPersonWithoutAQuestion)
+{
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.remove("B-1");
+    writeCompany(changed);
+    const RequestProcessorFactory standIn = standInProcessorFactory(dir.path());
+    ctx->newRequestProcessor = [standIn] {
+        return std::make_unique<WithoutDeletedList>(standIn());
+    };
+
+    offerCorrections(*ctx, findQuickBooksChanges(*ctx, january, januaryEnd));
+    for (const Box& box : op.boxes())
+        EXPECT_EQ(box.kind, Box::Inform) << box.text.toStdString();
+    EXPECT_TRUE(
+        ctx->outcome.attention.last().startsWith(QStringLiteral("1 difference left for a person")));
+    EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"), QList<QStringList>{{"4"}});
+}
+
+// A run's reconcile answers the corrections' question No unless given
+// --send-corrections; what it did reaches the run's log.
+struct RunCorrectionsCase {
+    const char* what;
+    QStringList options;
+    const char* logged;  // in the run's log
+    const char* counted; // how the activity log's counts end
+    qint64 kelvoraRows;
+};
+const RunCorrectionsCase runCorrectionsCases[] = {
+    {"without the option",
+     {},
+     "no --send-corrections",
+     "(1 quantity changed). No correction was "
+     "sent.",
+     4},
+    {"with --send-corrections",
+     {"--send-corrections"},
+     "--send-corrections given",
+     "(1 quantity changed). Corrections sent to Kelvora: 1 difference corrected (1 sales line "
+     "written; 0 on-hand values changed).",
+     5},
+};
+
+class RunCorrectionsTest : public QuickBooksChangesTest,
+                           public ::testing::WithParamInterface<RunCorrectionsCase> {};
+
+TEST_P(RunCorrectionsTest, SendsThemOnlyWhenAskedTo)
+{
+    const RunCorrectionsCase& c = GetParam();
+    exportCompany(exportedCompany());
+    Company changed = exportedCompany();
+    changed.edit("B-1").lines[0].quantity = "1";
+    writeCompany(changed);
+
+    const ProgramRun run =
+        runInProcess(QStringList{QStringLiteral("--workspace"), dir.path(),
+                                 QStringLiteral("--from"), QStringLiteral("2005-01-01"),
+                                 QStringLiteral("--to"), QStringLiteral("2005-01-31")} +
+                     c.options + QStringList{QStringLiteral("reconcile")});
+    EXPECT_EQ(run.exitCode, finishedNeedingAttention) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.logged))) << run.out.toStdString();
+    const QString counts =
+        rows(QStringLiteral("select Counts from Halvane_Activity order by id desc limit 1"))
+            .value(0)
+            .value(0);
+    EXPECT_TRUE(counts.endsWith(QString::fromUtf8(c.counted))) << counts.toStdString();
+    EXPECT_EQ(rowsOf(*kelvora, "select count(*) from item_tracking"),
+              (QList<QStringList>{{QString::number(c.kelvoraRows)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChoice, RunCorrectionsTest, ::testing::ValuesIn(runCorrectionsCases),
+                         [](const ::testing::TestParamInfo<RunCorrectionsCase>& info) {
+                             QString name = QString::fromUtf8(info.param.what);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             name.remove(QLatin1Char('-'));
+                             return name.toStdString();
+                         });

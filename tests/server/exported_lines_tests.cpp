@@ -239,7 +239,8 @@ TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
     EXPECT_TRUE(output.contains(QStringLiteral("already has Halvane's set-up")))
         << qPrintable(output);
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("halvane")}),
-              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines")}));
+              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines"),
+                           QStringLiteral("sent_corrections")}));
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("public")}), kelvoraBefore);
     // The second run kept what the export recorded.
     EXPECT_EQ(recordedLines(), recorded({QStringLiteral("L1 ") + workstation.folder()}));
@@ -279,12 +280,17 @@ private:
         try {
             Database other(m_server.dataPath());
             ImmediateWriteTransaction transaction(other);
-            QFile script(QStringLiteral(":/server/halvane-server.sql"));
-            if (!script.open(QIODevice::ReadOnly))
-                throw Failure(QStringLiteral("no set-up script built in"));
-            for (const QString& statement :
-                 sqlScriptStatements(QString::fromUtf8(script.readAll())))
-                other.execute(statement);
+            // The whole set-up of this version, as the other halvane-run makes it.
+            for (const QString& file :
+                 {QStringLiteral(":/server/halvane-server.sql"),
+                  QStringLiteral(":/server/halvane-server-corrections.sql")}) {
+                QFile script(file);
+                if (!script.open(QIODevice::ReadOnly))
+                    throw Failure(QStringLiteral("no set-up script built in"));
+                for (const QString& statement :
+                     sqlScriptStatements(QString::fromUtf8(script.readAll())))
+                    other.execute(statement);
+            }
             made = true;
             m_made.set_value();
             const QStringList waiting{QStringLiteral("1")};
@@ -326,7 +332,8 @@ TEST_F(ExportedLinesTest, TwoSetUpsAtOnceBothEndWithTheSetUpThere)
         << qPrintable(output);
     EXPECT_EQ(column(*kelvora, QStringLiteral("select table_name from information_schema.tables "
                                               "where table_schema = 'halvane' order by 1")),
-              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines")}));
+              (QStringList{QStringLiteral("exported_lines"), QStringLiteral("resent_lines"),
+                           QStringLiteral("sent_corrections")}));
 }
 
 TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFirstExported)

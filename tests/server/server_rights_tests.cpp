@@ -30,8 +30,8 @@ const QStringList workstationRights{
 };
 const QStringList workstationSetUpRights{
     QStringLiteral("GRANT USAGE ON SCHEMA halvane TO clerk"),
-    QStringLiteral("GRANT SELECT, INSERT, DELETE ON halvane.exported_lines, halvane.resent_lines "
-                   "TO clerk"),
+    QStringLiteral("GRANT SELECT, INSERT, DELETE ON halvane.exported_lines, halvane.resent_lines, "
+                   "halvane.sent_corrections TO clerk"),
 };
 // And for the set-up login ("halvane_setup" there), beside a workstation's
 // rights on Kelvora's tables.
