@@ -1,6 +1,7 @@
 #include "WorkspaceSupport.h"
 #include "core/Errors.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -135,6 +136,43 @@ TEST_F(CompanyFileTest, DatesSalesOverTheWeeksUpToToday)
                 << response << " " << textOf(record.node(), "TxnDate").toStdString();
         }
     }
+}
+
+// Sales dated tomorrow are written as made by now, for a check against
+// QuickBooks to see no edit after an export made before their time of day;
+// their ids stay those of the moments drawn.
+TEST(CompanyFile, NoSaleIsMadeOrModifiedLaterThanTheFileIsWritten)
+{
+    workspace::WorkspaceOptions options = fixedOptions();
+    options.today = QDate::currentDate().addDays(1);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    workspace::createWorkspace(first.path(), options);
+    const QDateTime written = QDateTime::currentDateTime();
+    workspace::createWorkspace(second.path(), options);
+
+    QList<QStringList> ids;
+    for (const QTemporaryDir* dir : {&first, &second}) {
+        pugi::xml_document doc;
+        loadCompany(dir->path(), doc);
+        ids << QStringList();
+        for (const char* response : {"InvoiceQueryRs", "CreditMemoQueryRs"}) {
+            for (const pugi::xpath_node& record :
+                 doc.select_nodes((std::string("/QBXML/QBXMLMsgsRs/") + response + "/*").c_str())) {
+                const pugi::xml_node sale = record.node();
+                ids.last() << textOf(sale, "TxnID");
+                if (dir != &first)
+                    continue;
+                for (const char* moment : {"TimeCreated", "TimeModified"}) {
+                    const QDateTime at = QDateTime::fromString(textOf(sale, moment), Qt::ISODate);
+                    EXPECT_TRUE(at.isValid() && at <= written)
+                        << moment << " " << textOf(sale, moment).toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(ids.first().isEmpty());
+    EXPECT_EQ(ids.first(), ids.last());
 }
 
 TEST_F(CompanyFileTest, WritesValuesAsQuickBooksDoes)

@@ -4,6 +4,7 @@
 #include "workspace/SampleEdits.h"
 #include "workspace/XmlStream.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace halvane::workspace {
@@ -89,12 +90,25 @@ private:
         return kind.invoice ? invoiceEdit(position++) : creditMemoEdit(position++);
     }
 
+    // A sale of today made "later today" would look edited after an export made
+    // before then: QuickBooks holds no moment later than now. Its ids keep the
+    // moment drawn, so that a company made again gives the same lines.
+    SampleTransaction notAfterWriting(SampleTransaction txn) const
+    {
+        if (unixTime(txn.modified) > m_writtenAt) {
+            txn.modified = easternMoment(m_writtenAt);
+            if (unixTime(txn.created) > m_writtenAt)
+                txn.created = txn.modified;
+        }
+        return txn;
+    }
+
     // The transaction as it stands after its edit, when the company is written as edited.
     void writeEdited(SampleTransaction txn, const TransactionKind& kind, int index)
     {
         const SampleEdit edit = editOf(txn, kind, index);
         if (edit == SampleEdit::None) {
-            writeTransaction(txn, kind);
+            writeTransaction(notAfterWriting(std::move(txn)), kind);
         } else if (edit == SampleEdit::Deleted) {
             m_deleted.push_back({std::move(txn), editMoment(m_editedOn, index), &kind});
         } else {
@@ -277,6 +291,7 @@ private:
     const SampleCompany& m_company;
     const CompanyRefs& m_refs;
     QDate m_editedOn;
+    qint64 m_writtenAt = QDateTime::currentSecsSinceEpoch();
     const SampleMisses m_misses = sampleMisses();
     int m_invoicesEdited = 0;
     int m_creditMemosEdited = 0;

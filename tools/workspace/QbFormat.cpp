@@ -76,4 +76,15 @@ qint64 unixTime(const QbMoment& moment)
            easternOffsetSeconds(moment.date);
 }
 
+QbMoment easternMoment(qint64 unixSeconds)
+{
+    const auto at = [&](int offset) {
+        const qint64 local = unixSeconds + offset;
+        const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+        return QbMoment{QDate::fromJulianDay(unixEpochJulianDay + days), int(local - days * 86400)};
+    };
+    // The day there in standard time tells whether summer time applies.
+    return at(easternOffsetSeconds(at(-5 * 3600).date));
+}
+
 } // namespace halvane::workspace

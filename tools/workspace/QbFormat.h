@@ -26,5 +26,7 @@ QByteArray qbTxnId(quint32 serial, const QbMoment& created);
 
 // Seconds since 1970-01-01 UTC, which QuickBooks uses in ids and edit sequences.
 qint64 unixTime(const QbMoment& moment);
+// The Unix time as a moment on the Eastern clock the texts are written in.
+QbMoment easternMoment(qint64 unixSeconds);
 
 } // namespace halvane::workspace
