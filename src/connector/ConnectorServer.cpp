@@ -1,6 +1,7 @@
 #include "connector/ConnectorServer.h"
 
 #include "connector/BoundedIntake.h"
+#include "connector/HeldAnswers.h"
 #include "connector/SoapAnswer.h"
 #include "connector/WebConnectorService.h"
 #include "core/Errors.h"
@@ -60,20 +61,32 @@ ConnectorServer::ConnectorServer(WebConnectorService& service) : m_service(servi
             "halvane-connector: the QuickBooks Web Connector's service for Halvane. The office's "
             "administrator looks after it; see docs/web-connector-service.md.\n");
     });
-    m_server.route(
-        QStringLiteral("/"), QHttpServerRequest::Method::Post,
-        [this](const QHttpServerRequest& request) {
-            // A body larger still is cut off as it comes (BoundedIntake);
-            // one within the room left for headers arrives, and is refused
-            // here on its declared length, or by the SOAP layer.
-            if (request.value("Content-Length").toLongLong() > m_maxBodyBytes)
-                return QHttpServerResponse(QHttpServerResponse::StatusCode::PayloadTooLarge);
-            const ServiceAnswer answer = m_service.answer(request.body());
-            return QHttpServerResponse("text/xml; charset=utf-8", answer.envelope,
-                                       answer.isFault
-                                           ? QHttpServerResponse::StatusCode::InternalServerError
-                                           : QHttpServerResponse::StatusCode::Ok);
-        });
+    m_server.route(QStringLiteral("/"), QHttpServerRequest::Method::Post,
+                   [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                       answer(request, std::move(responder));
+                   });
+}
+
+ConnectorServer::~ConnectorServer() = default;
+
+void ConnectorServer::answer(const QHttpServerRequest& request, QHttpServerResponder&& responder)
+{
+    // A body larger still is cut off as it comes (BoundedIntake); one within
+    // the room left for headers arrives, and is refused here on its declared
+    // length, or by the SOAP layer.
+    if (request.value("Content-Length").toLongLong() > m_maxBodyBytes) {
+        responder.write(QHttpServerResponder::StatusCode::PayloadTooLarge);
+        return;
+    }
+    const ServiceAnswer answer = m_service.answer(
+        request.body(), m_refusals->full() ? RefusalRoom::Full : RefusalRoom::Left);
+    const QByteArray mimeType = "text/xml; charset=utf-8";
+    const auto status = answer.isFault ? QHttpServerResponder::StatusCode::InternalServerError
+                                       : QHttpServerResponder::StatusCode::Ok;
+    if (answer.holdBack > std::chrono::milliseconds::zero())
+        m_refusals->hold(std::move(responder), mimeType, answer.envelope, status, answer.holdBack);
+    else
+        responder.write(answer.envelope, mimeType, status);
 }
 
 quint16 ConnectorServer::listen(const ListenOptions& options)
@@ -88,6 +101,7 @@ quint16 ConnectorServer::listen(const ListenOptions& options)
     if (options.certificateFile.isEmpty() != options.keyFile.isEmpty())
         throw Failure(QStringLiteral("--certificate and --key go together: give both."));
     m_maxBodyBytes = options.maxBodyBytes;
+    m_refusals = std::make_unique<HeldAnswers>(options.maxHeldRefusals);
     const qint64 limit = options.maxBodyBytes + headerBytes;
     std::unique_ptr<QTcpServer> listener;
     if (plain) {

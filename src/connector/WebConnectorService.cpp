@@ -12,7 +12,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <thread>
 
 namespace halvane {
 
@@ -35,52 +34,59 @@ WebConnectorService::WebConnectorService(ConnectorSettings settings, Clock clock
 
 WebConnectorService::~WebConnectorService() = default;
 
-ServiceAnswer WebConnectorService::answer(const QByteArray& envelope)
+ServiceAnswer WebConnectorService::answer(const QByteArray& envelope, RefusalRoom room)
 {
     try {
-        return {answer(readSoapCall(envelope, m_settings.maxEnvelopeBytes))};
+        return answer(readSoapCall(envelope, m_settings.maxEnvelopeBytes), room);
     } catch (const SoapFault& fault) {
         return {soapClientFault(fault.description()), true};
     }
 }
 
-QByteArray WebConnectorService::answer(const SoapCall& call)
+ServiceAnswer WebConnectorService::answer(const SoapCall& call, RefusalRoom room)
 {
     switch (call.operation) {
     case WebConnectorOperation::ServerVersion:
-        return soapAnswer(call.operation, QStringLiteral("Halvane " HALVANE_VERSION));
+        return {soapAnswer(call.operation, QStringLiteral("Halvane " HALVANE_VERSION))};
     case WebConnectorOperation::ClientVersion:
-        return soapAnswer(call.operation, QString());
+        return {soapAnswer(call.operation, QString())};
     case WebConnectorOperation::Authenticate:
-        return soapAnswer(call.operation,
-                          authenticate(call.argument("strUserName"), call.argument("strPassword")));
+        return authenticate(call, room);
     case WebConnectorOperation::SendRequestXml:
-        return soapAnswer(call.operation, sendRequestXml(call));
+        return {soapAnswer(call.operation, sendRequestXml(call))};
     case WebConnectorOperation::ReceiveResponseXml:
-        return soapAnswer(call.operation, receiveResponseXml(call));
+        return {soapAnswer(call.operation, receiveResponseXml(call))};
     case WebConnectorOperation::ConnectionError:
-        return soapAnswer(call.operation, connectionError(call));
+        return {soapAnswer(call.operation, connectionError(call))};
     case WebConnectorOperation::GetLastError:
-        return soapAnswer(call.operation, admitted(call) ? m_lastError : notThisSession);
+        return {soapAnswer(call.operation, admitted(call) ? m_lastError : notThisSession)};
     case WebConnectorOperation::CloseConnection:
-        return soapAnswer(call.operation, closeConnection(call));
+        return {soapAnswer(call.operation, closeConnection(call))};
     }
-    return soapClientFault(QStringLiteral("The call is not known."));
+    return {soapClientFault(QStringLiteral("The call is not known.")), true};
 }
 
-QStringList WebConnectorService::authenticate(const QString& userName, const QString& password)
+ServiceAnswer WebConnectorService::authenticate(const SoapCall& call, RefusalRoom room)
 {
+    if (room == RefusalRoom::Full)
+        return {soapAnswer(call.operation, QStringList{randomTicket(), QStringLiteral("busy")})};
     // The hash is checked whatever the name, so that timing does not tell a
     // known name from an unknown one.
-    const bool passwordRight = passwordMatches(m_settings.passwordHash, password);
-    if (!passwordRight || userName != m_settings.userName) {
+    const bool passwordRight =
+        passwordMatches(m_settings.passwordHash, call.argument("strPassword"));
+    if (!passwordRight || call.argument("strUserName") != m_settings.userName) {
         ++m_refusalsInARow;
         recordRefusal();
         const int doublings = std::min(m_refusalsInARow - 1, 5);
-        std::this_thread::sleep_for(m_settings.refusalDelay * (1 << doublings));
-        return {randomTicket(), QStringLiteral("nvu")};
+        return {soapAnswer(call.operation, QStringList{randomTicket(), QStringLiteral("nvu")}),
+                false, m_settings.refusalDelay * (1 << doublings)};
     }
     m_refusalsInARow = 0;
+    return {soapAnswer(call.operation, beginSession())};
+}
+
+QStringList WebConnectorService::beginSession()
+{
     const std::optional<QString> ticket = m_tickets.issue(m_clock());
     if (!ticket)
         return {randomTicket(), QStringLiteral("busy")};
@@ -97,13 +103,14 @@ QStringList WebConnectorService::authenticate(const QString& userName, const QSt
 
 // A session that idled out leaves its run stopped as a crashed one is; a
 // session closed while its run went on leaves it to end on its own, and until
-// it has, the workspace is busy.
+// it has, the workspace is busy: the Web Connector tries again on its next
+// update rather than wait here, holding up every other call.
 bool WebConnectorService::settleEarlierRun()
 {
     if (!m_run)
         return true;
     m_run->abandon(sessionEnded);
-    if (!m_run->relay().awaitEnd(m_settings.answerWithin))
+    if (!m_run->relay().awaitEnd(m_settings.earlierRunGrace))
         return false;
     m_run.reset();
     return true;

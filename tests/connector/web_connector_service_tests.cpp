@@ -234,6 +234,30 @@ TEST_F(ServiceFixture, ASessionClosedDuringALongStepLeavesTheRunToEndAndTheNextU
     EXPECT_EQ(exportedLines(workspace), exportedLines(twin));
 }
 
+TEST_F(ServiceFixture, ASignInAnswersBusyRatherThanWaitForAnEarlierRunToEnd)
+{
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    ConnectorSettings quick = settings({QStringLiteral("import")});
+    quick.earlierRunGrace = 0ms;
+    WebConnectorService service(quick, [&now] { return now; });
+    WebConnectorStandIn webConnector(directTo(service));
+    const QString ticket = webConnector.authenticate(user, password).value(0);
+    ASSERT_FALSE(webConnector.sendRequestXml(ticket).isEmpty());
+    // The Web Connector goes quiet with the run waiting on QuickBooks; told
+    // to stop, the run waits to log how it ended.
+    Database staging(workspace + QStringLiteral("/brimwell.mdb"));
+    staging.beginImmediate();
+    now = now.addSecs(601);
+    QString company = webConnector.authenticate(user, password).value(1);
+    staging.rollback();
+    ASSERT_EQ(company, QStringLiteral("busy"));
+    for (int tries = 0; tries < 6000 && company == QLatin1StringView("busy"); ++tries) {
+        std::this_thread::sleep_for(10ms);
+        company = webConnector.authenticate(user, password).value(1);
+    }
+    EXPECT_EQ(company, QString()) << "the run has ended: the next update begins";
+}
+
 TEST_F(ServiceFixture, QuickBooksOwnErrorStopsTheRunAndGetLastErrorSaysIt)
 {
     WebConnectorService service(settings({QStringLiteral("import"), QStringLiteral("validate")}));
