@@ -178,9 +178,11 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // meet; an update of many items a statement joins their list to the
     // table a row at a time, never merging it with the whole index or
     // reading pages of rows, so that it holds as read what updates of one
-    // item each would. Its list is an array bound as its text. SQL Server's OUTPUT without INTO is
-    // refused on a table with a trigger: it reads them as it did. SQL Server's isolation statement
-    // sets the session's. PostgreSQL names a session by its application_name, which any login may
+    // item each would. Its list is an array bound as its text.
+    // SQL Server's OUTPUT without INTO is refused on a table with a
+    // trigger: it reads them as it did.
+    // SQL Server's isolation statement sets the session's.
+    // PostgreSQL names a session by its application_name, which any login may
     // read of another's; SQL Server records the client's computer itself. The
     // holders of a table lock are those of a mode that keeps the dialect's own
     // lock out: readers do not (SQL Server's list needs VIEW SERVER STATE).

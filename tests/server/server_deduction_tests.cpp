@@ -17,9 +17,8 @@ namespace {
 
 constexpr double onHandBefore = 100;
 
-// Deducting a tenth for every ten item numbers, so that values that are
-// no sum of powers of two travel as well; item 9999 is none of Kelvora's,
-// and item 7 is sold as many as returned.
+// Tenths, by the item number's last digit: values no sum of powers of two,
+// which must travel exactly as they are held.
 QHash<qint64, double> deductionsOf(qint64 firstItem, qint64 lastItem)
 {
     QHash<qint64, double> deductions;
@@ -58,6 +57,7 @@ TEST(ServerDeductionTest, ExportsOfOtherItemsDeductingAtOnceBothCommitAtTheFirst
     // between: a read of the index from end to end meets the other's rows.
     QHash<qint64, double> first = deductionsOf(1, 500);
     first.insert(deductionsOf(2501, 3000));
+    // None of Kelvora's items, and one sold as many as returned: neither changes.
     first.insert(9999, 2);
     first.insert(7, 0);
     const QHash<qint64, double> second = deductionsOf(1201, 1800);
