@@ -107,13 +107,23 @@ public:
     // one bound value.
     virtual std::optional<QString> rowsHolders() const = 0;
     // The statement that, in a transaction, has the engine find rows through
-    // an index where it would read the whole table: a serializable
+    // an index where it would read the whole table, and each row of a list
+    // joined to a table by its key rather than by reading the table's index
+    // from end to end, as a merge of the two would: a serializable
     // transaction that reads a whole table conflicts with every other that
     // writes to it, other rows or not. None where the engine needs none.
     virtual std::optional<QString> keyedLookups() const = 0;
     // What an update ends with to give back, a row for each row it changed,
     // the new values of columns; none where the engine has no such form.
     virtual std::optional<QString> updateGiving(const QString& columns) const = 0;
+    // A table of rows for a statement to join, one for each position of
+    // lists bound one a column, so that one statement changes many rows: its
+    // columns typed as given (the engine's types), each list bound as
+    // boundList makes it. None where the engine binds no lists, and the
+    // statement goes once a row.
+    virtual std::optional<QString> rowsOfLists(const QStringList& types) const = 0;
+    // The values as one bound list for rowsOfLists.
+    virtual QVariant boundList(const QVariantList& values) const = 0;
     // The query for the sessions that hold a lock on a table which keeps
     // tableLock waiting, the table's name (as written into tableLock) its one
     // bound value: a row for each, the name the session goes by and its login.

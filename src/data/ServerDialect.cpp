@@ -23,6 +23,8 @@ struct ServerStatements {
     std::optional<QString> keyedLookups;
     // Its argument the columns.
     std::optional<QString> updateGiving;
+    // Its argument a column's type: the list bound for that column.
+    std::optional<QString> boundListOf;
     std::optional<QString> rowsHold;
     QString rowsRelease;
     std::optional<QString> rowsHolders;
@@ -108,6 +110,34 @@ public:
             return std::nullopt;
         return m_statements.updateGiving->arg(columns);
     }
+    std::optional<QString> rowsOfLists(const QStringList& types) const override
+    {
+        if (!m_statements.boundListOf)
+            return std::nullopt;
+        QStringList lists;
+        for (const QString& type : types)
+            lists << m_statements.boundListOf->arg(type);
+        return QStringLiteral("unnest(%1)").arg(lists.join(u", "));
+    }
+    // PostgreSQL's text of an array, each element quoted, read back as the
+    // column's type; a number as precise as it is held.
+    QVariant boundList(const QVariantList& values) const override
+    {
+        QStringList elements;
+        for (const QVariant& value : values) {
+            if (value.isNull()) {
+                elements << QStringLiteral("NULL");
+                continue;
+            }
+            QString text =
+                value.typeId() == QMetaType::Double
+                    ? QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                    : value.toString();
+            text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+            elements << u'"' + text + u'"';
+        }
+        return QString(u'{' + elements.join(u',') + u'}');
+    }
     std::optional<QString> rowsHold() const override { return m_statements.rowsHold; }
     QString rowsRelease() const override { return m_statements.rowsRelease; }
     std::optional<QString> rowsHolders() const override { return m_statements.rowsHolders; }
@@ -145,7 +175,11 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
     // whole table scanned, a page of rows looked up several to the page. An
     // export holding its rows looks them up by key and reads its on-hand
     // values from its own updates, so that exports of other items do not
-    // meet. SQL Server's OUTPUT without INTO is refused on a table with a
+    // meet; an update of many items a statement joins their list to the
+    // table a row at a time, never merging it with the whole index or
+    // reading pages of rows, so that it holds as read what updates of one
+    // item each would. Its list is an array bound as its text.
+    // SQL Server's OUTPUT without INTO is refused on a table with a
     // trigger: it reads them as it did.
     // SQL Server's isolation statement sets the session's.
     // PostgreSQL names a session by its application_name, which any login may
@@ -167,8 +201,12 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
                        "current_database()) and l.relation = to_regclass(cast(? as text)) and "
                        "l.pid <> pg_backend_pid() and l.mode not in ('AccessShareLock', "
                        "'RowShareLock') order by 1, 2"),
-        QStringLiteral("SET LOCAL enable_seqscan = off"),
+        QStringLiteral("select set_config('enable_seqscan', 'off', true), "
+                       "set_config('enable_bitmapscan', 'off', true), "
+                       "set_config('enable_hashjoin', 'off', true), "
+                       "set_config('enable_mergejoin', 'off', true)"),
         QStringLiteral(" returning %1"),
+        QStringLiteral("cast(? as %1[])"),
         QStringLiteral("select pg_advisory_lock(hashtext(cast(? as text)), h.k) from (select "
                        "u.k from unnest(cast(array[%1] as integer[])) as u(k) order by u.k) h"),
         QStringLiteral("select pg_advisory_unlock_all()"),
@@ -200,6 +238,7 @@ const Dialect& serverDialect(QSqlDriver::DbmsType server)
                        "l.resource_associated_entity_id = object_id(?) and l.request_status = "
                        "'GRANT' and l.request_session_id <> @@SPID and l.request_mode not in "
                        "('IS', 'S', 'Sch-S') order by 1, 2"),
+        std::nullopt,
         std::nullopt,
         std::nullopt,
         std::nullopt,

@@ -70,6 +70,8 @@ public:
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
     std::optional<QString> keyedLookups() const override { return std::nullopt; }
     std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
+    std::optional<QString> rowsOfLists(const QStringList&) const override { return std::nullopt; }
+    QVariant boundList(const QVariantList&) const override { return {}; }
     std::optional<QString> rowsHold() const override { return std::nullopt; }
     QString rowsRelease() const override { return {}; }
     std::optional<QString> rowsHolders() const override { return std::nullopt; }

@@ -1,6 +1,7 @@
 #include "export/KelvoraSalesWrites.h"
 
 #include "data/Database.h"
+#include "data/Dialect.h"
 
 #include <algorithm>
 #include <functional>
@@ -45,24 +46,78 @@ void deductSales(Database& kelvora, const QHash<qint64, double>& deductions)
     inItemOrder(deductions, [&](qint64 item, double quantity) { deduct.run({quantity, item}); });
 }
 
+namespace {
+
+// The item's change, read from what the update gave back: an item Kelvora
+// does not have changes nothing, nor does nothing deducted.
+void noteChange(QList<JournalOnHand>& changed, qint64 item, double quantity, const QVariant& after)
+{
+    if (quantity != 0)
+        changed << JournalOnHand{
+            item, after.isNull() ? after : QVariant(after.toDouble() + quantity), after, quantity};
+}
+
+// Many items a statement, each looked up by its key as a single item's
+// update looks it up, so that exports of other items do not meet.
+QList<JournalOnHand> deductManyAStatement(Database& kelvora,
+                                          const QHash<qint64, double>& deductions,
+                                          const QString& rows, const QString& giving)
+{
+    constexpr qsizetype itemsPerStatement = 1000;
+    Statement deduct = kelvora.prepare(
+        QStringLiteral("update inventory set inventory_onhand = inventory_onhand - d.quantity "
+                       "from %1 as d(item, quantity) where inventory.item_number = d.item")
+                .arg(rows) +
+            giving,
+        SqlFor::ThisEngine);
+    QList<JournalOnHand> changed;
+    QVariantList items;
+    QVariantList quantities;
+    const auto send = [&] {
+        deduct.run({kelvora.dialect().boundList(items), kelvora.dialect().boundList(quantities)});
+        while (deduct.next()) {
+            const qint64 item = deduct.value(0).toLongLong();
+            noteChange(changed, item, deductions.value(item), deduct.value(1));
+        }
+        deduct.finish();
+        items.clear();
+        quantities.clear();
+    };
+    inItemOrder(deductions, [&](qint64 item, double quantity) {
+        items << item;
+        quantities << quantity;
+        if (items.size() == itemsPerStatement)
+            send();
+    });
+    if (!items.isEmpty())
+        send();
+    std::sort(changed.begin(), changed.end(), [](const JournalOnHand& a, const JournalOnHand& b) {
+        return a.itemNumber < b.itemNumber;
+    });
+    return changed;
+}
+
+} // namespace
+
 std::optional<QList<JournalOnHand>> deductSalesGivingOnHand(Database& kelvora,
                                                             const QHash<qint64, double>& deductions)
 {
-    const std::optional<QString> giving =
-        kelvora.dialect().updateGiving(QStringLiteral("inventory_onhand"));
+    const Dialect& dialect = kelvora.dialect();
+    const std::optional<QString> rows =
+        dialect.rowsOfLists({QStringLiteral("integer"), QStringLiteral("double precision")});
+    const std::optional<QString> giving = dialect.updateGiving(
+        rows ? QStringLiteral("inventory.item_number, inventory.inventory_onhand")
+             : QStringLiteral("inventory_onhand"));
     if (!giving)
         return std::nullopt;
+    if (rows)
+        return deductManyAStatement(kelvora, deductions, *rows, *giving);
     Statement deduct = kelvora.prepare(deduction + *giving, SqlFor::ThisEngine);
     QList<JournalOnHand> changed;
     inItemOrder(deductions, [&](qint64 item, double quantity) {
         deduct.run({quantity, item});
-        // An item Kelvora does not have changes nothing, nor does nothing deducted.
-        if (deduct.next() && quantity != 0) {
-            const QVariant after = deduct.value(0);
-            changed << JournalOnHand{item,
-                                     after.isNull() ? after : QVariant(after.toDouble() + quantity),
-                                     after, quantity};
-        }
+        if (deduct.next())
+            noteChange(changed, item, quantity, deduct.value(0));
         deduct.finish();
     });
     return changed;

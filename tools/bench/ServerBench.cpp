@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/StagingStore.h"
 #include "workspace/Workstations.h"
 
@@ -110,7 +111,8 @@ WorkstationsFigures onSqliteFile(const QString& dir, workspace::WorkspaceOptions
 
 // The floor under an export into the server: the sales lines the export
 // wrote, written again through one connection as inserts of many rows, and
-// one deduction for each item, in one transaction.
+// one update of every item's on-hand value (one an item where the server
+// binds no lists), in one transaction.
 WorkstationsFigures floorOf(const QString& dataPath)
 {
     Database kelvora(dataPath);
@@ -131,10 +133,27 @@ WorkstationsFigures floorOf(const QString& dataPath)
     timer.start();
     ImmediateWriteTransaction transaction(kelvora);
     kelvora.insertRows(QStringLiteral("item_tracking"), columns, rows);
-    Statement deduct = kelvora.prepare(QStringLiteral(
-        "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
-    for (auto item = sold.cbegin(); item != sold.cend(); ++item)
-        deduct.run({item.value(), item.key()});
+    const Dialect& dialect = kelvora.dialect();
+    if (const std::optional<QString> rows =
+            dialect.rowsOfLists({QStringLiteral("integer"), QStringLiteral("double precision")})) {
+        QVariantList items;
+        QVariantList quantities;
+        for (auto item = sold.cbegin(); item != sold.cend(); ++item) {
+            items << item.key();
+            quantities << item.value();
+        }
+        kelvora.execute(QStringLiteral("update inventory set inventory_onhand = inventory_onhand "
+                                       "- d.quantity from %1 as d(item, quantity) where "
+                                       "inventory.item_number = d.item")
+                            .arg(*rows),
+                        {dialect.boundList(items), dialect.boundList(quantities)},
+                        SqlFor::ThisEngine);
+    } else {
+        Statement deduct = kelvora.prepare(QStringLiteral(
+            "update inventory set inventory_onhand = inventory_onhand - ? where item_number = ?"));
+        for (auto item = sold.cbegin(); item != sold.cend(); ++item)
+            deduct.run({item.value(), item.key()});
+    }
     transaction.commit();
     return {QStringLiteral("floor"), 1, rows.size(), timer.nsecsElapsed() / 1e9};
 }
