@@ -23,10 +23,7 @@ CorrectionsSent exportCorrections(CommandContext& ctx, CorrectionRows correction
     target.requireIntact();
     std::optional<ServerCorrectionRecord> record =
         ServerCorrectionRecord::of(target, staging, corrections.company);
-    target.requireColumns(QStringLiteral("item_tracking"),
-                          {QStringLiteral("item_number"), QStringLiteral("c_number"),
-                           QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
-                           QStringLiteral("quantity_shipped")});
+    target.requireColumns(QStringLiteral("item_tracking"), trackingColumns());
     const bool deduct = ctx.session.settings.DEDUCT_SALES;
     QHash<qint64, double> deductions;
     if (deduct) {

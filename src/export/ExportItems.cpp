@@ -261,10 +261,7 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
     left.stagedTwice = repeats.stagedTwice;
     if (anyMatchedItem) {
         op.status(QString());
-        target.requireColumns(QStringLiteral("item_tracking"),
-                              {QStringLiteral("item_number"), QStringLiteral("c_number"),
-                               QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
-                               QStringLiteral("quantity_shipped")});
+        target.requireColumns(QStringLiteral("item_tracking"), trackingColumns());
     }
     const bool deduct = settings.DEDUCT_SALES && !lines.isEmpty();
     if (deduct || replaceInventory)

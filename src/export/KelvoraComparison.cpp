@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "data/Database.h"
+#include "export/KelvoraSalesWrites.h"
 
 #include <functional>
 
@@ -79,23 +80,17 @@ private:
 
 QList<RowCheck> trackingChecks(Database& kelvora, const JournalEntry& entry)
 {
-    const QStringList columns{QStringLiteral("item_number"), QStringLiteral("c_number"),
-                              QStringLiteral("invoice_date"), QStringLiteral("invoice_number"),
-                              QStringLiteral("quantity_shipped")};
-    WrittenRows tracking(kelvora, QStringLiteral("item_tracking"), columns);
+    WrittenRows tracking(kelvora, QStringLiteral("item_tracking"), trackingColumns());
     QList<RowCheck> checks;
     for (const JournalTrackingRow& row : entry.tracking)
-        checks << tracking.check(
-            row.kelvoraRow,
-            {row.itemNumber, row.customerNumber, row.invoiceDate, row.invoiceNumber, row.quantity},
-            [&row] {
-                return QStringLiteral(
-                           "The sales line of invoice %1 (item %2, customer %3, quantity %4)")
-                    .arg(row.invoiceNumber)
-                    .arg(row.itemNumber)
-                    .arg(row.customerNumber)
-                    .arg(plainNumber(row.quantity));
-            });
+        checks << tracking.check(row.kelvoraRow, trackingValues(row), [&row] {
+            return QStringLiteral(
+                       "The sales line of invoice %1 (item %2, customer %3, quantity %4)")
+                .arg(row.invoiceNumber)
+                .arg(row.itemNumber)
+                .arg(row.customerNumber)
+                .arg(plainNumber(row.quantity));
+        });
     return checks;
 }
 

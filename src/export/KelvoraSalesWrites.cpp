@@ -8,18 +8,25 @@
 
 namespace halvane {
 
+const QStringList& trackingColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("item_number"), QStringLiteral("c_number"), QStringLiteral("invoice_date"),
+        QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")};
+    return columns;
+}
+
+QVariantList trackingValues(const JournalTrackingRow& line)
+{
+    return {line.itemNumber, line.customerNumber, line.invoiceDate, line.invoiceNumber,
+            line.quantity};
+}
+
 void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines)
 {
     kelvora.insertRowsGivingKeys(
-        QStringLiteral("item_tracking"),
-        {QStringLiteral("item_number"), QStringLiteral("c_number"), QStringLiteral("invoice_date"),
-         QStringLiteral("invoice_number"), QStringLiteral("quantity_shipped")},
-        lines.size(),
-        [&](qsizetype i) {
-            const JournalTrackingRow& line = lines.at(i);
-            return QVariantList{line.itemNumber, line.customerNumber, line.invoiceDate,
-                                line.invoiceNumber, line.quantity};
-        },
+        QStringLiteral("item_tracking"), trackingColumns(), lines.size(),
+        [&](qsizetype i) { return trackingValues(lines.at(i)); },
         [&](qsizetype i, const QVariant& key) { lines[i].kelvoraRow = key; });
 }
 

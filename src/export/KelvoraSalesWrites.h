@@ -10,6 +10,11 @@ namespace halvane {
 
 class Database;
 
+// The columns of item_tracking a sales line is written into, and the line's
+// values for them, in that order.
+const QStringList& trackingColumns();
+QVariantList trackingValues(const JournalTrackingRow& line);
+
 // Writes the lines into item_tracking, each noting the key of its Kelvora row.
 void writeTracking(Database& kelvora, QList<JournalTrackingRow>& lines);
 
