@@ -179,25 +179,27 @@ void exportCustomers(CommandContext& ctx)
         target.lockTables({QStringLiteral("customer")});
         numbers = newCustomerNumbers(*start, customers.size(), numbersInUse(target), op);
         JournalEntry entry = newExportEntry(ExportKind::Customers, target.location());
-        Statement addCustomer = target.prepareInsert(
-            QStringLiteral("customer"),
-            {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_address"),
-             QStringLiteral("c_city"), QStringLiteral("c_state"), QStringLiteral("c_zip")});
         for (qsizetype i = 0; i < customers.size(); ++i) {
             const StagedCustomer& customer = customers[i];
-            addCustomer.run({numbers[i], customer.name, customer.address, customer.city,
-                             customer.state, customer.zip});
-            entry.customers << JournalCustomer{addCustomer.insertedRowKey(),
-                                               numbers[i],
-                                               customer.name,
-                                               customer.address,
-                                               customer.city,
-                                               customer.state,
+            entry.customers << JournalCustomer{QVariant(),       numbers[i],    customer.name,
+                                               customer.address, customer.city, customer.state,
                                                customer.zip};
             for (int category = 1; category <= 12; ++category)
                 entry.history << JournalHistoryRow{QVariant(), numbers[i], category};
         }
-        // Each customer's twelve rows, many a statement where the engine takes them.
+        // Many rows a statement where the engine takes them, as the twelve below.
+        target.insertRowsGivingKeys(
+            QStringLiteral("customer"),
+            {QStringLiteral("c_number"), QStringLiteral("c_name"), QStringLiteral("c_address"),
+             QStringLiteral("c_city"), QStringLiteral("c_state"), QStringLiteral("c_zip")},
+            entry.customers.size(),
+            [&](qsizetype i) {
+                const JournalCustomer& row = entry.customers.at(i);
+                return QVariantList{row.number, row.name,  row.address,
+                                    row.city,   row.state, row.zip};
+            },
+            [&](qsizetype i, const QVariant& key) { entry.customers[i].kelvoraRow = key; });
+        // Each customer's twelve rows.
         target.insertRowsGivingKeys(
             QStringLiteral("cust_sales_history"),
             {QStringLiteral("C_Number"), QStringLiteral("Sales_Category")}, entry.history.size(),

@@ -61,16 +61,29 @@ TEST_F(ExportJournalTest, RecordsWhatTheExportWroteAndOutlivesClearing)
 TEST_F(ExportJournalTest, CustomerExportRecordsEachCustomerAndHistoryRow)
 {
     stageCustomer("Smith & Sons");
+    stageCustomer("Acme");
     op.answerYes();
     op.answerStartingNumber(QStringLiteral("1000"));
     exportCustomers(*ctx);
     EXPECT_EQ(rows("select Kind, State from Export_Journal"),
               (QList<QStringList>{{"Customers", "exported"}}));
-    EXPECT_EQ(rows("select Kelvora_Row, C_Number, c_name, c_zip from Export_Journal_Customers"),
-              (QList<QStringList>{{"1001", "1001", "Smith & Sons", "62701"}}));
+    const QList<QStringList> journalled =
+        rows("select Kelvora_Row, C_Number, c_name, c_zip from Export_Journal_Customers order by "
+             "C_Number");
+    EXPECT_EQ(journalled,
+              (QList<QStringList>{{journalled.value(0).value(0), "1001", "Smith & Sons", "62701"},
+                                  {journalled.value(1).value(0), "1002", "Acme", "62701"}}));
+    // Each key the journal holds is its own customer's row in Kelvora, whatever the engine's key.
+    QHash<QString, QString> numberByKey;
+    for (const QStringList& row :
+         kelvoraRows(QStringLiteral("select %1, c_number from customer")
+                         .arg(kelvora->rowKeyColumn(QStringLiteral("customer")))))
+        numberByKey.insert(row.value(0), row.value(1));
+    for (const QStringList& customer : journalled)
+        EXPECT_EQ(numberByKey.value(customer.value(0)), customer.value(1));
     EXPECT_EQ(rows("select count(*), min(Sales_Category), max(Sales_Category), min(C_Number) from "
                    "Export_Journal_History"),
-              (QList<QStringList>{{"12", "1", "12", "1001"}}));
+              (QList<QStringList>{{"24", "1", "12", "1001"}}));
 }
 
 TEST_F(ExportJournalTest, RepeatedLinesAskWithNoAsDefaultAndNoSkipsThem)
