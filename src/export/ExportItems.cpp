@@ -124,15 +124,6 @@ void warnAboutMissingItems(Database& kelvora, const QList<JournalTrackingRow>& l
     }
 }
 
-void replaceOnHand(Database& kelvora, const QList<OnHandRow>& rows)
-{
-    kelvora.execute(QStringLiteral("Update Inventory set inventory_onhand = 0"));
-    Statement update = kelvora.prepare(
-        QStringLiteral("Update Inventory set inventory_onhand = ? where item_number = ?"));
-    for (const OnHandRow& row : rows)
-        update.run({row.quantity, row.itemNumber});
-}
-
 void noteOnHandLeftAlone(CommandOutcome& outcome, const std::optional<QString>& noInventory)
 {
     if (noInventory)
@@ -275,8 +266,12 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
     for (const JournalTrackingRow& line : lines)
         quantityShipped.add(line.quantity);
     RunningTotal inventoryTotal;
-    for (const OnHandRow& row : onHand)
+    // An item staged twice takes its last row's value, as updates in turn gave it.
+    QHash<qint64, double> onHandByItem;
+    for (const OnHandRow& row : onHand) {
         inventoryTotal.add(row.quantity);
+        onHandByItem.insert(row.itemNumber, row.quantity);
+    }
 
     qsizetype sent = 0;
     qsizetype onHandChanged = 0;
@@ -308,7 +303,7 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
                 const OnHandRecord onHandRecord(target, replaceInventory, deductions);
                 deductSales(target, deductions);
                 if (replaceInventory)
-                    replaceOnHand(target, onHand);
+                    replaceOnHand(target, onHandByItem);
                 changed = onHandRecord.changes();
             }
             entry.onHand = std::move(*changed);

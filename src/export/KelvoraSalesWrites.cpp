@@ -64,40 +64,56 @@ void noteChange(QList<JournalOnHand>& changed, qint64 item, double quantity, con
             item, after.isNull() ? after : QVariant(after.toDouble() + quantity), after, quantity};
 }
 
-// Many items a statement, each looked up by its key as a single item's
-// update looks it up, so that exports of other items do not meet.
-QList<JournalOnHand> deductManyAStatement(Database& kelvora,
-                                          const QHash<qint64, double>& deductions,
-                                          const QString& rows, const QString& giving)
+// Sets many items' on-hand values a statement, newValue made of the value
+// and d.quantity, each item looked up by its key as a single item's update
+// looks it up, so that exports of other items do not meet; the rows the
+// update gives back go to noteRow.
+void changeManyAStatement(Database& kelvora, const QHash<qint64, double>& quantities,
+                          const QString& rows, const QString& newValue, const QString& giving,
+                          const std::function<void(Statement&)>& noteRow)
 {
     constexpr qsizetype itemsPerStatement = 1000;
-    Statement deduct = kelvora.prepare(
-        QStringLiteral("update inventory set inventory_onhand = inventory_onhand - d.quantity "
-                       "from %1 as d(item, quantity) where inventory.item_number = d.item")
-                .arg(rows) +
+    Statement change = kelvora.prepare(
+        QStringLiteral("update inventory set inventory_onhand = %1 from %2 as d(item, quantity) "
+                       "where inventory.item_number = d.item")
+                .arg(newValue, rows) +
             giving,
         SqlFor::ThisEngine);
-    QList<JournalOnHand> changed;
     QVariantList items;
-    QVariantList quantities;
+    QVariantList values;
     const auto send = [&] {
-        deduct.run({kelvora.dialect().boundList(items), kelvora.dialect().boundList(quantities)});
-        while (deduct.next()) {
-            const qint64 item = deduct.value(0).toLongLong();
-            noteChange(changed, item, deductions.value(item), deduct.value(1));
-        }
-        deduct.finish();
+        change.run({kelvora.dialect().boundList(items), kelvora.dialect().boundList(values)});
+        while (noteRow && change.next())
+            noteRow(change);
+        change.finish();
         items.clear();
-        quantities.clear();
+        values.clear();
     };
-    inItemOrder(deductions, [&](qint64 item, double quantity) {
+    inItemOrder(quantities, [&](qint64 item, double quantity) {
         items << item;
-        quantities << quantity;
+        values << quantity;
         if (items.size() == itemsPerStatement)
             send();
     });
     if (!items.isEmpty())
         send();
+}
+
+std::optional<QString> rowsOfItemQuantities(const Dialect& dialect)
+{
+    return dialect.rowsOfLists({QStringLiteral("integer"), QStringLiteral("double precision")});
+}
+
+QList<JournalOnHand> deductManyAStatement(Database& kelvora,
+                                          const QHash<qint64, double>& deductions,
+                                          const QString& rows, const QString& giving)
+{
+    QList<JournalOnHand> changed;
+    changeManyAStatement(kelvora, deductions, rows, QStringLiteral("inventory_onhand - d.quantity"),
+                         giving, [&](Statement& row) {
+                             const qint64 item = row.value(0).toLongLong();
+                             noteChange(changed, item, deductions.value(item), row.value(1));
+                         });
     std::sort(changed.begin(), changed.end(), [](const JournalOnHand& a, const JournalOnHand& b) {
         return a.itemNumber < b.itemNumber;
     });
@@ -110,8 +126,7 @@ std::optional<QList<JournalOnHand>> deductSalesGivingOnHand(Database& kelvora,
                                                             const QHash<qint64, double>& deductions)
 {
     const Dialect& dialect = kelvora.dialect();
-    const std::optional<QString> rows =
-        dialect.rowsOfLists({QStringLiteral("integer"), QStringLiteral("double precision")});
+    const std::optional<QString> rows = rowsOfItemQuantities(dialect);
     const std::optional<QString> giving = dialect.updateGiving(
         rows ? QStringLiteral("inventory.item_number, inventory.inventory_onhand")
              : QStringLiteral("inventory_onhand"));
@@ -128,6 +143,18 @@ std::optional<QList<JournalOnHand>> deductSalesGivingOnHand(Database& kelvora,
         deduct.finish();
     });
     return changed;
+}
+
+void replaceOnHand(Database& kelvora, const QHash<qint64, double>& onHand)
+{
+    kelvora.execute(QStringLiteral("Update Inventory set inventory_onhand = 0"));
+    if (const std::optional<QString> rows = rowsOfItemQuantities(kelvora.dialect())) {
+        changeManyAStatement(kelvora, onHand, *rows, QStringLiteral("d.quantity"), QString(), {});
+        return;
+    }
+    Statement update = kelvora.prepare(
+        QStringLiteral("Update Inventory set inventory_onhand = ? where item_number = ?"));
+    inItemOrder(onHand, [&](qint64 item, double quantity) { update.run({quantity, item}); });
 }
 
 } // namespace halvane

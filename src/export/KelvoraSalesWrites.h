@@ -29,4 +29,7 @@ void deductSales(Database& kelvora, const QHash<qint64, double>& deductions);
 std::optional<QList<JournalOnHand>>
 deductSalesGivingOnHand(Database& kelvora, const QHash<qint64, double>& deductions);
 
+// Sets every on-hand value to 0, then each item's in onHand to its value.
+void replaceOnHand(Database& kelvora, const QHash<qint64, double>& onHand);
+
 } // namespace halvane

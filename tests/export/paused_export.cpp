@@ -84,7 +84,7 @@ int main(int argc, char** argv)
             if (sql.startsWith(QLatin1String("update Export_Journal set State = ?")))
                 pause();
         } else if (pauseAt == QLatin1String("between-writes")) {
-            if (sql.startsWith(QLatin1String("Update Inventory set inventory_onhand = ?")))
+            if (sql == QLatin1String("Update Inventory set inventory_onhand = 0"))
                 pause();
         } else if (sql.startsWith(QLatin1String("insert into Export_Journal (")))
             commitsSincePending = 0;
