@@ -24,6 +24,12 @@ struct ChangeCase {
     const char* corrections = nullptr;
     QStringList notSent{}; // lines QuickBooks has that Kelvora still lacks after the corrections
 };
+
+// A failing case prints as its name, not as its bytes.
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 const ChangeCase changeCases[] = {
     {"quantity up",
      [](Company& c) { c.edit("A-1").lines[0].quantity = "5"; },
@@ -376,6 +382,11 @@ struct ReimportCase {
     const char* what;
     std::function<void(Company&)> change;
 };
+
+void PrintTo(const ReimportCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 const ReimportCase reimportCases[] = {
     {"quantity down", [](Company& c) { c.edit("A-1").lines[0].quantity = "1"; }},
     {"item changed", [](Company& c) { c.edit("A-1").lines[0].item = "Hinge"; }},
@@ -477,6 +488,11 @@ struct RunCorrectionsCase {
     const char* counted; // how the activity log's counts end
     qint64 kelvoraRows;
 };
+
+void PrintTo(const RunCorrectionsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 const RunCorrectionsCase runCorrectionsCases[] = {
     {"without the option",
      {},
