@@ -4,7 +4,7 @@
 // database of its own with Kelvora's tables in it.
 #include "InterruptingOperator.h"
 #include "SampleCompany.h"
-#include "ServerDatabase.h"
+#include "SampleKelvoraOnServer.h"
 #include "core/CommandContext.h"
 #include "core/Session.h"
 #include "data/Database.h"
@@ -13,7 +13,6 @@
 #include "export/ExportItems.h"
 #include "export/UndoLastExport.h"
 #include "import/ImportData.h"
-#include "run/RunProgram.h"
 #include "standin/StandInProcessor.h"
 #include "workspace/SchemaWriter.h"
 
@@ -22,7 +21,6 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -143,37 +141,8 @@ std::string recorded(const QStringList& lines)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
-class ExportedLinesTest : public ::testing::Test {
+class ExportedLinesTest : public SampleKelvoraOnServer {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
-        workspace::createKelvoraOnServer(server.dataPath());
-        kelvora = std::make_unique<Database>(server.dataPath());
-        kelvora->execute(QStringLiteral("insert into customer (c_number, c_name) values (7, "
-                                        "'Corner Deli')"));
-        kelvora->execute(QStringLiteral("insert into inventory (item_number, description, "
-                                        "inventory_onhand) values (500, 'claw hammer', 100)"));
-    }
-
-    // halvane-run with these arguments; its exit status, its output in output.
-    int run(const QStringList& arguments)
-    {
-        QString text;
-        QTextStream out(&text), err(&text);
-        const int status = runProgram(arguments, out, err);
-        out.flush();
-        output = text;
-        return status;
-    }
-    void setUpServer(const Workstation& workstation)
-    {
-        ASSERT_EQ(run({QStringLiteral("--workspace"), workstation.dir.path(),
-                       QStringLiteral("setup-server")}),
-                  0)
-            << qPrintable(output);
-    }
-
     // Each QuickBooks line in the server's record, with the workspace that
     // wrote it, one a line.
     std::string recordedLines()
@@ -214,10 +183,6 @@ protected:
             .value(0)
             .toDouble();
     }
-
-    ServerDatabase server;
-    std::unique_ptr<Database> kelvora;
-    QString output;
 };
 
 TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
@@ -228,14 +193,14 @@ TEST_F(ExportedLinesTest, SetUpMakesHalvanesOwnSchemaOnceAndAgainChangesNothing)
                        "order by table_name");
     const QStringList kelvoraBefore = column(*kelvora, kelvoraTables, {QStringLiteral("public")});
 
-    setUpServer(workstation);
+    setUpServer(workstation.dir.path());
     EXPECT_TRUE(output.contains(QStringLiteral("Halvane's set-up is on Kelvora's server ") +
                                 kelvora->location()))
         << qPrintable(output);
     workstation.stageLine(QStringLiteral("L1"));
     workstation.exportLines(1);
 
-    setUpServer(workstation);
+    setUpServer(workstation.dir.path());
     EXPECT_TRUE(output.contains(QStringLiteral("already has Halvane's set-up")))
         << qPrintable(output);
     EXPECT_EQ(column(*kelvora, kelvoraTables, {QStringLiteral("halvane")}),
@@ -340,7 +305,7 @@ TEST_F(ExportedLinesTest, SecondWorkstationIsAskedAndByDefaultLeavesOutWhatTheFi
 {
     Workstation first(server.dataPath());
     Workstation second(server.dataPath());
-    setUpServer(first);
+    setUpServer(first.dir.path());
 
     first.importLines({QStringLiteral("21-1772400000"), QStringLiteral("22-1772400000"),
                        QStringLiteral("23-1772400000")});
@@ -370,7 +335,7 @@ TEST_F(ExportedLinesTest, AnotherCompanysLineOfTheSameIdIsNoRepeat)
 {
     Workstation east(server.dataPath());
     Workstation west(server.dataPath());
-    setUpServer(east);
+    setUpServer(east.dir.path());
     east.importLines({QStringLiteral("21-1772400000")});
     east.exportLines();
     west.importLines({QStringLiteral("21-1772400000")}, QStringLiteral("Corner Hardware West"));
@@ -388,7 +353,7 @@ TEST_F(ExportedLinesTest, LineAnotherWorkstationCommitsWhileTheQuestionIsOpenIsR
 {
     Workstation first(server.dataPath());
     Workstation second(server.dataPath());
-    setUpServer(first);
+    setUpServer(first.dir.path());
     // The first workstation's earlier export makes it ask before this one.
     first.stageLine(QStringLiteral("L0"));
     first.exportLines(1);
@@ -428,7 +393,7 @@ TEST_F(ExportedLinesTest, UndoTakesOutOnlyItsOwnExportsLines)
     // Without deductions, so that the other workstation's sale leaves the undo exact.
     Workstation first(server.dataPath(), false);
     Workstation second(server.dataPath(), false);
-    setUpServer(first);
+    setUpServer(first.dir.path());
     first.stageLine(QStringLiteral("L1"));
     first.stageLine(QStringLiteral("L2"));
     first.exportLines(1);
@@ -468,7 +433,7 @@ TEST_F(ExportedLinesTest, ATriggerOnItemTrackingLeavesTheJournalTheKeysOfItsRows
                                     "item_tracking for each row execute function "
                                     "audit_tracking()"));
     Workstation workstation(server.dataPath(), false);
-    setUpServer(workstation);
+    setUpServer(workstation.dir.path());
     const struct {
         const char* txnLineId;
         int quantity;
@@ -520,7 +485,7 @@ TEST_P(UndoneTest, ALineSentAgainStaysRecordedWhenTheExportHoldingItIsUndone)
 {
     Workstation first(server.dataPath(), false);
     Workstation second(server.dataPath(), false);
-    setUpServer(first);
+    setUpServer(first.dir.path());
     first.stageLine(QStringLiteral("L1"));
     first.exportLines(1);
     const auto undoFirst = [&] {
@@ -572,7 +537,7 @@ TEST_P(WithoutSetUpTest, FailsNamingTheServerAndTheSetUpAndWritesNothing)
     Workstation workstation(server.dataPath());
     workstation.stageLine(QStringLiteral("L1"));
     if (GetParam().undo) {
-        setUpServer(workstation);
+        setUpServer(workstation.dir.path());
         workstation.exportLines(1);
         kelvora->execute(QStringLiteral("drop schema halvane cascade"));
     }
@@ -626,7 +591,7 @@ TEST_P(CopiesTest, TheOldestCopyTakesTheRecordWhenTheExportHoldingItIsUndone)
     Workstation first(server.dataPath(), false);
     Workstation second(server.dataPath(), false);
     Workstation third(server.dataPath(), false);
-    setUpServer(first);
+    setUpServer(first.dir.path());
     first.stageLine(QStringLiteral("L1"));
     first.exportLines(1);
     for (Workstation* again : {&second, &third}) {
@@ -670,7 +635,7 @@ class StagedCompanyTest : public ExportedLinesTest,
 TEST_P(StagedCompanyTest, ExportIsRefusedBeforeAnythingIsWritten)
 {
     Workstation workstation(server.dataPath());
-    setUpServer(workstation);
+    setUpServer(workstation.dir.path());
     workstation.stageLine(QStringLiteral("L1"));
     workstation.stageLine(QStringLiteral("L2"), GetParam().secondLinesCompany);
 

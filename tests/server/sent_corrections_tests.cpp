@@ -3,8 +3,8 @@
 // company from sending the same correction, and a set-up made before it is
 // told of, and completed by the set-up.
 #include "SampleCompany.h"
+#include "SampleKelvoraOnServer.h"
 #include "ScriptedOperator.h"
-#include "ServerDatabase.h"
 #include "core/CommandContext.h"
 #include "core/Errors.h"
 #include "core/Session.h"
@@ -14,14 +14,12 @@
 #include "export/UndoLastExport.h"
 #include "import/ImportData.h"
 #include "reconcile/OfferCorrections.h"
-#include "run/RunProgram.h"
 #include "standin/StandInProcessor.h"
 #include "workspace/SchemaWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -107,35 +105,8 @@ struct Workstation {
     std::unique_ptr<CommandContext> ctx;
 };
 
-class SentCorrectionsTest : public ::testing::Test {
+class SentCorrectionsTest : public SampleKelvoraOnServer {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(server.connectionString().isEmpty()) << qPrintable(server.error());
-        workspace::createKelvoraOnServer(server.dataPath());
-        kelvora = std::make_unique<Database>(server.dataPath());
-        kelvora->execute(QStringLiteral("insert into customer (c_number, c_name) values (7, "
-                                        "'Corner Deli')"));
-        kelvora->execute(QStringLiteral("insert into inventory (item_number, description, "
-                                        "inventory_onhand) values (500, 'claw hammer', 100)"));
-    }
-
-    int run(const QStringList& arguments)
-    {
-        QString text;
-        QTextStream out(&text), err(&text);
-        const int status = runProgram(arguments, out, err);
-        out.flush();
-        output = text;
-        return status;
-    }
-    void setUpServer(const Workstation& workstation)
-    {
-        ASSERT_EQ(run({QStringLiteral("--workspace"), workstation.dir.path(),
-                       QStringLiteral("setup-server")}),
-                  0)
-            << qPrintable(output);
-    }
     // Kelvora's sales of the line and its item's on-hand value.
     QList<QStringList> kelvoraNow()
     {
@@ -155,10 +126,6 @@ protected:
     {
         return kelvora->count(QStringLiteral("select count(*) from halvane.sent_corrections"));
     }
-
-    ServerDatabase server;
-    std::unique_ptr<Database> kelvora;
-    QString output;
 };
 
 const QString exportedAt = QStringLiteral("2026-03-02T18:00:00");
@@ -171,7 +138,7 @@ const QString correctedAt = QStringLiteral("2026-03-09T10:00:00");
 TEST_F(SentCorrectionsTest, ASecondWorkstationSendingTheSameCorrectionIsRefusedWhole)
 {
     Workstation first(server.dataPath());
-    setUpServer(first);
+    setUpServer(first.dir.path());
     first.sellInQuickBooks(QStringLiteral("2"), exportedAt);
     first.importAndExport();
     Workstation second(server.dataPath(), first.dir.filePath(QStringLiteral("brimwell.mdb")));
@@ -212,7 +179,7 @@ TEST_F(SentCorrectionsTest, ASecondWorkstationSendingTheSameCorrectionIsRefusedW
 TEST_F(SentCorrectionsTest, ASetUpWithoutTheRecordOfCorrectionsIsToldAndCompleted)
 {
     Workstation workstation(server.dataPath());
-    setUpServer(workstation);
+    setUpServer(workstation.dir.path());
     kelvora->execute(QStringLiteral("drop table halvane.sent_corrections"));
     workstation.sellInQuickBooks(QStringLiteral("2"), exportedAt);
     workstation.importAndExport();
@@ -232,7 +199,7 @@ TEST_F(SentCorrectionsTest, ASetUpWithoutTheRecordOfCorrectionsIsToldAndComplete
     }
     EXPECT_EQ(kelvoraNow(), (QList<QStringList>{{"sold", "2"}, {"on hand", "98"}}));
 
-    setUpServer(workstation);
+    setUpServer(workstation.dir.path());
     EXPECT_TRUE(output.contains(QStringLiteral("the table halvane.sent_corrections, the record of "
                                                "the corrections every workstation sends")))
         << qPrintable(output);
