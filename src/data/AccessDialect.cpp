@@ -1,5 +1,5 @@
 #include "data/Database.h"
-#include "data/Dialect.h"
+#include "data/FileDialect.h"
 
 #include <limits>
 
@@ -7,7 +7,7 @@ namespace halvane {
 
 namespace {
 
-class AccessDialect final : public Dialect {
+class AccessDialect final : public FileDialect {
 public:
     Engine engine() const override { return Engine::Access; }
 
@@ -70,14 +70,6 @@ public:
 
     // Its locks are the engine's own, taken as it writes.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
-    std::optional<QString> keyedLookups() const override { return std::nullopt; }
-    std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
-    std::optional<QString> rowsOfLists(const QStringList&) const override { return std::nullopt; }
-    QVariant boundList(const QVariantList&) const override { return {}; }
-    std::optional<QString> rowsHold() const override { return std::nullopt; }
-    QString rowsRelease() const override { return {}; }
-    std::optional<QString> rowsHolders() const override { return std::nullopt; }
-    std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return false; }
     bool indexesStagedLines() const override { return false; }

@@ -1,11 +1,11 @@
 #include "data/Database.h"
-#include "data/Dialect.h"
+#include "data/FileDialect.h"
 
 namespace halvane {
 
 namespace {
 
-class SqliteDialect final : public Dialect {
+class SqliteDialect final : public FileDialect {
 public:
     Engine engine() const override { return Engine::SQLite; }
 
@@ -68,14 +68,6 @@ public:
 
     // BEGIN IMMEDIATE holds the whole file.
     std::optional<QString> tableLock(const QString&) const override { return std::nullopt; }
-    std::optional<QString> keyedLookups() const override { return std::nullopt; }
-    std::optional<QString> updateGiving(const QString&) const override { return std::nullopt; }
-    std::optional<QString> rowsOfLists(const QStringList&) const override { return std::nullopt; }
-    QVariant boundList(const QVariantList&) const override { return {}; }
-    std::optional<QString> rowsHold() const override { return std::nullopt; }
-    QString rowsRelease() const override { return {}; }
-    std::optional<QString> rowsHolders() const override { return std::nullopt; }
-    std::optional<QString> tableHolders() const override { return std::nullopt; }
 
     bool writesFoundNumbersAtOnce() const override { return true; }
     bool indexesStagedLines() const override { return true; }

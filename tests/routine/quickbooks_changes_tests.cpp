@@ -15,6 +15,15 @@ using namespace halvane::testing;
 
 namespace {
 
+// A case's test name: its words joined by underscores, without dashes.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    QString name = QString::fromUtf8(info.param.what);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    name.remove(QLatin1Char('-'));
+    return name.toStdString();
+}
+
 struct ChangeCase {
     const char* what;
     std::function<void(Company&)> change;
@@ -216,11 +225,7 @@ TEST_P(QuickBooksChangeTest, CorrectionsMakeKelvoraAgreeAndTheNextCheckFindsNoth
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChange, QuickBooksChangeTest, ::testing::ValuesIn(changeCases),
-                         [](const ::testing::TestParamInfo<ChangeCase>& info) {
-                             QString name = QString::fromUtf8(info.param.what);
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+                         caseName<ChangeCase>);
 
 TEST_F(QuickBooksChangesTest, AQuickBooksWithoutTheListOfDeletedSalesIsSaidSo)
 {
@@ -418,12 +423,7 @@ TEST_P(CorrectedLineImportedAgainTest, IsLeftOutUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCorrection, CorrectedLineImportedAgainTest,
-                         ::testing::ValuesIn(reimportCases),
-                         [](const ::testing::TestParamInfo<ReimportCase>& info) {
-                             QString name = QString::fromUtf8(info.param.what);
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+                         ::testing::ValuesIn(reimportCases), caseName<ReimportCase>);
 
 // A new item Kelvora has no number for, or a sale QuickBooks has no more and
 // does not list as deleted, is no correction: left for a person, counted in
@@ -536,9 +536,4 @@ TEST_P(RunCorrectionsTest, SendsThemOnlyWhenAskedTo)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChoice, RunCorrectionsTest, ::testing::ValuesIn(runCorrectionsCases),
-                         [](const ::testing::TestParamInfo<RunCorrectionsCase>& info) {
-                             QString name = QString::fromUtf8(info.param.what);
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             name.remove(QLatin1Char('-'));
-                             return name.toStdString();
-                         });
+                         caseName<RunCorrectionsCase>);
