@@ -7,7 +7,6 @@
 #include "export/ConflictRetry.h"
 #include "export/JournalledCommit.h"
 #include "export/KelvoraSalesWrites.h"
-#include "export/OnHandRecord.h"
 #include "export/ServerCorrectionRecord.h"
 #include "export/UnfinishedExports.h"
 
@@ -43,10 +42,8 @@ CorrectionsSent exportCorrections(CommandContext& ctx, CorrectionRows correction
         // same moment stops one of them before either has written a row.
         if (record)
             record->claim(entry, corrections.versions);
-        const OnHandRecord onHandRecord(target, false, deductions);
         writeTracking(target, entry.tracking);
-        deductSales(target, deductions);
-        entry.onHand = onHandRecord.changes();
+        entry.onHand = deductRecordingOnHand(target, deductions);
         commitExport(transaction, journal, entry);
     });
     return {entry.tracking.size(), entry.onHand.size()};

@@ -297,16 +297,14 @@ void exportItemsThen(CommandContext& ctx, AfterExport afterNo)
             if (serverLines)
                 serverLines->claim(entry, repeats.sentAgain);
             writeTracking(target, entry.tracking);
-            std::optional<QList<JournalOnHand>> changed =
-                replaceInventory ? std::nullopt : deductSalesGivingOnHand(target, deductions);
-            if (!changed) {
-                const OnHandRecord onHandRecord(target, replaceInventory, deductions);
+            if (replaceInventory) {
+                const OnHandRecord onHandRecord(target, true, deductions);
                 deductSales(target, deductions);
-                if (replaceInventory)
-                    replaceOnHand(target, onHandByItem);
-                changed = onHandRecord.changes();
+                replaceOnHand(target, onHandByItem);
+                entry.onHand = onHandRecord.changes();
+            } else {
+                entry.onHand = deductRecordingOnHand(target, deductions);
             }
-            entry.onHand = std::move(*changed);
             // Kelvora's write lock is held by now (on Access since the first
             // write): an export that got in since the question has committed.
             // On a server, the record's unique key has refused such lines already.

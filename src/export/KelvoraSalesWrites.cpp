@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "export/OnHandRecord.h"
 
 #include <algorithm>
 #include <functional>
@@ -143,6 +144,16 @@ std::optional<QList<JournalOnHand>> deductSalesGivingOnHand(Database& kelvora,
         deduct.finish();
     });
     return changed;
+}
+
+QList<JournalOnHand> deductRecordingOnHand(Database& kelvora,
+                                           const QHash<qint64, double>& deductions)
+{
+    if (std::optional<QList<JournalOnHand>> changed = deductSalesGivingOnHand(kelvora, deductions))
+        return std::move(*changed);
+    const OnHandRecord record(kelvora, false, deductions);
+    deductSales(kelvora, deductions);
+    return record.changes();
 }
 
 void replaceOnHand(Database& kelvora, const QHash<qint64, double>& onHand)

@@ -29,6 +29,12 @@ void deductSales(Database& kelvora, const QHash<qint64, double>& deductions);
 std::optional<QList<JournalOnHand>>
 deductSalesGivingOnHand(Database& kelvora, const QHash<qint64, double>& deductions);
 
+// Deducts as deductSales, giving each item it changed with its on-hand value
+// before and after: from the changes themselves where the engine gives them
+// back, else read before and after.
+QList<JournalOnHand> deductRecordingOnHand(Database& kelvora,
+                                           const QHash<qint64, double>& deductions);
+
 // Sets every on-hand value to 0, then each item's in onHand to its value.
 void replaceOnHand(Database& kelvora, const QHash<qint64, double>& onHand);
 
