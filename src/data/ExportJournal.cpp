@@ -7,9 +7,6 @@
 namespace halvane {
 
 namespace {
-
-const QString& timeFormat = journalTimeFormat;
-
 const QList<std::pair<ExportKind, QString>> kindNames{
     {ExportKind::Items, QStringLiteral("Items")},
     {ExportKind::Customers, QStringLiteral("Customers")},
@@ -49,7 +46,7 @@ ExportState stateNamed(const QString& name)
 
 QString now()
 {
-    return QDateTime::currentDateTime().toString(timeFormat);
+    return QDateTime::currentDateTime().toString(journalTimeFormat);
 }
 
 const RowColumns<JournalTrackingRow> trackingColumns{
@@ -144,7 +141,7 @@ qint64 ExportJournal::addPending(const JournalEntry& entry)
         QStringLiteral("Export_Journal"),
         {QStringLiteral("Kind"), QStringLiteral("Exported_At"), QStringLiteral("Kelvora_File"),
          QStringLiteral("State"), QStringLiteral("Export_Key")});
-    add.run({nameOf(kindNames, entry.kind), entry.exportedAt.toString(timeFormat),
+    add.run({nameOf(kindNames, entry.kind), entry.exportedAt.toString(journalTimeFormat),
              entry.kelvoraFile, nameOf(stateNames, ExportState::Pending),
              entry.exportKey.isEmpty() ? QVariant() : QVariant(entry.exportKey)});
     const qint64 id = add.insertedRowKey().toLongLong();
@@ -309,7 +306,7 @@ QHash<QString, QList<QDateTime>> linesAndMoments(Statement& rows)
         const QString stamp = rows.value(1).toString();
         auto moment = moments.constFind(stamp);
         if (moment == moments.constEnd())
-            moment = moments.insert(stamp, QDateTime::fromString(stamp, timeFormat));
+            moment = moments.insert(stamp, QDateTime::fromString(stamp, journalTimeFormat));
         lines[rows.value(0).toString()] << *moment;
     }
     return lines;
@@ -326,12 +323,12 @@ JournalEntry ExportJournal::read(qint64 id)
     JournalEntry entry;
     entry.id = id;
     entry.kind = valueOf(kindNames, query.value(0).toString(), ExportKind::Items);
-    entry.exportedAt = QDateTime::fromString(query.value(1).toString(), timeFormat);
+    entry.exportedAt = QDateTime::fromString(query.value(1).toString(), journalTimeFormat);
     entry.kelvoraFile = query.value(2).toString();
     entry.storedState = query.value(3).toString();
     entry.state = stateNamed(entry.storedState);
     entry.exportKey = query.value(4).toString();
-    entry.settledAt = QDateTime::fromString(query.value(5).toString(), timeFormat);
+    entry.settledAt = QDateTime::fromString(query.value(5).toString(), journalTimeFormat);
     entry.tracking =
         readDetail(m_staging, QStringLiteral("Export_Journal_Tracking"), trackingColumns, id);
     entry.onHand =

@@ -13,8 +13,6 @@ namespace halvane {
 
 namespace {
 
-const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 // Who sent a correction to one of the entry's versions already, read once
 // the transaction is rolled back.
 std::optional<Failure> correctedMeanwhile(Database& kelvora, const QString& company,
@@ -33,7 +31,7 @@ std::optional<Failure> correctedMeanwhile(Database& kelvora, const QString& comp
             ++lines;
             if (!workstations.contains(held.value(0).toString()))
                 workstations << held.value(0).toString();
-            moments << QDateTime::fromString(held.value(1).toString(), timeFormat);
+            moments << QDateTime::fromString(held.value(1).toString(), journalTimeFormat);
         }
         held.finish();
     }
@@ -79,7 +77,7 @@ ServerCorrectionRecord::ServerCorrectionRecord(Database& kelvora, QString compan
 void ServerCorrectionRecord::claim(const JournalEntry& entry,
                                    const QHash<QString, QString>& versions)
 {
-    const QString exportedAt = entry.exportedAt.toString(timeFormat);
+    const QString exportedAt = entry.exportedAt.toString(journalTimeFormat);
     QList<QVariantList> rows;
     for (auto it = versions.cbegin(); it != versions.cend(); ++it)
         rows << QVariantList{m_company,       it.key(),      it.value(),

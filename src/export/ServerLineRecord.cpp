@@ -14,8 +14,6 @@ namespace halvane {
 namespace {
 
 // As the export journal writes its moments.
-const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 // The one QuickBooks company the staged lines come from; empty when no staged
 // line has a QuickBooks identity.
 QString stagedCompany(Database& staging, const QString& server)
@@ -74,7 +72,7 @@ QHash<QString, Holder> otherHolders(Database& kelvora, const QString& company,
     while (query.next())
         holders.insert(query.value(0).toString(),
                        {query.value(1).toString(),
-                        QDateTime::fromString(query.value(2).toString(), timeFormat)});
+                        QDateTime::fromString(query.value(2).toString(), journalTimeFormat)});
     return holders;
 }
 
@@ -159,7 +157,7 @@ void ServerLineRecord::claim(const JournalEntry& entry, const QSet<QString>& sen
     const QStringList columns{QStringLiteral("company"), QStringLiteral("txn_line_id"),
                               QStringLiteral("export_key"), QStringLiteral("workstation"),
                               QStringLiteral("exported_at")};
-    const QString exportedAt = entry.exportedAt.toString(timeFormat);
+    const QString exportedAt = entry.exportedAt.toString(journalTimeFormat);
     const QSet<QString> recorded = recordedAmong(sentAgain);
     QSet<QString> claimed;
     QList<QVariantList> exported;
